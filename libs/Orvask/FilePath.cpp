@@ -23,6 +23,7 @@ struct Mount {
 
 std::mutex g_mutex;
 std::map<std::string, std::vector<Mount>, LessNoCase> g_aliases;  // each list in the order of searching
+std::uint64_t g_mountChanges = 0;
 
 /// Where to look for a path. One that is refused has no sources.
 struct Lookup {
@@ -90,6 +91,7 @@ bool FilePath::AddAlias(std::string_view alias, std::string_view label, int prio
     std::vector<Mount>& mounts = g_aliases[std::string(alias)];
     const auto place = std::ranges::find_if(mounts, [&](const Mount& mount) { return mount.priority <= priority; });
     mounts.insert(place, Mount{std::string(label), priority, std::move(source)});
+    ++g_mountChanges;
     return true;
 }
 
@@ -103,6 +105,7 @@ bool FilePath::RemoveAlias(std::string_view alias, std::string_view label) {
     if (mounts->second.empty()) {
         g_aliases.erase(mounts);
     }
+    g_mountChanges += removed;
     return removed > 0;
 }
 
@@ -110,6 +113,12 @@ void FilePath::RemoveAllAliases() {
     FolderIndex::clear();
     const std::lock_guard lock(g_mutex);
     g_aliases.clear();
+    ++g_mountChanges;
+}
+
+std::uint64_t FilePath::GetMountChanges() {
+    const std::lock_guard lock(g_mutex);
+    return g_mountChanges;
 }
 
 bool FilePath::ContainsAlias(std::string_view path) {

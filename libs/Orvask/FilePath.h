@@ -2,6 +2,7 @@
 
 #include "Orvask/ByteStream.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -57,6 +58,8 @@ public:
     /// Removes the sources of the alias that have this label; false when there was none.
     static bool RemoveAlias(std::string_view alias, std::string_view label);
     static void RemoveAllAliases();
+    /// Changes whenever a source is added or removed, since a file that one source lacked another may now give.
+    static std::uint64_t GetMountChanges();
     /// Whether the path begins with an alias that exists.
     static bool ContainsAlias(std::string_view path);
 

@@ -1,5 +1,7 @@
+#include "Orvask/ArchiveManager.h"
 #include "Orvask/IFFWriter.h"
 #include "Rules/Players/FamilyList.h"
+#include "Script/ObjectDefinitions/DefinitionLoader.h"
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MadData.h"
@@ -9,6 +11,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/DefinitionTest.h"
 #include "Support/MathMatchers.h"
+#include "Support/TempFolder.h"
 #include "Util/Text.h"
 
 #include <cstring>
@@ -80,9 +83,26 @@ TEST_F(StaticRegistry, ADefinitionThatFailedRunsAgainOnlyOnceItsFileChanges) {
         EXPECT_FALSE(SobStatic::findOrLoad(SobType::Missile, "Broken"));
     EXPECT_EQ(reported("NoSuchFunction"), 1);
     EXPECT_EQ(reported("MISSILE ERROR: could not load data for Broken"), 3);
+    // The fault may lie in a file that it includes, which the reload key takes up as well.
+    solReloadChangedDefinitions();
+    EXPECT_FALSE(SobStatic::findOrLoad(SobType::Missile, "Broken"));
+    EXPECT_EQ(reported("NoSuchFunction"), 2);
 
     write(SobType::Missile, "Broken", "miss", "StartMissileConfig()");
     EXPECT_TRUE(SobStatic::findOrLoad(SobType::Missile, "Broken"));
+}
+
+// A file in an archive has no stamp on disk, as a missing one has none: a type that an archive mounted later gives
+// must still load.
+TEST_F(StaticRegistry, ATypeThatDidNotLoadLoadsFromAnArchiveMountedLater) {
+    EXPECT_FALSE(SobStatic::findOrLoad(SobType::Missile, "Archived"));
+    const TempFolder files;
+    ArchiveManager& archives = *ArchiveManager::Instance();
+    const ArchiveID id = archives.LoadArchive(
+        files.writeArchive("Late.big", {{"data/missile/archived/archived.miss", "StartMissileConfig()"}}));
+    ASSERT_TRUE(archives.MapArchiveFilePath(id, 100));
+    EXPECT_TRUE(SobStatic::findOrLoad(SobType::Missile, "Archived"));
+    archives.UnLoadArchive(id);
 }
 
 TEST_F(StaticRegistry, DetailSwitchesLateOnTheWayIn) {

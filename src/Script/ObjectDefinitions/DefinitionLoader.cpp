@@ -120,6 +120,7 @@ bool solLoadNebulaDefinition(NebulaStatic& nebula) {
 }
 
 void solReloadChangedDefinitions() {
+    SobStatic::forgetFailedDefinitions();
     WeaponStatic::reloadChanged();
     SobStatic::reloadChangedShips();
 }

@@ -30,7 +30,8 @@ bool solLoadCloudDefinition(CloudStatic& cloud);
 bool solLoadPebbleDefinition(PebbleStatic& pebble);
 bool solLoadNebulaDefinition(NebulaStatic& nebula);
 
-/// For tuning a running game: loads again the weapons, then the ships, whose files have changed.
+/// For tuning a running game: loads again the weapons, then the ships, whose files have changed, and lets the types
+/// that did not load try again.
 void solReloadChangedDefinitions();
 /// A number that changes when the data file does.
 std::uint32_t solGetFileStamp(std::string path);

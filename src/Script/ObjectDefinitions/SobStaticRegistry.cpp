@@ -101,14 +101,24 @@ struct NameHash {
 /// so its order cannot reach the game.
 using NameIndex = std::unordered_map<std::string, SobStatic*, NameHash, std::equal_to<>>;
 
+/// What a definition that failed was run from. Another source mounted or removed may give another file, though the
+/// one on disk is unchanged, or none stays, as for a file in an archive.
+struct FailedRun {
+    std::uint32_t fileStamp = 0;
+    std::uint64_t mountChanges = 0;
+
+    bool operator==(const FailedRun&) const = default;
+};
+
 /// A static is registered before its script runs, which may keep it in its globals, and the script's kind keeps it as
 /// the one last defined: one that fails is kept aside, never deleted. So a definition that failed is not run again,
-/// making another, until its file changes: a broken type that a battle keeps asking for would fill memory.
+/// making another, until its file or the sources of files change: a broken type that a battle keeps asking for would
+/// fill memory.
 struct Registry {
     std::map<std::string, std::unique_ptr<SobStatic>> statics;
-    std::array<NameIndex, kSobTypeCount> byName;               // the same statics as `statics`
-    std::vector<std::unique_ptr<SobStatic>> discarded;         // the globals of their scripts may still point to them
-    std::map<std::string, std::uint32_t, std::less<>> failed;  // by key, the stamp of the file that failed
+    std::array<NameIndex, kSobTypeCount> byName;           // the same statics as `statics`
+    std::vector<std::unique_ptr<SobStatic>> discarded;     // the globals of their scripts may still point to them
+    std::map<std::string, FailedRun, std::less<>> failed;  // by key
 } s_registry;
 
 bool hasIdentifier(SobType type) {
@@ -125,18 +135,19 @@ void traceFailure(SobType type, const std::string& name) {
     dbTracef("%s %s", kKinds[toIndex(type)].failure, name.c_str());
 }
 
-/// Zero when there is no such file, and for a name that may not become a path.
-std::uint32_t definitionStamp(SobType type, const std::string& name) {
+/// The stamp is zero when there is no such file on disk, and for a name that may not become a path.
+FailedRun currentRun(SobType type, const std::string& name) {
     const StaticKind& kind = kKinds[toIndex(type)];
-    return kind.extension && SobStatic::isValidName(name)
-               ? solGetFileStamp(SobStatic::makeDataPath(type, name, kind.extension))
-               : 0;
+    return {kind.extension && SobStatic::isValidName(name)
+                ? solGetFileStamp(SobStatic::makeDataPath(type, name, kind.extension))
+                : 0,
+            FilePath::GetMountChanges()};
 }
 
-/// Whether the definition failed and its file has not changed since. It is reported as a new failure is.
+/// Whether the definition failed and would run from the same file again. It is reported as a new failure is.
 bool failedBefore(SobType type, const std::string& name, const std::string& key) {
     const auto found = s_registry.failed.find(key);
-    if (found == s_registry.failed.end() || found->second != definitionStamp(type, name))
+    if (found == s_registry.failed.end() || found->second != currentRun(type, name))
         return false;
     traceFailure(type, name);
     return true;
@@ -173,8 +184,9 @@ SobStatic* loadNew(SobType type, const std::string& name) {
     s_registry.byName[toIndex(type)][name] = loading;
     try {
         if (!fill(*loading)) {
+            // The stamp that the loader read before the run: a file mended while it ran is run again.
+            s_registry.failed.insert_or_assign(key, FailedRun{loading->fileStamp, FilePath::GetMountChanges()});
             discard(type, name, key);
-            s_registry.failed.insert_or_assign(key, definitionStamp(type, name));
             return nullptr;
         }
     } catch (...) {
@@ -282,6 +294,10 @@ void SobStatic::reloadChangedShips() {
             ship->fileStamp = stamp;
         }
     }
+}
+
+void SobStatic::forgetFailedDefinitions() {
+    s_registry.failed.clear();
 }
 
 void SobStatic::reloadAllEvents() {

@@ -73,7 +73,8 @@ public:
     // The registry. Names of ships and subsystems are upper-cased; others are taken as they are.
 
     /// Null when the name is no plain file name or the definition does not load. A definition that failed is run
-    /// again only once its file has changed; each asking reports the failure. A reload whose trial run fails keeps the
+    /// again only once its file has changed, a source of files has been mounted or removed, or the failures are
+    /// forgotten; each asking reports the failure. A reload whose trial run fails keeps the
     /// old data; one that fails on the type after its trial has passed keeps what ran, finished, and is null too.
     static SobStatic* findOrLoad(SobType type, std::string_view name, bool reload = false);
     /// A ship or subsystem type by its number in the identifier map.
@@ -85,6 +86,8 @@ public:
     static std::vector<SobStatic*> collectMatching(const std::function<bool(const SobStatic&)>& accept);
     static std::vector<SobStatic*> getAll();
     static void reloadChangedShips();
+    /// Lets each definition that failed run again at its next asking, as its fault may lie in a file that it includes.
+    static void forgetFailedDefinitions();
     static void reloadAllEvents();
     /// Stop hook of the application module "Sob Statics".
     static bool shutdownRegistry();
