@@ -115,16 +115,21 @@ TEST(Missiles, AClusterOfPiecesThatDoNotLoadBurstsIntoNothingAndStillDrawsTheirA
     EXPECT_FALSE(isHurt(hulk));
 }
 
-// The launcher keeps the failure as it keeps a type that loads: asked for at every launch, a broken type would be
-// reported each time and leave a new definition behind.
-TEST(Missiles, ALauncherWhoseTypeDoesNotLoadAsksForItOnce) {
+// The launcher asks for its type at every launch, so that a file written since is fired at once; the broken
+// script runs only once, as each run would leave a new definition behind.
+TEST(Missiles, ALauncherWhoseTypeDoesNotLoadRunsItsScriptOnce) {
     FiringRange game;
-    TestWeapon launcher = launcherOf("Missing_Missile");
+    game.writeData("missile/broken_missile/broken_missile.miss", "StartMissileConfig() NoSuchFunction()");
+    game.expectReport("NoSuchFunction");
+    TestWeapon launcher = launcherOf("Broken_Missile");
     launcher.fireTime = 0.25f;
     game.start(launcher);
     EXPECT_GT(game.aimAt(game.hulk(3000), 5s), 10);
     EXPECT_EQ(game.count(SobType::Missile), 0u);
-    EXPECT_EQ(std::ranges::count(game.reports.traces, "MISSILE ERROR: could not load data for Missing_Missile"), 1);
+    EXPECT_EQ(std::ranges::count_if(
+                  game.reports.warnings,
+                  [](const std::string& trace) { return trace.find("NoSuchFunction") != std::string::npos; }),
+              1);
 }
 
 TEST(Missiles, ABoarderHoldsOnForThreeSecondsAndDriftsForThreeMore) {

@@ -89,9 +89,9 @@ TEST_F(WeaponDefinition, AReloadChangesTheWeaponInPlaceUnlessItFails) {
     EXPECT_EQ(gun.getDamagePerSecond(), 40.0f);
 }
 
-// Every shot asks its weapon for the definition of what it fires, which the weapon keeps, found or not: a reload that
-// names another must be followed, and a name that did not load is asked for again when the weapon's script runs
-// again. A gun keeps its shot type, a launcher its missile type.
+// Every shot asks its weapon for the definition of what it fires, which the weapon keeps once found: a reload that
+// names another must be followed, and a name that does not load must be asked for again. A gun keeps its shot type, a
+// launcher its missile type.
 TEST_F(WeaponDefinition, ItsShotIsTheOneThatItsScriptNamesLast) {
     struct Kind {
         const char* weapon;
@@ -127,9 +127,6 @@ TEST_F(WeaponDefinition, ItsShotIsTheOneThatItsScriptNamesLast) {
             EXPECT_EQ(kind.find(gun), found);
         }
         write(kind.type, "Missing_Look", kind.extension, "");
-        EXPECT_EQ(kind.find(gun), nullptr);
-        writeWeapon(kind.weapon, {.look = "Missing_Look", .timing = "2, 0, 0"});
-        WeaponStatic::reloadChanged();
         EXPECT_NE(kind.find(gun), nullptr);
         EXPECT_EQ(kind.find(gun), SobStatic::findOrLoad(kind.type, "Missing_Look"));
     }

@@ -105,8 +105,8 @@ void WeaponStatic::reloadChanged() {
         WeaponStatic changed = weapon;
         changed.hitResults.clear();
         changed.missResults.clear();
-        changed.m_weaponFire.reset();
-        changed.m_missile.reset();
+        changed.m_weaponFire = nullptr;
+        changed.m_missile = nullptr;
         if (solLoadWeaponDefinition(changed)) {
             weapon = std::move(changed);
             preloadReferences(weapon);
@@ -117,13 +117,13 @@ void WeaponStatic::reloadChanged() {
 const WeaponFireStatic* WeaponStatic::findWeaponFire() const {
     if (!m_weaponFire)
         m_weaponFire = WeaponFireStatic::find(weaponFireName);
-    return *m_weaponFire;
+    return m_weaponFire;
 }
 
 const MissileStatic* WeaponStatic::findMissile() const {
     if (!m_missile)
         m_missile = MissileStatic::find(weaponFireName);
-    return *m_missile;
+    return m_missile;
 }
 
 void WeaponStatic::shutdownRegistry() {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +49,11 @@ public:
     bool firesMissiles() const {
         return weaponFireType == WeaponFireType::Missile || weaponFireType == WeaponFireType::Mine;
     }
-    /// The definition of the shot that weaponFireName names, loaded at the first asking; null when it does not load.
-    /// Kept from the first asking, found or not, as every shot asks for it and definitions stay where they are until
-    /// the registries go; a failure asked for again would be tried and reported at every shot. The first asking
-    /// writes, so it is for the stepping thread, where shots are made, and never for the pool's jobs.
+    /// The definition of the shot that weaponFireName names, loaded at the first asking; null while it does not load.
+    /// Kept once found, as every shot asks for it and definitions stay where they are until the registries go. One that
+    /// does not load is asked for again at the next shot, so that a file written or mounted since is fired at once;
+    /// the registry runs it again only when it may load. The first asking writes, so it is for the stepping thread,
+    /// where shots are made, and never for the pool's jobs.
     const WeaponFireStatic* findWeaponFire() const;
     /// The same for the missile type that weaponFireName names, for a weapon that fires missiles or mines.
     const MissileStatic* findMissile() const;
@@ -113,10 +113,9 @@ public:
     SoundPatchID turretSound = SoundPatchID::None;
 
 private:
-    // Asked for weaponFireName, holding null when it did not load, and forgotten when the script is run again, as it
-    // may name another.
-    mutable std::optional<const WeaponFireStatic*> m_weaponFire;
-    mutable std::optional<const MissileStatic*> m_missile;
+    // Found for weaponFireName, and forgotten when the script is run again, as it may name another.
+    mutable const WeaponFireStatic* m_weaponFire = nullptr;
+    mutable const MissileStatic* m_missile = nullptr;
 };
 
 /// Reads how the four shield types of weapons treat shields. False, keeping the defaults, without the file.
