@@ -101,8 +101,8 @@ struct NameHash {
 /// so its order cannot reach the game.
 using NameIndex = std::unordered_map<std::string, SobStatic*, NameHash, std::equal_to<>>;
 
-/// What a definition that failed was run from. Another source mounted or removed may give another file, though the
-/// one on disk is unchanged, or none stays, as for a file in an archive.
+/// What a definition that failed was run from. The stamp alone would miss a source mounted or removed since: a file in
+/// an archive has no stamp on disk, as a missing one has none.
 struct FailedRun {
     std::uint32_t fileStamp = 0;
     std::uint64_t mountChanges = 0;
@@ -180,12 +180,14 @@ SobStatic* loadNew(SobType type, const std::string& name) {
     const std::string key = SobStatic::makeKey(type, name);
     if (failedBefore(type, name, key))
         return nullptr;
+    const std::uint64_t mountChanges = FilePath::GetMountChanges();
     SobStatic* loading = (s_registry.statics[key] = kKinds[toIndex(type)].create(name)).get();
     s_registry.byName[toIndex(type)][name] = loading;
     try {
         if (!fill(*loading)) {
-            // The stamp that the loader read before the run: a file mended while it ran is run again.
-            s_registry.failed.insert_or_assign(key, FailedRun{loading->fileStamp, FilePath::GetMountChanges()});
+            // As they were before the run, with the stamp that the loader read: a file mended while it ran is run
+            // again.
+            s_registry.failed.insert_or_assign(key, FailedRun{loading->fileStamp, mountChanges});
             discard(type, name, key);
             return nullptr;
         }
