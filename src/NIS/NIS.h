@@ -122,7 +122,6 @@ public:
     bool isEnding() const;
     bool getKeepCinematicAtEnd() const { return m_keepCinematicAtEnd; }
     bool getStayFadedAtEnd() const { return m_stayFadedAtEnd; }
-    bool isUniverseHidden() const { return m_universeHidden; }
     float outroFov() const { return m_outroFov; }
     const vector3& origin() const { return m_origin; }
     const matrix3& orientation() const { return m_orientation; }

@@ -98,7 +98,6 @@ public:
 
     void setInterfaceDisabled(bool on) { m_showScreensAtEnd = !on; }
     void setSkippable(bool on) { m_skippable = on; }
-    bool isSkippable() const { return m_skippable; }
     void setDebugName(std::string_view name) { m_debugName = name; }
     const std::string& getDebugName() const { return m_debugName; }
     void setCameraReleased(bool on);

@@ -42,10 +42,6 @@ const std::vector<double>& clenshawCurtisWeights(int n) {
 
 }  // namespace
 
-CurveStats& curveStats() {
-    return g_stats;
-}
-
 void resetCurveStats() {
     g_stats = {};
 }

@@ -25,7 +25,6 @@ struct CurveStats {
     float derivs = 0.0f;
     float arclenIterations = 0.0f;
 };
-CurveStats& curveStats();
 void resetCurveStats();
 /// 0 evals, 1 lens, 2 derivs, 3 arclenIterations; 0 for any other index.
 float curveStat(int index);

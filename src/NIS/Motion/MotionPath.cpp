@@ -29,14 +29,6 @@ void MotionPath::addValue(float value) {
     m_valueSum += value;
 }
 
-std::size_t MotionPath::intervalOf(float value) const {
-    for (std::size_t i = 0; i + 1 < m_values.size(); ++i) {
-        if (m_values[i] <= value && value < m_values[i + 1])
-            return i;
-    }
-    return m_values.size();
-}
-
 void MotionPath::evaluate(float time, vector3& position, matrix3& orientation) {
     const float t = std::clamp(time, m_startTime, std::max(m_startTime, m_endTime));
     if (t == m_cachedTime) {

@@ -32,8 +32,6 @@ public:
     void setTwistAxis(int axis) { m_twistAxis = axis; }
     void setSecondValue(int value) { m_secondValue = value; }
     void addValue(float value);
-    /// The index i with values[i] <= v < values[i + 1], else the number of values.
-    std::size_t intervalOf(float value) const;
 
     /// Where the path puts its leader at a time, relative to the cinematic's frame.
     void evaluate(float time, vector3& position, matrix3& orientation);
