@@ -211,30 +211,14 @@ bool sctAssignVector(const char* name, int target, int source) {
     return true;
 }
 
-bool sctIsVector2(int index) {
-    return componentsAt(sctLua(), index, kVector2).has_value();
-}
-
 vector2 sctGetVector2(int index) {
     const Components read = argumentAt(index, kVector2);
     return {read[0], read[1]};
 }
 
-void sctPushVector2(const vector2& value) {
-    pushTable(sctLua(), {value.x, value.y}, kVector2);
-}
-
-bool sctIsVector3(int index) {
-    return componentsAt(sctLua(), index, kVector3).has_value();
-}
-
 vector3 sctGetVector3(int index) {
     const Components read = argumentAt(index, kVector3);
     return {read[0], read[1], read[2]};
-}
-
-void sctPushVector3(const vector3& value) {
-    pushTable(sctLua(), {value.x, value.y, value.z}, kVector3);
 }
 
 bool sctIsColour(int index) {
@@ -244,8 +228,4 @@ bool sctIsColour(int index) {
 vector4 sctGetColour(int index) {
     const Components read = argumentAt(index, kColour);
     return {read[0], read[1], read[2], read[3]};
-}
-
-void sctPushColour(const vector4& value) {
-    pushTable(sctLua(), {value.x, value.y, value.z, value.w}, kColour);
 }

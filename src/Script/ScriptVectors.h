@@ -8,20 +8,13 @@
 /// Gives the current state the three types, then runs "data:scripts\matvec.lua".
 void sctVectorTypesInit();
 
-// Whether a stack slot holds a value of the type or a table.
-bool sctIsVector2(int index);
-bool sctIsVector3(int index);
+/// Whether a stack slot holds a colour or a table.
 bool sctIsColour(int index);
 
 // Fatal for anything else. What a table lacks reads as 0, and colours are not rescaled.
 vector2 sctGetVector2(int index);
 vector3 sctGetVector3(int index);
 vector4 sctGetColour(int index);
-
-// These push plain tables.
-void sctPushVector2(const vector2& value);
-void sctPushVector3(const vector3& value);
-void sctPushColour(const vector4& value);
 
 /// Pushes a value of the type with that many components, which stay the program's and must outlive the state.
 void sctPushVectorReference(std::span<float* const> components);
