@@ -476,11 +476,6 @@ const BaseCommandStaticInfo* Ship::getCommandStaticInfo(CommandType type) const 
     return getShipStatic().getCommandStaticInfo(type);
 }
 
-const BaseCommandStaticInfo* Ship::getActiveCommandStaticInfo() const {
-    const Command* command = getActiveCommand();
-    return command ? getCommandStaticInfo(command->getType()) : nullptr;
-}
-
 bool Ship::canDoPassiveActions() const {
     return !isDead() && m_pSquadron && m_pSquadron->canDoPassiveActions();
 }

@@ -112,7 +112,6 @@ public:
     /// The squadron's active or inactive command of that type.
     Command* getCommandOfType(CommandType type) const;
     const BaseCommandStaticInfo* getCommandStaticInfo(CommandType type) const;
-    const BaseCommandStaticInfo* getActiveCommandStaticInfo() const;
     /// The same by class: `findCommand<DockCommand>(CommandType::Dock)`.
     template <class C>
     C* findCommand(CommandType type) const {
@@ -139,7 +138,6 @@ public:
     SalvageManager* getSalvageManager() const { return m_salvageManager.get(); }
     CloakManager* getCloakManager() const { return m_cloakManager.get(); }
     DefenseFieldManager* getDefenseFieldManager() const { return m_defenseFieldManager.get(); }
-    HyperspaceInhibitorManager* getHyperspaceInhibitorManager() const { return m_hyperspaceInhibitorManager.get(); }
     SensorPingManager* getSensorPingManager() const { return m_sensorPingManager.get(); }
 
     // Abilities and multipliers
@@ -148,7 +146,6 @@ public:
     bool canDoAbility(AbilityType ability) const;
     bool isDoingAbility(AbilityType ability) const;
     bool canDoCommand(OrderType order) const;
-    bool isAbilityActive(AbilityType ability) const { return m_abilityActive[ability]; }
     void setAbilityActive(AbilityType ability, bool active) { m_abilityActive[ability] = active; }
     // For this step only. Taking away wins over granting.
     void setTempAbilityActive(AbilityType ability) {
@@ -214,9 +211,6 @@ public:
     /// What shouldAvoid() answers, given judgeAvoidance().
     bool isAvoidanceDue(AvoidanceVerdict verdict) const;
     void avoid(const Sob& other);
-    /// A frozen ship steers round nothing, and all others steer round it.
-    bool isFrozen() const { return m_frozen; }
-    void setFrozen(bool frozen) { m_frozen = frozen; }
 
     /// The main engine's top speed.
     float getMaxSpeed() const;
@@ -256,7 +250,6 @@ public:
     float getDieTime() const override;
     /// Stops the steering, picks the normal or the special death and sets the ship tumbling.
     void startDeathAnimation(std::string_view name) override;
-    bool isDoingSpecialDeath() const { return m_doingSpecialDeath; }
     float getSalvageValue() const;
 
     // Weapons. Those of mounted weapon subsystems count too, except in getWeapons() and getWeaponByIndex().
@@ -390,7 +383,6 @@ public:
     /// `kind` is what the resource says it holds; the ship only remembers it.
     void addResources(FixedRU amount, std::int32_t kind);
     void removeResources(FixedRU amount);
-    std::int32_t getLastResourceTypeCollected() const { return m_lastResourceTypeCollected; }
     /// In whole units.
     int getResourceCapacity() const;
     // In whole units per second.
@@ -445,7 +437,6 @@ public:
     void joinHotkeyGroupsOf(const Ship& other);
     std::int32_t getDisplayedHotkeyGroup() const { return m_displayedHotkeyGroup; }
     void setDisplayedHotkeyGroup(std::int32_t group) { m_displayedHotkeyGroup = group; }
-    std::int32_t getRestrictedHardpointCount() const { return m_nbRestrictedHardpoints; }
     void setRestrictedHardpointCount(std::int32_t count) { m_nbRestrictedHardpoints = count; }
 
 private:
@@ -495,7 +486,8 @@ private:
     // as they are destroyed keep their order, since that order reaches the lists they leave.
 
     // First, beside the owner: a search over many ships reads the two together, and avoidance asks another ship
-    // whether it is frozen and of which squadron it is.
+    // whether it is frozen and of which squadron it is. A frozen ship steers round nothing, and all others steer round
+    // it.
     bool m_frozen = false;
     // Seldom read, in what would be a gap.
     std::uint8_t m_latchPathID = 0;

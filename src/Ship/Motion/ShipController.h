@@ -52,7 +52,6 @@ public:
     void setArrivalDistance(float distance) { m_positionEpsilonSqr = distance * distance; }
     bool getStopAtGoal() const { return m_stopAtGoal; }
     void setStopAtGoal(bool stop) { m_stopAtGoal = stop; }
-    void setFlyStraightToTarget(bool straight) { m_flyStraighToTarget = straight; }
 
     float getMaxSpeed() const { return m_maxSpeed; }
     /// A limit below the engines' own; 0 for none.
@@ -80,7 +79,6 @@ public:
 
     /// Steers round the object in the next step.
     void avoid(const Sob& other);
-    const vector3& getAvoidExtent() const { return m_avoidExtent; }
     void setAvoidExtent(const vector3& halfExtents) { m_avoidExtent = halfExtents; }
     bool isAvoidingForALongTime() const;
 
