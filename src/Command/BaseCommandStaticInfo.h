@@ -10,8 +10,6 @@ public:
     explicit BaseCommandStaticInfo(CommandType type) : m_commandType(type) {}
     virtual ~BaseCommandStaticInfo() = default;
 
-    CommandType getCommandType() const { return m_commandType; }
-
 private:
     CommandType m_commandType = CommandType::Idle;
 };

@@ -27,7 +27,6 @@ public:
 
     /// The ship that the parade belongs to; null once it is gone.
     Ship* getParadeShip() const { return m_paradeAround.getShip(); }
-    const SobID& getParadeAround() const { return m_paradeAround; }
 
 protected:
     enum class State : std::int32_t { Starting = 0, TakingPlace = 1, Parading = 2 };  // saved by value

@@ -69,7 +69,6 @@ public:
 
     /// The hold may not launch the squadron of its own accord, or not yet.
     bool wantsToStay() const { return m_stayDocked || m_launchTime > 0.0f; }
-    bool getStayDocked() const { return m_stayDocked; }
     void setStayDocked(bool stay) { m_stayDocked = stay; }
     void setLaunchTime(float seconds) { m_launchTime = seconds; }
 

@@ -18,8 +18,6 @@ public:
 
     /// Null while none is chosen, and once it is gone.
     Ship* getCarrier() const { return m_carrier.getShip(); }
-    const SobID& getCarrierID() const { return m_carrier; }
-    std::int32_t getPathID() const { return m_pathID; }
     /// Null until a path is chosen, and once the carrier is gone.
     DockPath* getDockPath() const;
 

@@ -19,7 +19,6 @@ public:
     Sob* getCollisionExemptSob() const override { return m_carrier.get(); }
 
     const SobID& getCarrier() const { return m_carrier; }
-    int getPathIndex() const { return m_pathIndex; }
     /// The point that is being flown to. The formation starts at point 0.
     int getPointIndex() const { return m_pointIndex; }
 

@@ -40,15 +40,12 @@ public:
 
     bool isAcceptingFinalCommand() const { return m_acceptingFinalCommand; }
     void setFinalCommand(std::unique_ptr<Command> command);
-    Command* getFinalCommand() const { return m_finalCommand.get(); }
     /// What the final command aims at.
     const SobID& getFinalTarget() const { return m_finalTargetID; }
 
     const std::vector<vector3>& getPath() const { return m_path; }
     /// The index of the waypoint that is being flown to.
     int getCurrentWaypoint() const { return m_current; }
-    bool isForward() const { return m_forward; }
-    bool isLooped() const { return m_looped; }
     bool isAttackMove() const { return m_attackMove; }
 
 private:
