@@ -15,7 +15,6 @@ public:
     /// Its "%s" stands for the timecode.
     void setFormat(std::string_view format) { m_format = format.substr(0, kMaxTextLength); }
     void setFontName(std::string_view name) { m_fontName = name.substr(0, kMaxTextLength); }
-    void setRightJustified(bool right) { m_rightJustified = right; }
 
     /// A time before the start reads as zero, and the hours widen beyond 99.
     std::string getText(float currentTime) const;

@@ -151,7 +151,6 @@ public:
     void addPlayer(std::unique_ptr<Player> player);
     /// The neutral player for -1; null for any other index that names no player.
     Player* getPlayer(int index) const;
-    Player* getNeutralPlayer() const { return m_neutralPlayer.get(); }
     /// The player at this machine (the neutral one when there is none). The simulation must not depend on it.
     Player* getLocalPlayer() const;
     /// By index, without the neutral player.
@@ -253,7 +252,6 @@ public:
 
     Collision::Internal::Span& getCollisionSpace() const { return *m_collisionSpace; }
     Collision::Internal::Span& getAvoidanceSpace() const { return *m_avoidanceSpace; }
-    bool isAvoidanceEnabled() const { return m_avoidanceEnabled; }
     void setAvoidanceEnabled(bool enabled) { m_avoidanceEnabled = enabled; }
 
     // Squadrons and strike groups. The step deletes those that have no members left.
@@ -325,7 +323,6 @@ public:
     /// Multiplies the speed (a factor of 1 resets it) and returns the new multiple.
     float changeSpeed(float factor);
     bool isSpeedTurboEnabled() const { return m_speedTurboEnable; }
-    void setSpeedTurboEnabled(bool enabled) { m_speedTurboEnable = enabled; }
     /// How many steps the session should take now. Call it once a tick: it carries fractions over.
     int getStepsThisTick();
 

@@ -49,7 +49,6 @@ public:
     const std::vector<vector3>& getPathPoints();
     int indexOf(const Sob& waypoint) const;
     const Selection& waypoints() const { return m_path; }
-    int getCurrentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index) { m_currentIndex = index; }
     const std::string& getName() const { return m_name; }
 

@@ -309,7 +309,6 @@ protected:
         m_boundingRadius = radius;
     }
     void setWorldBox(const AABB& box) { m_worldBox = box; }
-    Collision::Proxy* getCollisionProxy() const { return m_collisionProxy.get(); }
     /// For an object that has come to rest: shrinks the entries that still cover its last move.
     void settleSpatialEntries();
     /// Asks memory early for the entries that a move rewrites. Changes nothing.

@@ -39,16 +39,12 @@ public:
     /// The index of a display family, or the identifier of a ship type.
     std::uint32_t getTargetId() const { return m_targetId; }
     UpgradeType getUpgradeType() const { return m_UpgradeType; }
-    /// A MultiplierType or an AbilityType.
-    std::int32_t getUpgradeSubject() const { return m_upgradeTypeUnion; }
-    float getUpgradeValue() const { return m_UpgradeValue; }
     bool appliesTo(const Ship& ship) const;
     void applyUpgrade(Ship& ship) const;
 
     // For the interface
     std::int32_t getDisplayPriority() const { return m_nDisplayPriority; }
     const std::u16string& getDisplayedName() const { return m_DisplayedName; }
-    const std::u16string& getShortDisplayedName() const { return m_ShortDisplayedName; }
     const std::u16string& getDescription() const { return m_Description; }
     const std::string& getIcon() const { return m_icon; }
 
@@ -77,7 +73,7 @@ private:
     std::string m_Target;
     std::uint32_t m_targetId = 0;
     UpgradeType m_UpgradeType = UpgradeType::None;
-    std::int32_t m_upgradeTypeUnion = 1;
+    std::int32_t m_upgradeTypeUnion = 1;  // a MultiplierType or an AbilityType
     float m_UpgradeValue = 1.0f;
 
     std::int32_t m_nDisplayPriority = 0;

@@ -108,13 +108,6 @@ public:
 
     int getSyncCheckingLevel() const { return m_syncCheckingLevel; }
     void setSyncCheckingLevel(int level) { m_syncCheckingLevel = level; }
-    int getSyncTolerance() const { return m_syncTolerance; }
-    void setSyncTolerance(int frames) { m_syncTolerance = frames; }
-    bool getAllowSyncErrorRecovery() const { return m_bAllowSyncErrorRecovery; }
-    int getRecoveryFramePeriod() const { return m_recoveryFramePeriod; }
-    void setRecoveryFramePeriod(int frames) { m_recoveryFramePeriod = frames; }
-    int getRecoveryNbAllowedPerPeriod() const { return m_recoveryNbAllowedPerPeriod; }
-    void setRecoveryNbAllowedPerPeriod(int count) { m_recoveryNbAllowedPerPeriod = count; }
 
     /// The form in a recording's header. Reading fails for settings that a file may not hold.
     void writeImage(ByteWriter& writer) const;

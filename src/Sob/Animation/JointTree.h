@@ -32,7 +32,6 @@ public:
     /// Its position in JointTree::getNodes().
     std::size_t getIndex() const { return m_index; }
     const JointNode* getParent() const { return m_parent; }
-    std::span<JointNode* const> getChildren() const { return m_children; }
 
     // At rest, relative to the parent.
     const vector3& getRestPosition() const { return m_restPosition; }
