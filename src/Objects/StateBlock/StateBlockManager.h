@@ -27,7 +27,6 @@ public:
     /// Keeps the table and chooses the render paths.
     void attachGL(rndTable* gl);
     rndTable* getGL() const { return m_gl; }
-    const std::vector<std::string>& getRenderPaths() const { return m_renderPaths; }
 
     /// Null when the script is missing or has no such block; a faulty script is fatal. `file` overrides the search.
     CompoundStateBlock* findCompoundStateBlock(std::string_view name, const char* file = nullptr);

@@ -59,12 +59,10 @@ public:
     /// drawn. The geometry borrows the materials.
     CorePtr<Geometry> produceGeometry(std::span<const Material* const> materials, bool optimize) const;
 
-    std::span<const RawPoly> getRawPolys() const { return m_rawPolys; }
     std::span<const OptPoly> getOptPolys() const { return m_optPolys; }
     std::span<const vector3> getVerts() const { return m_verts; }
     std::span<const vector2> getUVs() const { return m_uvs; }
     std::span<const vector3> getNorms() const { return m_norms; }
-    std::span<const vector3> getFaceNormals() const { return m_faceNormals; }
 
 private:
     friend class Constructor;

@@ -31,7 +31,6 @@ private:
 class ImplicitSurfaceSampler {
 public:
     explicit ImplicitSurfaceSampler(const MoleculeList* molecules = nullptr) : m_molecules(molecules) {}
-    void setMolecules(const MoleculeList* molecules) { m_molecules = molecules; }
 
     /// At a molecule's own centre its term is radius squared.
     float value(const vector3& point) const;

@@ -97,8 +97,6 @@ public:
     int frameAt(float time);
 
     std::uint32_t getKeywordMask() const { return m_keywordMask; }
-    std::uint32_t getTcModMask() const { return m_tcModMask; }
-    Texture* getMap0() const { return m_map0; }
     const std::string& getMap0Name() const { return m_map0Name; }
     BlendFactor getSrcBlend() const { return m_srcBlend; }
     BlendFactor getDstBlend() const { return m_dstBlend; }
@@ -110,12 +108,8 @@ public:
     const vector4& getDiffuse() const { return m_diffuse; }
     const vector4& getVertexColour() const { return m_vertexColour; }
     std::int32_t getLineWidth() const { return m_lineWidth; }
-    float getAnimFps() const { return m_animFps; }
-    std::int32_t getAnimStartFrame() const { return m_animStartFrame; }
     std::int32_t getAnimLoops() const { return m_animLoops; }
     std::span<Texture* const> getAnimFrames() const { return m_animFrames; }
-    const std::deque<CombinerParam>& getCombinerParams() const { return m_combinerParams; }
-    const std::deque<CombinerInput>& getCombinerInputs() const { return m_combinerInputs; }
 
     // Set by the keyword handlers, which live in a table of the reader.
     struct Reader;
