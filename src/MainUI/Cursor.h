@@ -111,7 +111,6 @@ public:
     /// Returns the previous setting.
     bool setVisible(bool visible);
     bool isVisible() const { return m_visible; }
-    bool isHardware() const { return m_hardware; }
     /// Nothing while hidden.
     std::optional<Rect> getRect();
     /// The height is multiplied by the window's aspect ratio.

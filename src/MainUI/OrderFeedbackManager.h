@@ -72,7 +72,6 @@ public:
     bool isEnabled() const { return m_enabled; }
     const OrderFeedbackConfig& getConfig(int commandType) const;
     float getFadeTime() const { return m_fadeTime; }
-    float getPingLifetime() const { return m_pingLifetime; }
     const std::vector<std::unique_ptr<Entry>>& entries() const { return m_entries; }
     /// Drops the entries without squadrons, and those whose fade has ended at that time unless one of their
     /// squadrons' orders has been sent and not run yet.

@@ -66,7 +66,6 @@ public:
     void setOrderType(int orderType) { m_orderType = orderType; }
     int getOrderType() const { return m_orderType; }
     void setShape(int shape) { m_shape = shape; }
-    int getShape() const { return m_shape; }
     void resetHeight() { m_height = 0.0f; }
     void addHeight(float height) { m_height += height; }
     float getHeight() const { return m_height; }
@@ -95,7 +94,6 @@ public:
     /// The destination turned about the vertical through the centre by the box's angle.
     vector3 getBoxCorner() const;
     void snapToHighlightedFoot();
-    const PiePlateFoot& getHighlightedFoot() const { return m_highlightedFoot; }
     float getScale() const { return m_scale; }
 
     void updateCentre();

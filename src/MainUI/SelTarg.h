@@ -80,8 +80,6 @@ public:
     void project(const vector3& position, float worldRadius, const matrix3& orientation, float scaleAddend,
                  const Camera& camera) override;
 
-    float getBoxDistance() const { return m_boxDistance; }
-
 protected:
     /// Whether the box is used at this depth.
     bool usesBox(float limit) const;
@@ -115,8 +113,6 @@ public:
     bool hitTest(float x, float y) const override;
     float coverage(const ScreenRect& box) const override;
     void screenRect(ScreenRect& out, float limit = kNoLimit) const override;
-
-    float getPreciseDistance() const { return m_preciseDistance; }
 
 private:
     float triangleCoverage(const ScreenRect& box) const;

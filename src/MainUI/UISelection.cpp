@@ -870,10 +870,6 @@ bool canPayGateCost(const Sob* sob) {
            local->getResourceUnitsRaw() >= FormHyperspaceGateCommand::getSetUpCost(ship->getSquadron());
 }
 
-bool isSalvager(const Sob* sob) {
-    return can(sob, AB_Salvage);
-}
-
 bool isSalvageable(const Sob* sob) {
     return sob->asShip() && isEnemy(sob) && !sob->isDead();
 }
@@ -886,14 +882,6 @@ bool isDamaged(const Sob* sob) {
     return sob->getHealth() < sob->getMaxHealth();
 }
 
-bool isNotEnemyShip(const Sob* sob) {
-    return !unselectable(sob) && sob->asShip() && !isEnemy(sob);
-}
-
-bool isLatchedOrWaypoint(const Sob* sob) {
-    return !unselectable(sob) && sob->getSobType() == SobType::Waypoint;
-}
-
 bool isCapturable(const Sob* sob) {
     if (unselectable(sob))
         return false;
@@ -902,10 +890,6 @@ bool isCapturable(const Sob* sob) {
         if (const SubSystem* subSystem = sob->asSubSystem())
             ship = subSystem->getParentShip();
     return ship && ship->getCaptureManager() && (isEnemy(ship) || isNeutral(ship));
-}
-
-bool mayUseAbility(const Sob* sob, int ability) {
-    return !unselectable(sob) && can(sob, AbilityType(ability));
 }
 
 bool isFocusable(const Sob* sob) {

@@ -149,7 +149,6 @@ public:
     int squadronCount(int slot) const { return m_squadronCounts[slot]; }
 
     void setMilitarySelection(bool on) { m_militarySelection = on; }
-    bool isMilitarySelection() const { return m_militarySelection; }
 
     /// Who sums up the current selection; null for nobody.
     void setSummary(SelectionSummary* summary) { m_summary = summary; }
@@ -221,15 +220,11 @@ bool isGateFormer(const Sob* sob);
 bool canFormGate(const Sob* sob);
 /// The local player has the resources to open a gate with the object's squadron.
 bool canPayGateCost(const Sob* sob);
-bool isSalvager(const Sob* sob);
 bool isSalvageable(const Sob* sob);
 bool isUsableGate(const Sob* sob);
 bool isDamaged(const Sob* sob);
 bool isResource(const Sob* sob);
-bool isNotEnemyShip(const Sob* sob);
-bool isLatchedOrWaypoint(const Sob* sob);
 bool isCapturable(const Sob* sob);
-bool mayUseAbility(const Sob* sob, int ability);
 bool isFocusable(const Sob* sob);
 /// The category under which selections count the object.
 SelectionCategory categoryOf(const Sob* sob);

@@ -23,7 +23,6 @@ public:
 
     void join();
     void host();
-    bool isConnecting() const { return m_connector != nullptr; }
 
 private:
     std::unique_ptr<Net::SessionConnector> m_connector;

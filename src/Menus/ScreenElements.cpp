@@ -211,10 +211,6 @@ bool showScreen(std::string_view name) {
     return show(name, ScreenTransition::Transition) != nullptr;
 }
 
-bool showPopup(std::string_view name) {
-    return show(name, ScreenTransition::Popup) != nullptr;
-}
-
 void hideScreen(std::string_view name) {
     if (UIScreenManager* manager = UIScreenManager::instance())
         if (UI::NewUIScreen* screen = manager->findScreen(name, false))

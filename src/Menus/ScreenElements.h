@@ -58,8 +58,6 @@ void setPressed(UI::InterfaceElement* button, bool pressed);
 
 /// Shows the named screen as a transition, or traces once when no such screen is loaded; false then.
 bool showScreen(std::string_view name);
-/// Shows the named screen over the others.
-bool showPopup(std::string_view name);
 void hideScreen(std::string_view name);
 
 /// A row for a list that code fills, in the stylesheet's "ListRow" look, named so that played input can click it.

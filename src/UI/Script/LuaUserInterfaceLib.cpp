@@ -370,10 +370,6 @@ void setSubtitleScreenName(std::string_view name) {
     subtitleScreen() = name;
 }
 
-const std::string& subtitleScreenName() {
-    return subtitleScreen();
-}
-
 LuaLibrary makeLuaUserInterfaceLib() {
     LuaLibrary lib("luauserinterface");
     lib.constant("ePopup", ScreenTransition::Popup);

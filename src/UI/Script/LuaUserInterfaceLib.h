@@ -19,6 +19,5 @@ LuaLibrary makeLuaUserInterfaceLib();
 /// The subtitle screen records its name here when it is built, so that "UI_SetInterfaceEnabled" never takes the input
 /// away from the subtitles. Empty while there is none.
 void setSubtitleScreenName(std::string_view name);
-const std::string& subtitleScreenName();
 
 }  // namespace UI

@@ -28,7 +28,6 @@ public:
     virtual void setText(std::u16string_view text, bool fancy);
 
     void setWrapping(bool wrapping);
-    bool isWrapping() const { return m_wrapping; }
     void setDropShadow(bool dropShadow);
     ElementText& text() { return m_text; }
     const ElementText& text() const { return m_text; }

@@ -477,14 +477,6 @@ void Table::setCell(std::int32_t column, std::int32_t row, const TableCell& valu
     }
 }
 
-std::vector<TableCell*> Table::columnCells(std::int32_t column) const {
-    std::vector<TableCell*> cells;
-    for (const auto& row : m_rows)
-        if (TableCell* cell = row->cell(column))
-            cells.push_back(cell);
-    return cells;
-}
-
 void Table::sortByColumn(std::int32_t column, SortOrder order, std::unique_ptr<SortPred> predicate) {
     if (order == Unsorted || column < 0 || column >= columnCount() || !predicate)
         return;

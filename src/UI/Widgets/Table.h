@@ -89,7 +89,6 @@ public:
     TableCell* columnTitle(std::int32_t column) const;
     TableCell* getCell(std::int32_t column, std::int32_t row) const;
     void setCell(std::int32_t column, std::int32_t row, const TableCell& values);
-    std::vector<TableCell*> columnCells(std::int32_t column) const;
     /// Stable; an ascending sort reverses ties, as the comparison it is built on always did.
     void sortByColumn(std::int32_t column, SortOrder order, std::unique_ptr<SortPred> predicate);
     /// By the texts of the cells' "lblDefaultCell" children; a cell without one sorts as an empty text.
