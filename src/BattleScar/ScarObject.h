@@ -108,7 +108,6 @@ public:
 
 private:
     friend class BattleScarManager;
-    void setHandleIndex(std::uint32_t index) { m_handle.slot->index = index; }
 
     Type* m_type;
     ScarHandle m_handle;

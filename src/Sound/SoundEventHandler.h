@@ -44,7 +44,6 @@ public:
     /// Null outside a game.
     static SoundEventHandler* instance();
 
-    int getChatterFrequency() const { return m_chatterFrequency; }
     void setChatterFrequency(int frequency) { m_chatterFrequency = frequency; }
 
     /// Reads the chatter table from its text; false, with a trace, when it holds none.

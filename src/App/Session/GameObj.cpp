@@ -72,10 +72,6 @@ void GameObj::setProfiling(bool on) {
     StepProfile::setProfiling(on);
 }
 
-StatMonitor* GameObj::getProfilingMonitor() {
-    return StepProfile::isProfiling() && exists() ? &i()->m_statMonitor : nullptr;
-}
-
 int GameObj::execute(float) {
     if (Recorder::isPlayingBack())
         Recorder::instance()->applyPendingSwitch();

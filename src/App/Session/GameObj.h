@@ -72,8 +72,6 @@ public:
     void setWinLoseEnabled(bool enabled) override { m_winLoseEnabled = enabled; }
 
     static void setProfiling(bool on);
-    /// The monitor on which the step times its stages; null unless profiling is on.
-    static StatMonitor* getProfilingMonitor();
     StatMonitor& getStatMonitor() override { return m_statMonitor; }
     GameStats* getStats() override;
     /// Simulation frames per second of real time, over the last few.

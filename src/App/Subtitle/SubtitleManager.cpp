@@ -96,10 +96,6 @@ SubtitleManager::~SubtitleManager() {
                     textures->releaseTexture(const_cast<Texture*>(icon));
 }
 
-float& SubtitleManager::titleShortest() {
-    return s_titleShortest;
-}
-
 void SubtitleManager::bindTweaks() {
     sctBindGlobalVar("subtitleTwkScrollDwellStart", s_scrollDwellStart,
                      "Time spent on the first card before scrolling");

@@ -124,8 +124,6 @@ public:
     /// and the subtitles and their speech stop.
     static void finishAll();
 
-    /// The shortest time a line shows, in seconds; the tweak files may set it.
-    static float& titleShortest();
     static void bindTweaks();
 
     /// The text of a countdown: the localised format text number `format` with the minutes and the two-digit seconds

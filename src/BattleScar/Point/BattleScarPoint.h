@@ -51,8 +51,6 @@ public:
 
     void queue(const ScarMeshEntry& entry, const matrix4& transform, float fade);
     float getRadius() const { return m_radius; }
-    float getScarRadius() const { return m_scarRadius; }
-    int getChosenTexture() const { return m_textureIndex; }
 
 private:
     /// Plain textures, and those of heavy damage.

@@ -15,7 +15,6 @@ public:
 
     /// The drift fades in and out. Returns the previous setting.
     bool setFloatEnabled(bool enabled);
-    void setShakeTime(float seconds) { m_shakeTime = seconds; }
 
 private:
     float m_floatTime = 0.0f;

@@ -23,9 +23,6 @@ public:
     const vector3& getPosition() const { return m_interpolPosition; }
     const matrix3& getOrientation() const { return m_interpolCoordSys; }
     const vector3& getGeometricPosition() const { return m_interpolGeometricPosition; }
-    float getGeometricRadius() const { return m_geometricRadius; }
-    const vector3& getOldPosition() const { return m_oldPosition; }
-    const vector3& getNewPosition() const { return m_newPosition; }
     /// No step has been taken since the object appeared.
     bool isBrandNew() const { return m_brandNew; }
 
@@ -34,7 +31,6 @@ public:
         m_interpolPosition = position;
         m_interpolCoordSys = orientation;
     }
-    void setGeometricPosition(const vector3& position) { m_interpolGeometricPosition = position; }
 
 private:
     void takeNewState(const Sob& sob, bool blending);

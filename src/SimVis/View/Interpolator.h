@@ -28,11 +28,9 @@ public:
     static float getTime() { return instance().m_oldTime + instance().m_renderTime; }
     /// The time of the newest state.
     float getTotalTime() const { return m_totalTime; }
-    float getDeltaTime() const { return m_deltaTime; }
     float getOldTime() const { return m_oldTime; }
     /// How far the clock stands past the older state; negative while the drawing catches up.
     float getRenderTime() const { return m_renderTime; }
-    float getRealRenderTime() const { return m_realRenderTime; }
     /// The sum of all frame times.
     float getLastTime() const { return m_lastTime; }
     /// From 0 at the older state to 1 at the newest.
@@ -40,10 +38,8 @@ public:
 
     // As the universe tells them.
     /// The game speed, up to 1.
-    float getTimeDistortion() const { return m_timeDistortion; }
     void setTimeDistortion(float factor) { m_timeDistortion = factor; }
     /// The ratio of a gradual pause.
-    float getRealTimeDistortion() const { return m_realTimeDistortion; }
     void setRealTimeDistortion(float ratio) { m_realTimeDistortion = ratio; }
 
 private:
