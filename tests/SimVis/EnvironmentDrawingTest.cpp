@@ -5,6 +5,8 @@
 #include "Rules/Players/ResourceUnits.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/Tuning/ITweak.h"
+#include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Graphics/Background.h"
@@ -14,9 +16,11 @@
 #include "SimVis/ShipVis.h"
 #include "SimVis/View/SobViewState.h"
 #include "Sob/Environment/Cloud.h"
+#include "Sob/Environment/DustCloud.h"
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
+#include "Support/Game/TestView.h"
 #include "Support/MathMatchers.h"
 #include "Support/Render/RenderTest.h"
 #include "Util/Text.h"
@@ -118,6 +122,34 @@ TEST(Flares, AreHiddenByAHullThatLiesOnTheLineOfSight) {
     EXPECT_TRUE(collision.isOccluded(&camera, {0.5f, 0.5f}));
     EXPECT_FALSE(collision.isOccluded(&camera, {0.02f, 0.95f})) << "beside the hull";
     EXPECT_FALSE(collision.isOccluded(&camera, {0.5f, 0.98f})) << "within its sphere but above it";
+}
+
+/// The share of the lightning's full glow that the cloud shows.
+float glowOf(const DustCloud& cloud) {
+    return cloud.getEmissiveColour().w / ITweak::i()->dustCloud.chargedEmissiveColour.w;
+}
+
+TEST(DustClouds, GlowFullyWhenLightningStrikesAndFadeAsTheyAreDrawnUnlessTheGameIsPaused) {
+    TestGame game;
+    game.setup.renderDevice = kOpenGLDeviceName;
+    game.start();
+    DustCloud& cloud = *DustCloud::spawn("dust", "DustCloud_1", {}, {}, {1, 1, 1, 1}, 0, 500);
+    lookAtTheOrigin(3000);
+    cloud.setCharge(10, true);
+    game.step();
+    const float struck = glowOf(cloud);
+    ASSERT_GE(struck, 0.8f) << "lit, then drawn once";
+
+    game.universe().setPaused(true);
+    game.step(20);
+    EXPECT_EQ(glowOf(cloud), struck) << "a paused game's frames take no time";
+    game.universe().setPaused(false);
+
+    const float falloff = ITweak::i()->dustCloud.chargedEmissiveFalloffTime;
+    game.run(std::chrono::duration<float>(falloff * 0.5f));
+    EXPECT_NEAR(glowOf(cloud), 0.5f, 0.2f) << "half the fall-off time";
+    game.run(std::chrono::duration<float>(falloff * 0.7f));
+    EXPECT_EQ(glowOf(cloud), 0.0f) << "and no less than none";
 }
 
 class DamagedSky : public RenderTest {

@@ -133,7 +133,7 @@ void drawDustClouds(const Camera& camera, float renderDelta) {
     MeshBatcher::Instance()->StartBatch();
     for (Sob* sob : farthestFirst(both)) {
         if (sob->getSobType() == SobType::DustCloud)
-            drawBillboard(*static_cast<const DustCloud*>(sob), camera, batch, renderDelta);
+            drawBillboard(*static_cast<DustCloud*>(sob), camera, batch, renderDelta);
         else if (sob->getSobType() == SobType::Cloud)
             drawBillboard(*static_cast<const Cloud*>(sob), camera, batch, renderDelta);
     }

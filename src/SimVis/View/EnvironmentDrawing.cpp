@@ -61,9 +61,10 @@ void drawBillboard(const Cloud& cloud, const Camera& camera, MeshRenderProxy& pr
                 .renderDelta = renderDelta});
 }
 
-void drawBillboard(const DustCloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta) {
+void drawBillboard(DustCloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta) {
     if (!isShown(cloud))
         return;
+    cloud.fadeGlow(renderDelta);
     if (BillboardRender* billboard = wobblingBillboardOf(cloud, cloud.getSpin()))
         render(*billboard, cloud, camera, proxy,
                {.diffuseColour = cloud.getColour(),

@@ -10,7 +10,8 @@ class Pebble;
 
 // Nothing beyond the type's mesh render limit, and nothing outside a game. `renderDelta` is in seconds of game time.
 void drawBillboard(const Cloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
-void drawBillboard(const DustCloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
+/// Also lets the glow of its lightning die away by `renderDelta`, so that each camera's frame fades it.
+void drawBillboard(DustCloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
 /// Also notes the frame in which the nebula was drawn.
 void drawBillboard(const Nebula& nebula, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
 
