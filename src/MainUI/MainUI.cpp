@@ -1,5 +1,6 @@
 #include "MainUI/MainUI.h"
 
+#include "MainUI/ATIElement.h"
 #include "MainUI/Cursor.h"
 #include "MainUI/MainUICommand.h"
 #include "MainUI/MainUIImpl.h"
@@ -35,6 +36,17 @@ float edgeAmount(float position, float zone) {
     if (position < zone)
         return (position - zone) / zone;
     return position > 1.0f - zone ? (position - (1.0f - zone)) / zone : 0.0f;
+}
+
+/// What elements attached to the mouse are placed by, in the units of the squadrons' screen rectangles: the band box
+/// while one is dragged, else the pointer's point, and nothing while the pointer is outside the game view.
+std::optional<ATIRect> mouseRectOf(const MainUIImpl& impl) {
+    if (!impl.pointerInView)
+        return std::nullopt;
+    const auto [x, y] = InputInterface::i()->getMousePosition();
+    if (impl.leftDragOperation == DragOperation::BandBox)
+        return ATIRect{impl.bandBox.x, impl.bandBox.y, impl.bandBox.width, impl.bandBox.height};
+    return ATIRect{x, y, 0.0f, 0.0f};
 }
 
 void zoomByWheel() {
@@ -136,6 +148,7 @@ MainUI::MainUI()
 }
 
 MainUI::~MainUI() {
+    ATIElementList::setMouseRect(std::nullopt);
     m_impl->endCameraDrag();
     regDelete(m_region);
     m_sensorsManager.reset();
@@ -390,6 +403,7 @@ void MainUI::update(float dt) {
         pan(dt, m_impl->edgePanEnabled && !m_impl->cameraDragging);
     m_impl->mouseOverPass();
     m_impl->bandBoxPass();
+    ATIElementList::setMouseRect(mouseRectOf(*m_impl));
     m_impl->updatePiePlate();
     m_sensorsManager->update(dt);
 }

@@ -182,6 +182,7 @@ public:
     int blobFrameCount = 0;
 
     vector2 mousePosition;
+    bool pointerInView = false;     ///< between the region's entry and its leave
     std::array<float, 3> pressX{};  // left, middle, right
     std::array<float, 3> pressY{};
     Timer leftTimer{Timer::Resolution::Seconds};

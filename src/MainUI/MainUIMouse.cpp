@@ -99,6 +99,8 @@ MainUITweaks& mainUITweaks() {
 
 void MainUIImpl::onRegionEvent(std::uint32_t event, int datum1, int datum2) {
     using namespace RegionEvent;
+    if (event & (Enter | Leave))
+        pointerInView = (event & Enter) != 0;
     if (event & (LeftHeld | LeftDoubleHeld))
         leftHeld();
     else if (event & (RightHeld | RightDoubleHeld))

@@ -1,8 +1,12 @@
 #include "App/Subtitle/SubtitleManager.h"
+#include "Lumenor/rndTable.h"
+#include "MainUI/ATIElement.h"
 #include "MainUI/KeyAction.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/Region.h"
 #include "MainUI/SelectionPriorities.h"
+#include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Support/Game/TestGame.h"
 
@@ -111,6 +115,55 @@ TEST_F(MainInterface, PoppingAKeyStateEnablesWhatWasOnAndKeepsWhatWasSwitchedOnS
         EXPECT_FALSE(impl->isKeyCommandEnabled(id));
         ui->dispatchKeyCommand(id, 0, 0);
     }
+}
+
+TEST(MouseAttachedElements, ShowAtThePointerOfADrawnGameAndOnlyWhileThereIsOne) {
+    TestGame game;
+    game.setup.renderDevice = kNullDeviceName;  // the interface updates as it draws
+    game.start();
+    ATIPlacement2D attached;
+    attached.flags = ATIPlacementFlag::AttachToMouse;
+    attached.visibility.required[0] = 0;
+    attached.plusWidth = attached.plusHeight = 0.1f;
+    const ATIRect squadron{0.1f, 0.1f, 0.05f, 0.05f};
+    const auto placed = [&] { return attached.place(squadron, {1.0f, 1.0f}, {}, 0); };
+    InputInterface& input = *InputInterface::i();
+
+    for (const MousePoint pointer : {MousePoint{0.7f, 0.4f}, MousePoint{0.25f, 0.9f}}) {
+        input.injectMouseMove(pointer);
+        game.step();
+        const std::optional<ATIRect> at = placed();
+        ASSERT_TRUE(at) << pointer.x;
+        EXPECT_NEAR(at->x + at->w / 2.0f, pointer.x, 0.01f);
+        EXPECT_NEAR(at->y + at->h / 2.0f, pointer.y, 0.01f) << "in the units of the squadrons' rectangles";
+    }
+
+    // Dragging a band box, from the bottom left to the top right of it.
+    attached.factorWidth = attached.factorHeight = 1.0f;
+    input.injectMouseMove({0.1f, 0.2f});
+    game.step();
+    input.injectKey(Key::LeftMouse, KeyEventType::Down);
+    game.step();
+    input.injectMouseMove({0.3f, 0.6f});
+    game.step(2);
+    const std::optional<ATIRect> box = placed();
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->x + box->w / 2.0f, 0.2f, 0.01f);
+    EXPECT_NEAR(box->y + box->h / 2.0f, 0.4f, 0.01f);
+    EXPECT_NEAR(box->w, 0.2f + attached.plusWidth, 0.01f) << "as wide as the band box";
+    input.injectKey(Key::LeftMouse, KeyEventType::Up);
+    game.step(2);
+    attached.factorWidth = attached.factorHeight = 0.0f;
+
+    regSetRect(MainUI::instance()->region(), {.left = 0.0f, .bottom = 0.0f, .width = 0.5f, .height = 1.0f});
+    input.injectMouseMove({0.8f, 0.4f});
+    game.step();
+    EXPECT_FALSE(placed()) << "the pointer left the game view";
+    input.injectMouseMove({0.3f, 0.4f});
+    game.step();
+    ASSERT_TRUE(placed());
+    game.stop();
+    EXPECT_FALSE(placed()) << "the interface is gone";
 }
 
 TEST(SelectionPriorityFile, TheFileSetsItsFactorsAndSkipsWhatNamesNoEntry) {
