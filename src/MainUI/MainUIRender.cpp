@@ -32,6 +32,7 @@
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/Graphics/Background.h"
 #include "SimVis/View/Interpolator.h"
 #include "Sound/SoundManager.h"
 #include "Util/StatMonitor.h"
@@ -110,6 +111,8 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
         MainUIImpl& impl = ui->impl();
         // The sky and the flares dim as the view moves out to the map.
         LensFlareManager::Instance()->SetColourMultiplier(impl.sensorsFactor);
+        if (Background* sky = getBackground())
+            sky->setBrightness(impl.sensorsFactor);
         const bool wanted = CameraCommand::instance()->getCamera().getState().distance >= impl.sensorsFirstDistance ||
                             !SensorsManager::isCameraZoomEnabled();
         s_sensorsFade.update(wanted, period, s_tweaks.sensorsFadeTime);

@@ -1,10 +1,13 @@
 // The sensors view in a running game: its zoom to the map and back, its blink, and the blobs it groups.
+#include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/GameRender.h"
+#include "SimVis/Graphics/Background.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/Resource/ResourceStatic.h"
 #include "Squadron/Squadron.h"
@@ -192,4 +195,44 @@ TEST(SensorsBlobsOfRocks, ARockGroupsByItsTypesBlobRadius) {
     ASSERT_EQ(blobs.blobs().size(), 1u);
     EXPECT_EQ(blobs.blobs()[0]->radius, blobRadius);
     EXPECT_EQ(blobs.blobs()[0]->resourceCount, 1);
+}
+
+namespace {
+
+// The frames of the map, drawn as a player's are.
+class MapFrames : public testing::Test {
+protected:
+    void SetUp() override {
+        game.setup.renderDevice = kNullDeviceName;
+        game.writeData("leveldata/multiplayer/deathmatch/sky.level",
+                       TestGame::makeLevel("") + "\nfunction NonDetermChunk() loadBackground('duel') end");
+        game.startLevel("sky");
+        SensorsManager::settings() = {};
+        lookAtTheOrigin(2000.0f);
+        manager = MainUI::instance()->sensorsManager();
+        ASSERT_NE(manager, nullptr);
+    }
+
+    /// Toggles the view and runs until it has settled in `state`, and two steps more.
+    void switchTo(SensorsManager::State state) {
+        manager->toggleView();
+        ASSERT_TRUE(game.runUntil([&] { return manager->getState() == state; }, 5s));
+        game.step(2);
+    }
+
+    TestGame game;
+    SensorsManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MapFrames, TheSkyDimsWhileTheViewIsOnTheMap) {
+    const Background* sky = getBackground();
+    ASSERT_NE(sky, nullptr);
+    game.step(2);
+    EXPECT_FLOAT_EQ(sky->getBrightness(), 1.0f);
+    switchTo(SensorsManager::State::Up);
+    EXPECT_FLOAT_EQ(sky->getBrightness(), 0.4f);
+    switchTo(SensorsManager::State::MainView);
+    EXPECT_FLOAT_EQ(sky->getBrightness(), 1.0f);
 }
