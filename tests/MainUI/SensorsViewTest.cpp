@@ -1,4 +1,6 @@
 // The sensors view in a running game: its zoom to the map and back, its blink, and the blobs it groups.
+#include "FX/FXManager.h"
+#include "FX/FXType.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/SensorsBlobs.h"
@@ -235,4 +237,20 @@ TEST_F(MapFrames, TheSkyDimsWhileTheViewIsOnTheMap) {
     EXPECT_FLOAT_EQ(sky->getBrightness(), 0.4f);
     switchTo(SensorsManager::State::MainView);
     EXPECT_FLOAT_EQ(sky->getBrightness(), 1.0f);
+}
+
+TEST_F(MapFrames, OnlyTheEffectsStartedForTheMapShowOnIt) {
+    game.writeData("art/fx/glow.lua", "fx = {style = 'STYLE_RING', properties = {}}");
+    FXManager& fx = *FXManager::instance();
+    ASSERT_TRUE(fx.findType("glow")->setProperty("Duration", 100.0f));
+    ASSERT_TRUE(fx.startEffect("glow"));
+    ASSERT_TRUE(fx.startSensorsEffect("glow"));
+    // Every effect in view is drawn or counted as too small to draw; those hidden from the view are neither.
+    const auto shown = [&] { return fx.getStats().drawn.current + fx.getStats().tooSmall; };
+    game.step(2);
+    EXPECT_EQ(shown(), 2u);
+    switchTo(SensorsManager::State::Up);
+    EXPECT_EQ(shown(), 1u);
+    switchTo(SensorsManager::State::MainView);
+    EXPECT_EQ(shown(), 2u);
 }
