@@ -263,8 +263,12 @@ void NISManager::updateCamera() {
 
 void NISManager::setCameraReleased(bool on) {
     m_cameraReleased = on;
-    if (on && m_view)
+    // Outside a cinematic the camera is the player's already, and stays so.
+    if (!m_view || !m_playing)
+        return;
+    if (on)
         m_view->releaseView();
+    m_view->letPlayerSteer(on);
 }
 
 // Cards

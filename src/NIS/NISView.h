@@ -44,6 +44,9 @@ public:
     virtual void showView(float fieldOfView, const matrix4& view) = 0;
     /// The game camera runs as usual again, with the field of view it had.
     virtual void releaseView() = 0;
+    /// For a look round while a cinematic plays: on, the player steers the game camera as in the game; off, the
+    /// cinematic holds it again.
+    virtual void letPlayerSteer(bool on) = 0;
     virtual void focusOn(const Selection& sobs) = 0;
     virtual void focusOnPoint(const vector3& point) = 0;
     virtual void lookFrom(const vector3& eye, const vector3& target) = 0;

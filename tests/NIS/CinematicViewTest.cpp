@@ -6,8 +6,10 @@
 #include "NIS/Motion/MotionNode.h"
 #include "NIS/NIS.h"
 #include "NIS/NISManager.h"
+#include "Platform/InputInterface.h"
 #include "Sim/GameEvents.h"
 #include "Sim/ViewEvents.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/NavLightManager.h"
@@ -83,6 +85,32 @@ TEST_F(CinematicView, ACinematicEndedWithItsScreensKeptLeavesThemHidden) {
     manager->playByName("nis/flyby", {}, matrix3::identity());
     ASSERT_TRUE(game.runUntil([&] { return !manager->hasPlaying(); }, 10s));
     EXPECT_FALSE(taskbarShown());
+}
+
+// The cinematics' debug function "NISDebug_CameraRelease": their maker looks round with the game camera.
+TEST_F(CinematicView, AReleasedCameraIsThePlayersToSteerUntilTheCinematicTakesItBack) {
+    game.setup.renderDevice = kNullDeviceName;
+    writeCinematic(game, "nis/long", flyBy(30.0f), "");
+    game.start();
+    manager = NISManager::instance();
+    ASSERT_NE(manager->load("nis/long"), nullptr);
+    CameraCommand& command = *CameraCommand::instance();
+    const auto zooms = [&] {
+        const float before = command.getCamera().getDistance();
+        InputInterface::i()->injectKeyPress(Key::WheelUp);
+        game.step(10);
+        return command.getCamera().getDistance() < before - 10.0f;
+    };
+    ASSERT_TRUE(zooms()) << "the player's camera, before the cinematic";
+    manager->playByName("nis/long", {}, matrix3::identity());
+    game.step(2);
+    ASSERT_TRUE(manager->hasPlaying());
+    EXPECT_FALSE(zooms());
+    manager->setCameraReleased(true);
+    EXPECT_TRUE(zooms());
+    manager->setCameraReleased(false);
+    EXPECT_FALSE(zooms());
+    EXPECT_TRUE(manager->hasPlaying());
 }
 
 /// A ship type "Probe" whose model has the animation "Glow", which plays the cue "glow".

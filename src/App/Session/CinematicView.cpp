@@ -176,6 +176,14 @@ public:
         }
     }
 
+    void letPlayerSteer(bool on) override {
+        if (CameraCommand* command = CameraCommand::instance()) {
+            command->setScriptedMove(!on);
+            command->setInterpolate(on);
+            command->allowControl(on);
+        }
+    }
+
     void focusOn(const Selection& sobs) override {
         if (CameraCommand* command = CameraCommand::instance())
             command->focusOnSelection(sobs, false, false, false);
