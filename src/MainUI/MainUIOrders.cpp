@@ -2,6 +2,7 @@
 // that pick the ships able to take part and hand the order to the order senders. Nothing here changes the game: the
 // order takes effect when the simulation runs the frame that carries it.
 #include "Command/Dock/DockCommand.h"
+#include "Command/Latch/ResourceCommand.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/OrderFeedbackManager.h"
@@ -405,9 +406,12 @@ void MainUIImpl::orderHarvest(const Selection& ships, const Selection& targets) 
         feedback(escorts);
     }
     orderMoveToTarget(rest, targets, !splitOf(ships));
-    const Selection harvestable = only(targets, isHarvestable);
+    Selection harvestable = only(targets, isHarvestable);
     if (harvestable.empty())
         return;
+    // The rest of the field goes with the rocks clicked on, so that a collector that empties one carries on there
+    // rather than at whatever lies nearest to it.
+    ResourceCommand::addNearbyResources(harvestable, harvesters.front()->asShip());
     const SquadronList squadrons = squadronsOf(harvesters);
     if (!squadrons.empty()) {
         sendResourceOrder(squadrons, harvestable, localPlayerIndex(), splitOf(harvesters));

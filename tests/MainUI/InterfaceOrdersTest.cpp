@@ -1,10 +1,12 @@
 #include "Command/Command.h"
+#include "Command/Latch/ResourceCommand.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/UISelection.h"
 #include "Sim/CommandType.h"
 #include "Sim/SobType.h"
 #include "Sim/Universe.h"
+#include "Sob/Resource/Resource.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/EventLog.h"
 #include "Support/Game/TestGame.h"
@@ -101,6 +103,39 @@ TEST_F(InterfaceOrders, HarvestingOrdersTheCollectorsAndSendsTheOthersAlongside)
     settle();
     EXPECT_EQ(commandOf(*collector), CommandType::Resource);
     EXPECT_EQ(commandOf(*frigate), CommandType::MoveToSob);
+}
+
+// The first rock, out west, is as good as the one beside the clicked rock and older, so a collector that looked round
+// for itself would take it.
+TEST(InterfaceHarvest, ACollectorThatEmptiesTheClickedRockGoesOnToTheRocksBesideItNotFurtherAfield) {
+    TestGame game;
+    game.start(R"(
+        addAsteroid("Asteroid_3", {-400, 0, 1500}, 100, 0, 0, 0, 0)
+        addAsteroid("Asteroid_3", {600, 0, 1500}, 100, 0, 0, 0, 0)
+        addAsteroid("Asteroid_3", {1200, 0, 1500}, 100, 0, 0, 0, 0)
+    )");
+    const auto& rocks = game.universe().getAwakeTypeList(SobType::Asteroid);
+    ASSERT_EQ(rocks.size(), 3u);
+    Sob* const clicked = rocks[1];
+    Sob* const beside = rocks[2];
+    Resource::from(clicked)->setResourceValue(1);  // one touch empties it
+    Squadron& collector = game.spawn("Kor_Collector", 0, {600, 0, 0});
+    game.run(2s);
+
+    MainUIImpl& impl = MainUI::instance()->impl();
+    UISelection::instance()->selectList(collector.getShips());
+    impl.recomputeCapabilities();
+    ASSERT_TRUE(impl.setCommandMode(CommandMode::Harvest, false, false));
+    Selection click;
+    click.add(clicked);
+    impl.orderOnTargets(click, false);
+    const auto target = [&]() -> Sob* {
+        const auto* command = dynamic_cast<const ResourceCommand*>(collector.getCommandOfType(CommandType::Resource));
+        return command ? command->getTarget() : nullptr;
+    };
+    ASSERT_TRUE(game.runUntil([&] { return target() == clicked; }, 5s));
+    ASSERT_TRUE(game.runUntil([&] { return target() && target() != clicked; }, 120s));
+    EXPECT_EQ(target(), beside);
 }
 
 TEST_F(InterfaceOrders, ALeftClickSelectsTheOwnShipsOfAMixedSetAndAnEnemyAloneIsOnlyInspected) {
