@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -56,7 +57,8 @@ public:
         }
         while (m_hostWords.count(m_sent) != 0 && m_sent < m_silentFrom) {
             ByteWriter writer;
-            writer.writeAll(m_hostWords[m_sent][0], m_hostWords[m_sent][1]);
+            const std::uint8_t wrong = m_sent >= m_wrongWordFrom ? 0x01 : 0x00;  // another word, still a frame's
+            writer.writeAll(m_hostWords[m_sent][0], std::uint8_t(m_hostWords[m_sent][1] ^ wrong));
             for (const auto& order : ordersFor(m_sent))
                 order->write(writer);
             writer.writeAll(std::uint8_t(m_sent), std::uint8_t(0));
@@ -81,6 +83,8 @@ public:
         return std::vector<std::unique_ptr<Order>>{};
     };
     std::size_t m_twiceAt = SIZE_MAX;
+    /// From this frame on its sync words are not the host's, as those of a machine whose game has gone its own way.
+    std::size_t m_wrongWordFrom = SIZE_MAX;
     std::size_t m_silentFrom = SIZE_MAX;
     /// Says there that it leaves, as a program leaving the game does, and sends nothing more; its connection stays.
     std::size_t m_leaveAt = SIZE_MAX;
@@ -212,6 +216,22 @@ TEST_F(HostilePeer, OrdersForAnotherMachinesPlayerAndSessionOrdersInsideFramesTa
     ASSERT_GT(match->getFrame(), 40);
     EXPECT_EQ(ships(1), 0u);  // its own surrender ran
     EXPECT_TRUE(player(0).isAlive());
+}
+
+TEST_F(HostilePeer, APeerOutOfStepIsPlayedOnWithoutAndTheHostWritesItsSideOfTheDivergence) {
+    peer->m_wrongWordFrom = 20;
+    start();
+    playTo(40);
+    ASSERT_GE(match->getFrame(), 40);
+    EXPECT_FALSE(P2PNetwork::current()->frames().has(peer->id()));
+    EXPECT_FALSE(player(1).isAlive());
+    EXPECT_TRUE(player(0).isAlive());
+    std::vector<std::string> dumps;  // in the player's folder of the match
+    if (std::filesystem::is_directory(files / "bin/SyncError"))
+        for (const auto& entry : std::filesystem::directory_iterator(files / "bin/SyncError"))
+            dumps.push_back(entry.path().filename().string());
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(dumps[0].starts_with("sync-00000020-saveDetGameOutOfSync-")) << dumps[0];  // at the vote, once
 }
 
 TEST_F(HostilePeer, AFrameSentTwiceWithOtherOrdersMakesTheHostDisconnectTheSender) {

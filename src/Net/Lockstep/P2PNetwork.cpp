@@ -295,9 +295,11 @@ bool P2PNetwork::runFrame() {
     if (!m_frames.hasTaken())
         return false;
     LockstepFrames::Step step = m_frames.runTaken();
+    // Every machine writes its side of the divergence, those that stay in step too: one dump alone has nothing to be
+    // compared with.
+    if (SyncChecker* checker = SyncChecker::instance(); checker && !step.outOfSync.empty())
+        checker->dumpSyncFiles();
     if (step.localOutOfSync) {
-        if (SyncChecker* checker = SyncChecker::instance())
-            checker->dumpSyncFiles();
         dbWarningf("P2PNetwork: this machine is out of sync at frame %d", Universe::instance().getFrameCount());
         if (m_hooks.outOfSync)
             m_hooks.outOfSync();
