@@ -4,6 +4,7 @@
 #include "Lumenor/RenderScope.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIRender.h"
+#include "MainUI/SensorsManager.h"
 #include "Objects/Core/Light/LensFlareManager.h"
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/StateBlock/Material.h"
@@ -213,15 +214,20 @@ void GameRender::render3D(const Camera& camera, float period) {
     drawClouds(camera, period * gameTimeFactor());
     gl().checkpoint("dust clouds", 0);
 
-    if (s_state.settings.renderEffects)
+    // The map of the sensors view shows only the effects that were made for it.
+    const bool sensorsUp = SensorsManager::isUp();
+    if (s_state.settings.renderEffects) {
+        FXManager::instance()->setSensorsViewOnly(sensorsUp);
         FXManager::instance()->render(camera);
+    }
     gl().checkpoint("camera effects", 0);
     LightManager::i()->executeLights(gl(), 0, 0, 0, {});
     drawAsteroidAvoidance();
     // The waypoints and the sensors view are the interface's, drawn over this.
     if (s_state.settings.renderShips) {
         NavLightManager::render(camera, period * gameTimeFactor());
-        renderEngineEffects(camera, period * gameTimeFactor());
+        if (!sensorsUp)
+            renderEngineEffects(camera, period * gameTimeFactor());
     }
     gl().setGlareIntensity(s_state.settings.glareIntensity);
     gl().checkpoint("glare", 1);

@@ -1,4 +1,5 @@
-// The sensors view in a running game: its zoom to the map and back, its blink, and the blobs it groups.
+// The sensors view in a running game: its zoom to the map and back, its blink, the blobs it groups and what it draws.
+#include "FX/FXFile.h"
 #include "FX/FXManager.h"
 #include "FX/FXType.h"
 #include "Lumenor/rndTable.h"
@@ -8,6 +9,7 @@
 #include "Rules/Players/AllianceManager.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/Graphics/Background.h"
 #include "Sob/Resource/Resource.h"
@@ -15,6 +17,7 @@
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Support/Game/TestView.h"
+#include "Util/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,39 @@ TEST_F(SensorsView, ARowOfShipsMergesInPairsFromTheOriginOutward) {
     ASSERT_EQ(blobs.blobs().size(), 3u);
     EXPECT_EQ(blobs.blobs()[1]->objects[0], ships[2]);
     EXPECT_EQ(blobs.blobs()[1]->objects[1], ships[3]);
+}
+
+// The map shows the effects that were made for it, such as a defence field's, and not the rest of the battle's; nor
+// are engine trails drawn on it. Both come back with the main view.
+TEST(SensorsViewDrawing, OnlyTheEffectsMadeForTheMapAndNoEngineTrailsAreDrawnWhileItIsUp) {
+    TestGame game;
+    game.setup.renderDevice = kOpenGLDeviceName;
+    game.writeData("art/fx/wide.lua",
+                   strFormat("fx = {style = '%s', properties = {}}", FXFile::styleName(FXStyle::Ring).data()));
+    game.start();
+    FXManager& fx = *FXManager::instance();
+    ASSERT_TRUE(fx.findType("wide")->setProperty("Duration", 100.0f));
+    ASSERT_TRUE(fx.findType("wide")->setProperty("Radius", FXFloatCurve::constant(8000)));
+    fx.startEffect("wide");
+    fx.startSensorsEffect("wide");
+    CameraCommand::instance()->useCameraPoint({{0, 0, 0}, {0, 2000, 3000}});
+    game.step(3);
+    ASSERT_EQ(fx.getStats().drawn.current, 2u);
+
+    SensorsManager& manager = *MainUI::instance()->sensorsManager();
+    manager.toggleView();
+    ASSERT_TRUE(game.runUntil([&] { return manager.getState() == SensorsManager::State::Up; }, 5s));
+    // Ships that start to fly once the map is up leave trails that it does not draw.
+    game.spawn("Kor_Scout", 0, {0, 0, 0}, 3).move({0, 0, -20000}, false, CommandOrigin::Script);
+    game.run(2s);
+    EXPECT_EQ(fx.getStats().drawn.current, 1u);
+    EXPECT_EQ(EngineTrailSystem::instance()->getCounts().drawn, 0u);
+
+    manager.toggleView();
+    ASSERT_TRUE(game.runUntil([&] { return manager.getState() == SensorsManager::State::MainView; }, 5s));
+    game.step(3);
+    EXPECT_EQ(fx.getStats().drawn.current, 2u);
+    EXPECT_GT(EngineTrailSystem::instance()->getCounts().drawn, 0u);
 }
 
 // A rock gathers by the blob radius of its type, as its data gives it.
