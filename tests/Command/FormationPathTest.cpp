@@ -1,10 +1,36 @@
 #include "Command/FormationCommands/FormationPathCommand.h"
 
 #include "Ship/Hold/ShipHoldStatic.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MADState.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Support/Game/FlightTest.h"
 
 namespace {
+
+/// Moves a joint along its own x axis at ten metres a second from when it joins, as a door's animation might.
+class Slide final : public MeshAnimator, public MeshAnimJoint {
+public:
+    explicit Slide(const JointNode* joint) : MeshAnimJoint(static_cast<const MeshAnimator&>(*this)), m_joint(joint) {}
+
+    void attach(MeshAnimatorList& list) override { list.pushJointAnimator(*this, m_joint); }
+    bool update(float dt) override {
+        m_time += dt;
+        return true;
+    }
+    matrix4 advance(const JointNode& node, const StepProgress& progress) override {
+        return at(node, m_time + progress.elapsed());
+    }
+    matrix4 current(const JointNode& node) const override { return at(node, m_time); }
+
+private:
+    static matrix4 at(const JointNode& node, float time) {
+        return node.getRestMatrix() * matrix4::fromTranslation({10.0f * time, 0.0f, 0.0f});
+    }
+
+    const JointNode* m_joint;
+    float m_time = 0.0f;
+};
 
 /// Formations on a carrier's paths, without the queues and doors that a squadron's command sees to.
 class FormationPaths : public FlightTest {
@@ -69,6 +95,36 @@ TEST_F(FormationPaths, AShipRidesTheDoorIn) {
     EXPECT_TRUE(carrier->getMadState()->isStateSet(MadStateID::DockPathClosed));
     EXPECT_TRUE(formation.getFirstShip()->isSleeping());
     EXPECT_FALSE(formation.getFirstShip()->isLatched());
+}
+
+// While the door closes behind it, the ship goes where the carrier's animation takes the joint that carries ships in.
+TEST_F(FormationPaths, AShipInsideTheDoorMovesWithTheAnimatedJointThatCarriesShipsIn) {
+    carrier->getMadState()->setState(MadStateID::DockPathOpen);
+    ASSERT_TRUE(game.runUntil([&] { return carrier->getMadState()->isStateSet(MadStateID::DockPathOpen); }, 30s));
+    Formation& formation = enter("DoorDock", "Kor_AssaultFrigate");
+    ASSERT_NE(path->animationRoot, nullptr);
+    formation.setDockCommand(carrier->getSobID(), index);
+    ASSERT_TRUE(game.runUntil([&] { return formation.getFirstShip()->isLatched(); }, 200s));
+
+    const MeshAnimatorList& joints = carrier->getMeshAnimation();
+    const auto root = [&] { return joints.getJointMatrix(path->animationRoot)->translation(); };
+    carrier->addSteppedMeshAnimator(std::make_unique<Slide>(path->animationRoot));
+    const vector3 rootBefore = root();
+    const vector3 formationBefore = formation.getPosition();
+    vector3 rootLast = rootBefore, formationLast = formationBefore;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            if (!formation.getCommand())
+                return true;
+            rootLast = root();
+            formationLast = formation.getPosition();
+            return false;
+        },
+        60s));
+    // The ship still settles inwards on its own; across the way in it goes as far as the joint.
+    const vector3 moved = carrier->getOrientation() * (rootLast - rootBefore);
+    ASSERT_GT(moved.length(), 5.0f);
+    EXPECT_NEAR((formationLast - formationBefore).dot(moved.normalized()), moved.length(), 0.05f);
 }
 
 TEST_F(FormationPaths, ALaunchWaitsForTheDoorAndFliesClear) {

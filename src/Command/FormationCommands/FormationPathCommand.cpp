@@ -5,6 +5,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sob/Animation/MADState.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Squadron/Formation.h"
 
 std::optional<FormationPathCommand::Leg> FormationPathCommand::findLeg() const {
@@ -45,6 +46,10 @@ bool FormationPathCommand::isDoorIn(const Leg& leg, MadStateID state) {
 }
 
 vector3 FormationPathCommand::getDoorPosition(const Leg& leg) {
+    // Where the carrier's animations have moved the joint by the last step, as it closes the door on the ships.
+    if (leg.path.animationRoot)
+        if (const std::optional<matrix4> pose = leg.carrier.getMeshAnimation().getJointMatrix(leg.path.animationRoot))
+            return pose->translation();
     return leg.carrier.getSimJointPosition(leg.path.animationRoot, JointSpace::Model).value_or(vector3());
 }
 
