@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "FX/FXManager.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraCommand.h"
 
 #include <memory>
@@ -10,6 +11,17 @@
 namespace {
 
 std::unique_ptr<FxLodManager> s_instance;
+EffectCullCounts s_cullCounts;
+
+/// Clears the counts of shouldCreateEffect(), so that they tell how many effects each second brings.
+class CullCountsReset final : public Task {
+public:
+    int execute(float) override {
+        s_cullCounts = {};
+        return kContinue;
+    }
+};
+std::unique_ptr<CullCountsReset> s_cullCountsReset;
 
 float distanceFromCamera(const vector3& position) {
     CameraCommand* command = CameraCommand::instance();
@@ -20,10 +32,14 @@ float distanceFromCamera(const vector3& position) {
 
 bool FxLodManager::startUp() {
     s_instance = std::make_unique<FxLodManager>();
+    s_cullCounts = {};
+    s_cullCountsReset = std::make_unique<CullCountsReset>();
+    s_cullCountsReset->start("CullFX_StatsReset", 1.0f, TaskList::NonDeterministic);
     return true;
 }
 
 bool FxLodManager::shutDown() {
+    s_cullCountsReset.reset();
     s_instance.reset();
     return true;
 }
@@ -78,5 +94,13 @@ bool shouldCreateEffect(std::string_view name, const vector3& position) {
     constexpr float kFar = 3000.0f;
     constexpr float kShort = 6.0f;  // seconds
     const std::optional<float> duration = FXManager::instance()->getTypeDuration(name);
-    return duration && (*duration >= kShort || distanceFromCamera(position) <= kFar);
+    if (!duration)
+        return false;
+    const bool worth = *duration >= kShort || distanceFromCamera(position) <= kFar;
+    ++(worth ? s_cullCounts.passed : s_cullCounts.refused);
+    return worth;
+}
+
+const EffectCullCounts& getEffectCullCounts() {
+    return s_cullCounts;
 }

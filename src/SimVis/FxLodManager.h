@@ -2,6 +2,7 @@
 
 #include "Math/Vector.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,5 +32,13 @@ private:
     bool m_forceFull = false;
 };
 
+/// What shouldCreateEffect() decided since the counts were last cleared; they are cleared once a second while the
+/// game runs, for the effects' information screen.
+struct EffectCullCounts {
+    std::size_t passed = 0;
+    std::size_t refused = 0;
+};
+
 /// Whether a one-off effect is worth starting: short ones far from the camera are not.
 bool shouldCreateEffect(std::string_view name, const vector3& position);
+const EffectCullCounts& getEffectCullCounts();

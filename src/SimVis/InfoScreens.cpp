@@ -15,6 +15,7 @@
 #include "SimVis/DebugDraw.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
+#include "SimVis/FxLodManager.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/View/Viewer.h"
@@ -176,10 +177,11 @@ void curveLines() {
 void effectLines() {
     if (const FXManager* fx = FXManager::instance()) {
         const FXManager::Stats& stats = fx->getStats();
+        const EffectCullCounts& culled = getEffectCullCounts();
         printLine(strFormat("  cullPass(%zu), cullFail(%zu), objectCount(%zu), renderCount(%zu), distCull(%zu), "
                             "shaderApply(%zu)",
-                            stats.drawn.current, stats.tooSmall, stats.live.current, stats.drawn.current,
-                            stats.tooSmall, stats.materialBinds));
+                            culled.passed, culled.refused, stats.live.current, stats.drawn.current, stats.tooSmall,
+                            stats.materialBinds));
     }
 }
 
