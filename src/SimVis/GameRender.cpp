@@ -7,6 +7,7 @@
 #include "MainUI/SensorsManager.h"
 #include "Objects/Core/Light/LensFlareManager.h"
 #include "Objects/Core/Light/LightManager.h"
+#include "Objects/Mesh/Geometry.h"
 #include "Objects/StateBlock/Material.h"
 #include "Objects/StateBlock/StateBlockManager.h"
 #include "Objects/Texture/RenderTexture.h"
@@ -184,6 +185,7 @@ void GameRender::beginFrame(Camera& camera, float period) {
     updateMeshJoints();
     SimVis::update(camera, Interpolator::getTime(), period * gameTimeFactor());
 
+    Geometry::setStats({});
     Material::setStats(0);
     RenderTextureManager::i()->setStats(0, 0);
     gl().setDepthWrite(true);

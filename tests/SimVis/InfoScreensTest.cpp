@@ -1,3 +1,5 @@
+#include "Lumenor/rndTable.h"
+#include "Objects/Mesh/Geometry.h"
 #include "Script/ScriptState.h"
 #include "Scriptory/Scriptory.h"
 #include "SimVis/GameRender.h"
@@ -44,6 +46,20 @@ TEST(InfoScreens, TheGeneralScriptStateHasTheViewsOwnGlobal) {
     ASSERT_TRUE(sctScriptory().RunString("obbViewLevel = 3"));
     EXPECT_EQ(GameRender::getOBBViewLevel(), 3u);
     ASSERT_TRUE(sctScriptory().RunString("obbViewLevel = 0"));
+}
+
+// The render screen's vertex and polygon counts are those of the frame just drawn, not of every frame since the start.
+TEST(InfoScreens, TheGeometryCountsStartAgainWithEveryFrame) {
+    TestGame game;
+    game.setup.renderDevice = kOpenGLDeviceName;
+    game.start();
+    game.spawn("Kor_Carrier", 0);
+    game.step(3);
+    const Geometry::Stats oneFrame = Geometry::getStats();
+    Geometry::setStats({.vertices = oneFrame.vertices + 100000, .polygons = oneFrame.polygons + 100000});
+    game.step(3);
+    EXPECT_LT(Geometry::getStats().vertices, 100000);
+    EXPECT_LT(Geometry::getStats().polygons, 100000);
 }
 
 }  // namespace
