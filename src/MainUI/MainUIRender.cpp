@@ -1,6 +1,5 @@
 #include "MainUI/MainUIRender.h"
 
-#include "FX/FXManager.h"
 #include "Lumenor/RenderScope.h"
 #include "MainUI/ATI.h"
 #include "MainUI/Cursor.h"
@@ -122,9 +121,6 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     GameRender::beginFrame(camera, period);
     if (SoundManager* sound = SoundManager::instance())
         sound->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
-    // On the map only the effects started for it show: the sky's, the defense fields and those a model marks so.
-    if (FXManager* fx = FXManager::instance())
-        fx->setSensorsViewOnly(SensorsManager::isUp());
     GameRender::render3D(camera, period);
     if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
         MainUIMarks::draw(ui->impl(), isSensorsViewShown(ui->impl()));
