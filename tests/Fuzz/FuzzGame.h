@@ -3,6 +3,7 @@
 #pragma once
 
 #include "App/Match.h"
+#include "Fuzz/FuzzSupport.h"
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
 
@@ -20,13 +21,12 @@ inline MatchSetup setup() {
     return setup;
 }
 
-/// It is never stopped: the modules would stop after the objects that they made on first use have been destroyed at
-/// exit, so the program ends there without running the destructors, once libFuzzer has given its figures.
+/// It is never stopped: the program ends without running the destructors (endAtExit).
 inline Match& application() {
     static TempFolder userFolder;
     static Match* const match = [] {
         auto* started = new Match(userFolder.path(), setup());
-        std::atexit([] { std::_Exit(0); });
+        endAtExit(userFolder.path());
         return started;
     }();
     return *match;
@@ -68,7 +68,7 @@ inline Match* startOverOverlay(TempFolder& userFolder) {
     setup.humans = 2;
     setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
     auto* started = new Match(userFolder.path(), setup);
-    std::atexit([] { std::_Exit(0); });
+    endAtExit(userFolder.path());
     return started;
 }
 

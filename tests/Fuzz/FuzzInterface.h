@@ -3,6 +3,7 @@
 #pragma once
 
 #include "App/HeadlessApp.h"
+#include "Fuzz/FuzzSupport.h"
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
 
@@ -18,7 +19,7 @@ inline HeadlessApp& interfaceApplication() {
             new HeadlessApp(userFolder.path(), {"-datapath", builtDataFolder().string(), "-noInt3", "-noMenus"});
         if (!started->app().start())
             std::abort();
-        std::atexit([] { std::_Exit(0); });
+        endAtExit(userFolder.path());
         return started;
     }();
     return *application;

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,9 +20,35 @@ namespace fuzz {
 
 using Bytes = std::span<const std::uint8_t>;
 
+/// The folders that endAtExit() removes, as their destructors do not run there.
+inline std::vector<std::filesystem::path>& foldersToRemoveAtExit() {
+    static std::vector<std::filesystem::path> folders;
+    return folders;
+}
+
+/// Ends the program at exit without running the destructors, once libFuzzer has given its figures: the modules of a
+/// game that is never stopped would stop after the objects that they made on first use have been destroyed. The
+/// user folder and the other temporary folders of the run go first.
+inline void endAtExit(const std::filesystem::path& userFolder) {
+    foldersToRemoveAtExit().push_back(userFolder);
+    static const bool registered = [] {
+        std::atexit([] {
+            for (const std::filesystem::path& path : foldersToRemoveAtExit()) {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+            std::_Exit(0);
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
 /// The folder of the alias "fuzz:", for the files that the targets write. It is removed when the program ends.
 inline TempFolder& folder() {
     static TempFolder files{"fuzz"};
+    static const bool listed = (foldersToRemoveAtExit().push_back(files.path()), true);
+    (void)listed;
     return files;
 }
 

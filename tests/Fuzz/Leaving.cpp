@@ -95,7 +95,7 @@ Match& game() {
         setup.players = 3;
         auto* started = new Match(userFolder.path(), setup);
         started->start(kLevel);
-        std::atexit([] { std::_Exit(0); });
+        fuzz::endAtExit(userFolder.path());
         return started;
     }();
     return *match;
