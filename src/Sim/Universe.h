@@ -181,8 +181,6 @@ public:
     const Selection& getSleepingSobList() const { return m_sleepingSobList; }
     const Selection& getZombieList() const { return m_zombieList; }
     const Selection& getSobsSleptThisStep() const { return m_sleptThisStep; }
-    void addAwakeListObserver(SobType type, Selection::Observer& observer);
-    void removeAwakeListObserver(SobType type, Selection::Observer& observer);
     void setHiddenWhere(const std::function<bool(const Sob&)>& predicate, bool hidden);
 
     void addWeaponFireEvent(std::unique_ptr<WeaponFireEvent> event);

@@ -290,14 +290,6 @@ void Universe::queueSobRemoval(Sob& sob) {
         m_removalQueue.add(&sob);
 }
 
-void Universe::addAwakeListObserver(SobType type, Selection::Observer& observer) {
-    m_awakeTypeLists[toIndex(type)].addObserver(&observer);
-}
-
-void Universe::removeAwakeListObserver(SobType type, Selection::Observer& observer) {
-    m_awakeTypeLists[toIndex(type)].removeObserver(&observer);
-}
-
 void Universe::setHiddenWhere(const std::function<bool(const Sob&)>& predicate, bool hidden) {
     for (Sob* sob : m_awakeSobList)
         if (predicate(*sob))
