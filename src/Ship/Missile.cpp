@@ -119,7 +119,8 @@ Missile::~Missile() = default;
 void Missile::postLoad() {
     SobWithMesh::postLoad();
     saveCheck(m_Controller || m_State == State::Hit, "missile's controller");
-    m_weaponStatic = WeaponStatic::getOrLoad(m_weaponName);
+    m_weaponStatic = WeaponStatic::findOrLoad(m_weaponName);
+    saveCheck(m_weaponStatic != nullptr, "m_weaponName");
     m_hitEffectStatic = WeaponFireStatic::find(getSobName());
 }
 

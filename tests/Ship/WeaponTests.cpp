@@ -7,12 +7,14 @@
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/Parallel/WorkerPool.h"
+#include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
 #include "Sob/Environment/DefenseField.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/FiringRange.h"
+#include "Support/Game/ResealedSave.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,47 @@ TEST(Shots, OfEveryKindAreOfTheTypeTheirWeaponNamesAndFindItAgainByThatNameAfter
         ASSERT_EQ(shots.size(), 1u);
         EXPECT_EQ(&shots.front()->asWeaponFire()->getWeaponFireStatic(), definition.findWeaponFire());
         EXPECT_EQ(shots.front()->getSobName(), kind.look);
+    }
+}
+
+// A saved game is outside input: a shot or a missile that names a weapon which the game does not have refuses the file,
+// as an object of a type that is not installed does.
+TEST(Shots, ThatNameAWeaponWhichIsNotInstalledRefuseTheirSavedGame) {
+    const TestWeapon kinds[] = {
+        {},
+        {.mount = "Gimble", .shot = "Missile", .look = "Missile_Light", .speed = 200, .range = 4000},
+    };
+    for (const TestWeapon& kind : kinds) {
+        SCOPED_TRACE(kind.shot);
+        FiringRange game;
+        game.expectReport("crafted.sav");
+        game.start(kind);
+        ASSERT_NE(game.weapon().fireImmediate(WeaponActivation::Normal, {}), nullptr);
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        SaveGameIO::saveTo(data, SaveMode::Full);
+        std::vector<std::uint8_t> bytes(data.stream().bytes().begin(), data.stream().bytes().end());
+
+        // The gunship finds its weapon through its type: only the shot names it in the file.
+        constexpr std::string_view kName = "TestGun";
+        std::size_t renamed = 0;
+        for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), kName.begin(), kName.end())) != bytes.end();) {
+            at += kName.size();
+            at[-1] = 'X';
+            ++renamed;
+        }
+        ASSERT_EQ(renamed, 1u);
+        const auto refused = [&] {
+            try {
+                game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary)));
+                return false;
+            } catch (const FatalError&) {
+                throw;  // which ends the program
+            } catch (const Match::Error&) {
+                return true;
+            }
+        };
+        EXPECT_TRUE(refused());
+        EXPECT_FALSE(Universe::exists());
     }
 }
 

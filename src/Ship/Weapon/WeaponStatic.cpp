@@ -82,12 +82,19 @@ WeaponStatic::WeaponStatic(std::string_view name)
       penetration(FamilyList::instance().armour.size(), 1.0f) {}
 
 WeaponStatic* WeaponStatic::getOrLoad(std::string_view name) {
+    WeaponStatic* weapon = findOrLoad(name);
+    if (!weapon)
+        dbFatalf("Warning! WeaponStatic file '%s' not loaded!\n", std::string(name).c_str());
+    return weapon;
+}
+
+WeaponStatic* WeaponStatic::findOrLoad(std::string_view name) {
     if (const auto found = s_weapons.find(name); found != s_weapons.end())
         return &found->second;
 
     WeaponStatic loading(name);
     if (!SobStatic::isValidName(name) || !solLoadWeaponDefinition(loading))
-        dbFatalf("Warning! WeaponStatic file '%s' not loaded!\n", loading.name.c_str());
+        return nullptr;
 
     // Registered first, since its results may lead back to it.
     WeaponStatic& weapon = s_weapons.emplace(name, std::move(loading)).first->second;

@@ -29,6 +29,8 @@ public:
 
     /// Never null: a definition that does not load is fatal.
     static WeaponStatic* getOrLoad(std::string_view name);
+    /// Null when the definition does not load, for names that come from outside the game's data, such as saved games.
+    static WeaponStatic* findOrLoad(std::string_view name);
     /// Runs the scripts that have changed again. One that fails leaves its weapon as it was.
     static void reloadChanged();
     static void shutdownRegistry();

@@ -104,7 +104,8 @@ WeaponFire::~WeaponFire() {
 
 void WeaponFire::postLoad() {
     SobZeroMassBody::postLoad();
-    m_definition = WeaponStatic::getOrLoad(m_weaponName);
+    m_definition = WeaponStatic::findOrLoad(m_weaponName);
+    saveCheck(m_definition != nullptr, "m_weaponName");
 }
 
 void WeaponFire::start(const WeaponStatic& definition, const Weapon* weapon, int playerIndex, bool accurate,
