@@ -57,6 +57,14 @@ struct FrontEndServices {
     std::function<bool(std::string_view key)> shouldShowWarning;
     std::function<void(std::string_view key)> dontShowWarningAgain;
     std::function<void()> quit;
+    /// A movie's subtitles run on the movie's clock and belong to it: what was on the screen or spoken before it goes
+    /// as it starts, its frames advance them by `UI::MovieScreen::frameSeconds`, and none outlives it.
+    std::function<void()> movieStarted;
+    std::function<void()> movieFrame;
+    std::function<void()> movieEnded;
+    /// The movie's screen went while it played, as the screens go when the program stops: the subtitles take their
+    /// own clock back and leave the screens, which may be going too, alone.
+    std::function<void()> movieCut;
 };
 
 void setFrontEndServices(FrontEndServices services);

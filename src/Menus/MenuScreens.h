@@ -4,6 +4,7 @@
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatScreen.h"
 #include "Menus/LaunchMenu.h"
+#include "Menus/MovieScreen.h"
 #include "Menus/PauseScreen.h"
 #include "Menus/SpeechRecall.h"
 #include "Menus/SubtitleScreen.h"

@@ -1,11 +1,13 @@
 #include "Menus/MovieScreen.h"
 
 #include "Debug/Debug.h"
+#include "Menus/FrontEndServices.h"
 #include "Menus/ScreenElements.h"
 #include "Orvask/FilePath.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/Movie.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace UI {
@@ -33,12 +35,22 @@ std::string movieFile(std::string_view file) {
     return std::string(hasEnding ? file.substr(0, dot) : file) + std::string(kMovieEnding);
 }
 
+void tell(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
 void runEnd() {
     if (MovieScreen::EndCallback callback = std::exchange(runningCallback(), {}))
         callback();
 }
 
 }  // namespace
+
+MovieScreen::~MovieScreen() {
+    if (m_playing)
+        tell(frontEndServices().movieCut);
+}
 
 MovieScreen* MovieScreen::instance() {
     UIScreenManager* manager = UIScreenManager::instance();
@@ -65,8 +77,13 @@ void MovieScreen::play(std::string_view file, NIS* nis, int, int, int) {
     player->m_filenameV = movie;
     player->setEndCallback([screen] { screen->finish(); });
     screen->m_playing = true;
+    screen->m_movieClock = 0;
+    screen->m_frameSeconds = 0.0f;
+    tell(frontEndServices().movieStarted);
     UIScreenManager::instance()->showScreen(screen, ScreenTransition::Popup);
     player->play(nis);
+    if (screen->m_playing)
+        screen->m_movieClock = player->getClock();
 }
 
 bool MovieScreen::isPlaying() {
@@ -74,8 +91,29 @@ bool MovieScreen::isPlaying() {
     return screen && screen->m_playing;
 }
 
+float MovieScreen::frameSeconds() {
+    const MovieScreen* screen = instance();
+    return screen && screen->m_playing ? screen->m_frameSeconds : 0.0f;
+}
+
+void MovieScreen::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    Movie* player = m_playing ? Menus::findElement<Movie>(*this, "movMovie") : nullptr;
+    if (!player)
+        return;  // the movie ended in this update, or was never played here
+    // The clock is the sound track's position, or the movie's own timer when it is silent; it holds while the movie
+    // holds or fades after an abort, and then the subtitles hold too.
+    const std::int32_t clock = player->getClock();
+    m_frameSeconds = static_cast<float>(std::max(0, clock - m_movieClock)) / 1000.0f;
+    m_movieClock = std::max(m_movieClock, clock);
+    tell(frontEndServices().movieFrame);
+}
+
 void MovieScreen::finish() {
     m_playing = false;
+    m_frameSeconds = 0.0f;
+    // The subtitles are cleared before what follows the movie runs, so that its lines are its own.
+    tell(frontEndServices().movieEnded);
     if (UIScreenManager* manager = UIScreenManager::instance())
         manager->hideScreen(this);
     runEnd();

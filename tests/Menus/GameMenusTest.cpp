@@ -14,6 +14,7 @@
 #include "Menus/GameOverScreen.h"
 #include "Menus/InGameMenu.h"
 #include "Menus/LaunchMenu.h"
+#include "Menus/MovieScreen.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
 #include "Menus/SMFiltersMenu.h"
@@ -336,6 +337,48 @@ TEST(GameMenus, SubtitlesTurnedOffHideTheSpokenLinesButNotTheMessages) {
         EXPECT_TRUE(SubtitleManager::isRegionDone(SubtitleManager::Region::Speech)) << shown;
     }
     SubtitleManager::i()->popTimer();
+}
+
+// A movie played in the middle of a mission, as a campaign's animatic is: the line spoken before it goes as it starts,
+// a line of its own runs on the movie's clock alone, and as it ends no line is left and the subtitles run on the
+// game's clock again, with the next line shown whole.
+TEST(GameMenus, AMovieInAMissionTimesItsOwnSubtitlesAndLeavesNoLineBehind) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    SubtitleManager& subtitles = *SubtitleManager::i();
+    const Subtitle_Region& speech = subtitles.getRegion(static_cast<int>(SubtitleManager::Region::Speech));
+    SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Hold position.", 60.0f, "");
+    ASSERT_TRUE(game.app.runFrames(2));
+    ASSERT_FALSE(speech.lines.empty());
+
+    bool ended = false;
+    UI::MovieScreen::setEndCallback([&] { ended = true; });
+    UI::MovieScreen::play("data:movies/opening.webm", nullptr, -1, 0, 1);
+    ASSERT_TRUE(UI::MovieScreen::isPlaying());
+    EXPECT_TRUE(speech.lines.empty()) << "the line from before the movie went as it started";
+
+    SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "The watch is kept.", 60.0f, "");
+    float movieSeconds = 0.0f;
+    for (int frame = 0; frame < 20 && UI::MovieScreen::isPlaying(); ++frame) {
+        ASSERT_TRUE(game.app.runFrames(1));
+        movieSeconds += UI::MovieScreen::frameSeconds();
+    }
+    ASSERT_TRUE(UI::MovieScreen::isPlaying());
+    ASSERT_FALSE(speech.lines.empty());
+    EXPECT_NEAR(speech.lines.front().elapsed, movieSeconds, 1e-3f) << "once a frame, by the movie's seconds";
+
+    // The movie runs its four seconds out.
+    for (int frame = 0; frame < 5000 && UI::MovieScreen::isPlaying(); ++frame)
+        ASSERT_TRUE(game.app.runFrames(1));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(speech.lines.empty()) << "the movie's line ended with it";
+    EXPECT_FALSE(UI::SubtitleScreen::instance()->isElementShown("txtSpeechWide"));
+
+    SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Back on watch.", 60.0f, "");
+    ASSERT_TRUE(game.app.runFrames(10));
+    ASSERT_FALSE(speech.lines.empty()) << "a line after the movie is not taken for one of it";
+    EXPECT_GT(speech.lines.front().elapsed, 0.0f) << "the game's clock times it";
+    EXPECT_TRUE(UI::SubtitleScreen::instance()->isElementShown("txtSpeechWide"));
 }
 
 // A mission that asks to end stops drawing the main screen at once, and the game is left at the next frame.

@@ -19,6 +19,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+
+namespace UI {
+
+/// The subtitles' frame time while a movie plays: the seconds that the movie's clock moved, so that they hold while
+/// the movie holds.
+class MovieTimer final : public SubtitleManager::TimerProxy {
+public:
+    float elapsed() const override { return MovieScreen::frameSeconds(); }
+};
+
+}  // namespace UI
 
 namespace {
 
@@ -132,6 +144,28 @@ void keepOptions(const MenuOptions& options) {
     FELogic_ApplyKeptOptions();
 }
 
+/// Drops every line and the speech, and spends the stop at once, so that a line added next is not taken for one of
+/// those stopped.
+void clearSubtitles(SubtitleManager& subtitles) {
+    subtitles.resetRegions();
+    subtitles.stop();
+    subtitles.update();
+}
+
+void startMovieSubtitles() {
+    if (SubtitleManager* subtitles = SubtitleManager::i()) {
+        subtitles->pushTimer(std::make_unique<UI::MovieTimer>());
+        clearSubtitles(*subtitles);
+    }
+}
+
+void endMovieSubtitles() {
+    if (SubtitleManager* subtitles = SubtitleManager::i()) {
+        clearSubtitles(*subtitles);
+        subtitles->popTimer();
+    }
+}
+
 void playCampaignMovie(const std::string& movie, std::function<void()> atEnd) {
     UI::MovieScreen::setEndCallback(std::move(atEnd));
     UI::MovieScreen::play(movie, nullptr, -1, 0, 1);
@@ -226,5 +260,17 @@ void FELogic_InstallServices() {
                     currentProfile()->setDontShowWarning(key);
             },
         .quit = [] { AppObj::i()->quit(); },
+        .movieStarted = startMovieSubtitles,
+        .movieFrame =
+            [] {
+                if (SubtitleManager* subtitles = SubtitleManager::i())
+                    subtitles->update();
+            },
+        .movieEnded = endMovieSubtitles,
+        .movieCut =
+            [] {
+                if (SubtitleManager* subtitles = SubtitleManager::i())
+                    subtitles->popTimer();
+            },
     });
 }

@@ -67,8 +67,9 @@ bool SubtitleManager::startup() {
     if (!s_instance)
         s_instance = std::make_unique<SubtitleManager>();
     s_instance->initialise();
+    // While a movie plays, its screen updates the subtitles on the movie's clock: once a frame, not twice.
     MainUIRender::setFrameOverlay([] {
-        if (SubtitleManager* manager = i())
+        if (SubtitleManager* manager = i(); manager && !UI::MovieScreen::isPlaying())
             manager->update();
     });
     return true;
