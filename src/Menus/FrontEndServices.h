@@ -2,7 +2,10 @@
 // once at start-up; a service that is not installed does nothing and answers with its neutral value.
 #pragma once
 
+#include "Orvask/MD5Digest.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +46,11 @@ struct FrontEndServices {
     std::function<void(const MenuOptions&)> keepOptions;
     /// The program starts again, without the logo.
     std::function<void()> restart;
-    /// The game that the settings describe starts.
+    /// The game that the settings describe starts; the profile keeps the level of a skirmish, and the rules and level
+    /// of a network game, as the last ones of their kind.
     std::function<void()> startGame;
+    /// The level of the last skirmish, or with `network` of the last network game, that the profile started.
+    std::function<std::optional<MD5Digest>(bool network)> lastLevel;
     /// Mission `mission` (from 1) of the campaign starts, carrying the fleet that survived the one before.
     std::function<void(std::string_view campaign, int mission)> startMission;
     /// The highest mission of the campaign that the profile may play (from 1).

@@ -168,6 +168,10 @@ void GameSetup::onShown(bool shown) {
         const std::u16string host =
             frontEndServices().currentProfileName ? frontEndServices().currentProfileName() : u"Commander";
         m_localModel->reset(host.empty() ? u"Commander" : host);
+        // A player who comes back finds the level of the last skirmish chosen, while it is still offered.
+        if (frontEndServices().lastLevel)
+            if (const std::optional<MD5Digest> last = frontEndServices().lastLevel(false))
+                m_localModel->selectLevelById(*last, Source::Local);
     }
     fillLevels();
     refresh();

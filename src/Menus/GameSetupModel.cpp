@@ -122,6 +122,11 @@ bool GameSetupModel::selectLevelByName(std::string_view name, Source source) {
     return found != m_levels.end() && selectLevel(int(found - m_levels.begin()), source);
 }
 
+bool GameSetupModel::selectLevelById(const MD5Digest& digest, Source source) {
+    const auto found = std::ranges::find(m_levels, digest, &LevelDescription::digest);
+    return found != m_levels.end() && selectLevel(int(found - m_levels.begin()), source);
+}
+
 int GameSetupModel::usableSlots() const {
     const LevelDescription* chosen = level();
     return chosen ? std::clamp(chosen->maxPlayers, 0, kSlots) : 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class GameSettings;
+class MD5Digest;
 struct GamePlayerInfo;
 struct LevelDescription;
 struct GameSetupOption;
@@ -76,6 +77,8 @@ public:
     bool selectLevel(int index, Source source);
     /// By the level's file name without its ending, as the data spells it.
     bool selectLevelByName(std::string_view name, Source source);
+    /// False when the level of that digest is not offered.
+    bool selectLevelById(const MD5Digest& digest, Source source);
     /// Slots beyond the level's number of players cannot be used.
     int usableSlots() const;
 

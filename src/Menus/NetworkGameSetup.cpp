@@ -76,6 +76,10 @@ NetworkGameSetup::NetworkGameSetup(std::unique_ptr<Net::Session> session)
     const LobbyClient* lobby = LobbyClient::current();
     m_model->reset(session->getPlayerName(m_localMachine).empty() && lobby ? lobby->profileChatName().value_or(u"")
                                                                            : session->getPlayerName(m_localMachine));
+    // A host starts from the level of the last network game, while it is still offered; a client's is the host's.
+    if (m_hosting && frontEndServices().lastLevel)
+        if (const std::optional<MD5Digest> last = frontEndServices().lastLevel(true))
+            m_model->selectLevelById(*last, GameSetupModel::Source::Session);
     GameSetupModel::Slot own = m_model->slot(0);
     own.machineId = int(m_localMachine);
     m_model->setSlot(0, own, GameSetupModel::Source::Session);

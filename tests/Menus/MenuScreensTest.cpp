@@ -3,16 +3,19 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "Menus/ErrorMessage.h"
+#include "Menus/FrontEndServices.h"
 #include "Menus/GameSetup.h"
 #include "Menus/LoadingScreen.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
+#include "Orvask/MD5.h"
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewListBox.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/ProgressBar.h"
 #include "UI/Widgets/TextButton.h"
@@ -187,4 +190,74 @@ TEST_F(MenuScreens, TheGameSetupNamesOnlyThisMachinesPlayerYou) {
     EXPECT_EQ(seat(0), u"You");
     EXPECT_EQ(seat(1), u"Captain");
     setup->detach();
+}
+
+// The skirmish set-up starts from the level of the player's last skirmish, kept in the profile when the game starts
+// and still there after the program starts again; a network game keeps its rules and level apart from it, and its
+// rules become the ones that a new game is set up with.
+TEST_F(MenuScreens, TheProfileKeepsTheLastSkirmishLevelAndTheLastNetworkRulesAndLevel) {
+    ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Tester"));
+    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+    const auto shownSetup = [&] {
+        auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+        if (setup) {
+            manager->showScreen(setup, ScreenTransition::Transition);
+            game.runFrames(1);
+        }
+        return setup;
+    };
+    const auto chosenLevel = [&](UI::GameSetup& setup) {
+        const LevelDescription* level = setup.model().level();
+        return level ? level->name : std::string("(none)");
+    };
+    UI::GameSetup* setup = shownSetup();
+    ASSERT_TRUE(setup);
+    ASSERT_GE(setup->model().levels().size(), 2u);
+    const std::string first = chosenLevel(*setup);
+    const LevelDescription* other = setup->model().levels()[1];
+    ASSERT_NE(other->name, first);
+    ASSERT_TRUE(Menus::findElement<UI::NewListBox>(*setup, "lstLevels"));
+    Menus::findElement<UI::NewListBox>(*setup, "lstLevels")->select(1);
+    ASSERT_EQ(chosenLevel(*setup), other->name);
+    const UIBox start = Menus::find(*setup, "btnStart")->getAbsoluteRect();
+    ASSERT_TRUE(Menus::find(*setup, "btnStart")->simulateClick({start.x + start.w / 2, start.y + start.h / 2}, 0));
+    ASSERT_EQ(GameSettings::i()->getGameRubric(), GameRubric::Skirmish) << "the skirmish was started";
+
+    // The program starts again, as a player comes back to it.
+    const MD5Digest skirmishLevel = other->digest;
+    const std::string skirmishName = other->name;  // the levels go with the program
+    ASSERT_TRUE(game.start({"-w", "800", "-h", "600"})) << game.error();
+    manager = UIScreenManager::instance();
+    ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Tester"));
+    PlayerProfile& profile = *PlayerProfileManager::i()->getCurrentProfile();
+    EXPECT_EQ(profile.getLastSPLevel(), skirmishLevel);
+    EXPECT_EQ(profile.getLastMPLevel(), std::nullopt) << "a skirmish is no network game";
+    EXPECT_EQ(profile.getLastMPGameRules(), std::nullopt);
+    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+    setup = shownSetup();
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(chosenLevel(*setup), skirmishName) << "the set-up starts from the last skirmish's level";
+
+    // A level that is no longer offered: the set-up starts from its first.
+    profile.setLastSPLevel(MD5Digest::fromBytes(MD5::Of("gone", 4)));
+    manager->hideScreen(setup);
+    setup = shownSetup();
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(chosenLevel(*setup), first);
+    profile.setLastSPLevel(skirmishLevel);
+
+    // A network game keeps its rules and level apart.
+    GameRulesLibrary& rules = *GameRulesLibrary::instance();
+    // The game has one set of rules for network games besides the campaign's, which the library finds as well.
+    const MD5Digest networkRules = *rules.findByName(GameRulesLibrary::kCampaignRules);
+    ASSERT_NE(rules.chooseDefaultRules(), networkRules);
+    const MD5Digest networkLevel = setup->model().levels()[0]->digest;  // the rules bring their own list of levels
+    GameSettings::selectRules(networkRules);
+    GameSettings::i()->setLevel(networkLevel, 2);
+    GameSettings::i()->setGameRubric(GameRubric::Multiplayer);
+    frontEndServices().startGame();
+    EXPECT_EQ(profile.getLastMPGameRules(), networkRules);
+    EXPECT_EQ(profile.getLastMPLevel(), networkLevel);
+    EXPECT_EQ(profile.getLastSPLevel(), skirmishLevel) << "the skirmish's stays its own";
+    EXPECT_EQ(rules.chooseDefaultRules(), networkRules) << "new games are set up with the last network rules";
 }

@@ -166,6 +166,30 @@ void endMovieSubtitles() {
     }
 }
 
+/// The profile keeps what the game about to start was set up with, as the last of its kind.
+void keepLastGame() {
+    PlayerProfile* profile = currentProfile();
+    const GameSettings* settings = GameSettings::i();
+    if (!profile || !settings)
+        return;
+    switch (settings->getGameRubric()) {
+    case GameRubric::Skirmish: profile->setLastSPLevel(settings->getLevel()); break;
+    case GameRubric::Multiplayer:
+        profile->setLastMPGameRules(settings->getGameRules());
+        profile->setLastMPLevel(settings->getLevel());
+        break;
+    default: return;
+    }
+    profile->save();
+}
+
+std::optional<MD5Digest> lastLevel(bool network) {
+    PlayerProfile* profile = currentProfile();
+    if (!profile)
+        return std::nullopt;
+    return network ? profile->getLastMPLevel() : profile->getLastSPLevel();
+}
+
 void playCampaignMovie(const std::string& movie, std::function<void()> atEnd) {
     UI::MovieScreen::setEndCallback(std::move(atEnd));
     UI::MovieScreen::play(movie, nullptr, -1, 0, 1);
@@ -245,9 +269,11 @@ void FELogic_InstallServices() {
             },
         .startGame =
             [] {
+                keepLastGame();
                 StartTimes::noteGameRequested();
                 AppObj::i()->requestState(AppRequest::StartGame);
             },
+        .lastLevel = lastLevel,
         .startMission = startMission,
         .reachedMission = reachedMission,
         .drawFrame = drawFrame,
