@@ -12,6 +12,16 @@ namespace {
 constexpr const char* kEventTag = "VornEvent";
 constexpr const char* kAnswerGlobal = "g_booltest";
 
+/// Whether the started flag of the entry's step follows, as it does unless the saved event had passed its last step.
+/// The stream must tell, as the script that is loaded now may define the event with other steps, or not at all;
+/// what else can follow is the next entry's tag or the closing line end.
+bool startedFlagFollows(const SaveStream& stream) {
+    if (stream.atEnd())
+        return false;
+    const char next = static_cast<char>(stream.bytes()[stream.getPos()]);
+    return next != kEventTag[0] && next != '\r' && next != '\n';
+}
+
 }  // namespace
 
 const SaveTable VornEventSystem::s_fields{
@@ -163,13 +173,14 @@ void VornEventSystem::loadPlayList(SaveGameData& data) {
         std::string name(stream.readCount(), '\0');
         stream.readBytes(name.data(), name.size());
         const std::size_t step = stream.readU32();
+        const bool started = startedFlagFollows(stream) && stream.readByte() != 0;
 
         VornEvent* event = findEvent(name.c_str());
         if (!event || isPlaying(event))
             continue;
         data.checkField(step <= event->steps.size());
         event->step = step;
-        event->stepStarted = !event->isAtEnd() && stream.readByte() != 0;
+        event->stepStarted = !event->isAtEnd() && started;
         m_playList.push_back(event);
     }
 }

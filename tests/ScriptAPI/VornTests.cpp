@@ -47,6 +47,29 @@ TEST(MissionScript, RulesAndEventsGoOnAfterALoadNeitherRepeatedNorDoubled) {
     EXPECT_EQ(script().GetOr("starts", 0), 2);
 }
 
+// A mission script may be changed between a save and its load, as a mod or a patch of the mission changes it.
+TEST(MissionScript, ALoadDropsTheRunningEventsThatTheScriptNoLongerHasAndKeepsTheOthers) {
+    const std::string rest = R"lua(
+        ticks = 0
+        function tick() ticks = ticks + 1 end
+        Rule_Add("tick")
+        function OnInit() Event_Start("first") Event_Start("gone") Event_Start("last") end)lua";
+    const std::string kept = R"lua(
+        first = {{{"tell('f')", "ticks >= 8"}}, {{"tell('F')"}}},
+        last = {{{"tell('l')", "ticks >= 9"}}, {{"tell('L')"}}},)lua";
+    TestGame game;
+    play(game, "Events = {" + kept + R"lua(gone = {{{"tell('g')", "false"}}, {{"tell('never')"}}}}
+        )lua" + rest);
+    game.step(3);
+    game.save();
+    ASSERT_EQ(story(), "fgl");
+
+    game.writeScript("story = '' function tell(text) story = story .. text end\nEvents = {" + kept + "}" + rest);
+    ASSERT_NO_THROW(game.load());
+    game.step(10);
+    EXPECT_EQ(story(), "fglFL") << "the events that remain go on in the steps that they had started";
+}
+
 TEST(MissionScript, EventsTakeOneStepAnUpdateAndMayStopAndRestartThemselves) {
     TestGame game;
     play(game, R"lua(
