@@ -10,13 +10,17 @@
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "ScriptAPI/SimProxy.h"
 #include "Ship/Ship.h"
+#include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/ResealedSave.h"
 #include "Support/Game/TestGame.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 using testing::ElementsAre;
@@ -112,6 +116,30 @@ TEST_F(Production, ResearchFinishesOnItsStepAndUpgradesOldAndNewShips) {
     EXPECT_EQ(game.squadron("Kor_Drone").getFirstShip()->getHealth(), 150.0f);
     EXPECT_EQ(game.spawn("Kor_Drone", 0, {-3000, 0, 0}).getFirstShip()->getHealth(), 150.0f);
     EXPECT_EQ(carrier().getMultiplier(MultiplierType::MaxHealth), 1.0f);
+}
+
+// Every ship that joins the player meets the finished research, whose upgrade would stop the game if it named no kind.
+TEST_F(Production, ASaveWhoseResearchNamesNoKindOfUpgradeOrTargetIsRefused) {
+    start();
+    research().grantResearch(id("Alloys"));
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    const std::vector<std::uint8_t> whole(data.stream().bytes().begin(), data.stream().bytes().end());
+
+    for (const std::string member : {"m_TargetType", "m_UpgradeType"}) {
+        std::vector<std::uint8_t> altered = whole;
+        const std::string tag = member + ":";
+        for (auto at = altered.begin();
+             (at = std::search(at, altered.end(), tag.begin(), tag.end())) != altered.end();) {
+            at += static_cast<std::ptrdiff_t>(tag.size());
+            constexpr std::int32_t kNoSuchKind = 7;
+            std::memcpy(&*at, &kNoSuchKind, sizeof kNoSuchKind);
+        }
+        game.expectReport(member);
+        EXPECT_THROW(game.match().load(game.files.write("crafted.sav", resealed(altered, SaveEncoding::Binary))),
+                     Match::Error)
+            << member;
+    }
 }
 
 TEST_F(Production, OnlyTheHeadOfTheResearchQueueIsPaidFor) {
