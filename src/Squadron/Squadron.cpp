@@ -102,6 +102,8 @@ void Squadron::postLoad() {
     saveCheck(m_Ships.allOfType(SobType::Ship), "the ships of a squadron");
     for (const auto& formation : m_Formations)
         saveCheck(formation->getSquadron() == this, "the formations of a squadron");
+    // A group that does not list the squadron would be deleted once empty, and leave it pointing at nothing.
+    saveCheck(!m_strikeGroup || m_strikeGroup->getSquadrons().contains(this), "the strike group of a squadron");
     m_Ships.addObserver(this);
     if (m_squadNotToAvoid)
         ++m_squadNotToAvoid->m_namedNotToAvoid;

@@ -124,6 +124,8 @@ StrikeGroup::~StrikeGroup() {
 
 void StrikeGroup::postLoad() {
     saveCheck(!m_formation || m_formation->isRoot(), "the places of a strike group");
+    for (const Squadron* member : m_allSquadrons)
+        saveCheck(member->getStrikeGroup() == this, "the members of a strike group");
 }
 
 Squadron* StrikeGroup::getLeadSquadron() const {

@@ -4,6 +4,9 @@
 #include "Squadron/StrikeGroupFormationManager.h"
 #include "Support/Game/FlightTest.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class StrikeGroups : public FlightTest {
@@ -123,6 +126,32 @@ TEST_F(StrikeGroups, TheGroupFliesOnWhenItsLeaderDiesOnTheWay) {
     game.run(20s);
     EXPECT_LT(distance(members[0]->getPosition(), destination), 200) << "the new leader arrives";
     EXPECT_LT(distance(members[2]->getPosition(), destination + offsetOf(*members[2])), 200);
+}
+
+// A group deletes itself once the squadrons it lists are gone, so a squadron that names a group which does not list it
+// would be left pointing at nothing.
+TEST_F(StrikeGroups, ASaveWhoseSquadronsAndGroupsDisagreeIsRefused) {
+    struct Fault {
+        const char* report;
+        std::function<void(StrikeGroup&, Squadron& outsider)> make;
+    };
+    const std::vector<Fault> faults{
+        {"the strike group of a squadron",
+         [](StrikeGroup& group, Squadron& outsider) { outsider.setStrikeGroup(&group); }},
+        {"the members of a strike group", [&](StrikeGroup& group, Squadron&) { members[0]->forgetStrikeGroup(group); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.report);
+        members.clear();
+        game.start();
+        StrikeGroup& group = formThreeFrigates();
+        Squadron& outsider = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 2000});
+        fault.make(group, outsider);
+        game.save();
+        game.expectReport(fault.report);
+        EXPECT_THROW(game.load(), Match::Error);
+        EXPECT_FALSE(Universe::exists());
+    }
 }
 
 TEST_F(StrikeGroups, AnOrderToPartOfAGroupSplitsIt) {
