@@ -102,6 +102,9 @@ void Squadron::postLoad() {
     saveCheck(m_Ships.allOfType(SobType::Ship), "the ships of a squadron");
     for (const auto& formation : m_Formations)
         saveCheck(formation->getSquadron() == this, "the formations of a squadron");
+    // A command that steers another squadron would outlive it.
+    for (const Command* command : {m_pActiveCommand.get(), m_pInactiveCommand.get(), m_pFrustratedCommand.get()})
+        saveCheck(!command || command->getSquadron() == this, "the commands of a squadron");
     // A group that does not list the squadron would be deleted once empty, and leave it pointing at nothing.
     saveCheck(!m_strikeGroup || m_strikeGroup->getSquadrons().contains(this), "the strike group of a squadron");
     m_Ships.addObserver(this);

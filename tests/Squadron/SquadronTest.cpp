@@ -2,6 +2,7 @@
 
 #include "Command/CommandSummary.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
+#include "Command/IdleCommand.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
@@ -12,6 +13,7 @@
 #include "Support/Game/FlightTest.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -228,6 +230,18 @@ TEST_F(Squadrons, ASuspendedCommandSurvivesOnlyTheGamesOwnInterruptions) {
     EXPECT_EQ(fighters.getInactiveCommand(), nullptr);
     patrolAndBreakOff(CommandOrigin::Game);
     EXPECT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::WaypointMove); }, 60s));
+}
+
+// A squadron's commands steer their own squadron: one that steers another would go on steering it after its death.
+TEST_F(Squadrons, ASaveInWhichACommandSteersAnotherSquadronIsRefused) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    Squadron& others = game.spawn("Kor_Fighter", 0, {1000, 0, 0});
+    ASSERT_TRUE(fighters.giveCommand(std::make_unique<IdleCommand>(others, CommandOrigin::Game)));
+    game.save();
+    game.expectReport("the commands of a squadron");
+    EXPECT_THROW(game.load(), Match::Error);
+    EXPECT_FALSE(Universe::exists());
 }
 
 TEST_F(Squadrons, ARefusedCommandIsOfferedAgainUntilItIsTaken) {
