@@ -5,6 +5,7 @@
 #include "Sim/Save/SaveTable.h"
 #include "Support/Game/ResealedSave.h"
 
+#include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <list>
@@ -407,4 +408,62 @@ TEST(SaveObjects, TheHashFollowsTheListAcrossThousandsMadeAndEndedAtOnce) {
         things.erase(things.begin());
     }
     EXPECT_EQ(SaveObject::hashClassesInOrder(), hashOfAWalkOverTheList());
+}
+
+namespace {
+
+struct Slab {
+    std::uint8_t bytes[1 << 17];
+};
+
+/// Its elements are large in memory, while a count of them is judged by the fewest bytes that each can take in a file.
+struct Heap : Saveable {
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    struct Bulk {
+        Slab slab;
+        std::string label;
+        auto savedMembers() { return std::tie(slab, label); }
+    };
+    std::vector<Slab> slabs;
+    std::vector<Bulk> bulks;
+};
+const SaveTable Heap::s_fields{
+    "Heap", {saveField<&Heap::bulks>("bulks", Deterministic), saveField<&Heap::slabs>("slabs", Deterministic)}};
+
+// The address sanitizer's allocator stops the program on a request that it cannot meet, rather than fail it.
+#if __has_feature(address_sanitizer)
+constexpr bool kFailedAllocationsThrow = false;
+#else
+constexpr bool kFailedAllocationsThrow = true;
+#endif
+
+}  // namespace
+
+TEST(SaveCounts, ACountThatWouldNeedMoreMemoryThanThereIsRefusesTheFile) {
+    constexpr std::uint32_t kCount = 1u << 22;  // fits the bytes that follow it, at one byte an element
+    Heap heap;
+    heap.slabs.resize(40);
+    heap.bulks.resize(1);
+    SaveGameData out(SaveStreamKind::Memory, SaveEncoding::Binary);
+    out.beginSave(SaveMode::Full);
+    heap.save(out, SaveMode::Full);
+    out.finishSave();
+    const Bytes whole(out.stream().bytes().begin(), out.stream().bytes().end());
+
+    for (const std::string_view member : {"slabs:", "bulks:"}) {
+        if (member == "bulks:" && !kFailedAllocationsThrow)
+            continue;  // only the slabs are refused before anything is allocated
+        Bytes edited = whole;
+        const auto found = std::ranges::search(edited, member);
+        ASSERT_FALSE(found.empty()) << member;
+        std::memcpy(&*found.end(), &kCount, sizeof kCount);
+        const Bytes crafted = resealed(edited, SaveEncoding::Binary);
+        const auto load = [&] {
+            SaveGameData in(crafted, SaveEncoding::Binary);
+            Heap().load(in);
+        };
+        EXPECT_THAT(load, testing::ThrowsMessage<SaveError>(HasSubstr("element count"))) << member;
+    }
 }

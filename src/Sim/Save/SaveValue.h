@@ -10,6 +10,7 @@
 #include <concepts>
 #include <deque>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -89,6 +90,16 @@ concept Sequence = requires(T& sequence) {
 template <class T>
 inline constexpr bool unsupported = false;
 
+/// The fewest bytes that one element takes in a stream. Only a plain value is known to be written whole; anything
+/// else may be as short as a byte.
+template <class T>
+constexpr std::size_t leastSavedBytes() {
+    if constexpr (!std::same_as<T, SobID> && Plain<T>)
+        return sizeof(T);
+    else
+        return 1;
+}
+
 template <class T>
 void writeElement(SaveGameData& data, const T& element) {
     if constexpr (PlainWords<T>)
@@ -143,14 +154,21 @@ void SaveGameData::writeCounted(const Range& range) {
 
 template <class Range>
 void SaveGameData::readCounted(Range& range) {
-    const std::size_t count = m_stream.readCount();
     using Element = typename Range::value_type;
+    const std::size_t count = m_stream.readCount(SaveValue::leastSavedBytes<Element>());
     if constexpr (SaveValue::ObjectPointer<Element> && SaveValue::UniquePointer<Element>)
         for (Element& element : range)
             disown(element);
     range.clear();
-    if constexpr (requires { range.reserve(count); })
-        range.reserve(count);  // elements that wait for their postLoad() must not move
+    if constexpr (requires { range.reserve(count); }) {
+        // Elements that wait for their postLoad() must not move. A count that the rest of the file could still hold
+        // in a byte each may ask for more memory than there is: that is a damaged file, not a reason to stop.
+        try {
+            range.reserve(count);
+        } catch (const std::bad_alloc&) {
+            saveCheck(false, "element count");
+        }
+    }
     for (std::size_t i = 0; i < count; ++i)
         SaveValue::readNextElement(*this, range);
 }
