@@ -113,6 +113,32 @@ TEST_F(CinematicView, AReleasedCameraIsThePlayersToSteerUntilTheCinematicTakesIt
     EXPECT_TRUE(manager->hasPlaying());
 }
 
+// Taken back and given again, the camera comes back round the player's last look, not the game's view of before.
+TEST_F(CinematicView, AReleasedCameraGivenAgainKeepsWhereThePlayerLeftIt) {
+    game.setup.renderDevice = kNullDeviceName;
+    writeCinematic(game, "nis/long", flyBy(30.0f), "");
+    game.start();
+    manager = NISManager::instance();
+    ASSERT_NE(manager->load("nis/long"), nullptr);
+    CameraCommand& command = *CameraCommand::instance();
+    const CameraState before = command.getCurrentCamera();
+    manager->playByName("nis/long", {}, matrix3::identity());
+    game.step(2);
+    manager->setCameraReleased(true);
+    for (int turn = 0; turn < 3; ++turn) {
+        InputInterface::i()->injectKeyPress(Key::WheelUp);
+        game.step(10);
+    }
+    const CameraState left = command.getCurrentCamera();
+    ASSERT_LT(left.distance, before.distance - 10.0f);
+    manager->setCameraReleased(false);
+    game.step(10);
+    manager->setCameraReleased(true);
+    EXPECT_FLOAT_EQ(command.getCurrentCamera().distance, left.distance);
+    EXPECT_FLOAT_EQ(command.getCurrentCamera().rotation, left.rotation);
+    EXPECT_FLOAT_EQ(command.getCurrentCamera().declination, left.declination);
+}
+
 /// A ship type "Probe" whose model has the animation "Glow", which plays the cue "glow".
 void writeProbe(TestGame& game) {
     Assets::TriangleGroup plate;

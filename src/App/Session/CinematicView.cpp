@@ -178,6 +178,14 @@ public:
 
     void letPlayerSteer(bool on) override {
         if (CameraCommand* command = CameraCommand::instance()) {
+            if (!on) {
+                // A later look round starts from the orbit the player leaves the camera in now.
+                const CameraState& now = command->getCurrentCamera();
+                m_saved.cameraState.rotation = now.rotation;
+                m_saved.cameraState.declination = now.declination;
+                m_saved.cameraState.roll = now.roll;
+                m_saved.cameraState.distance = now.distance;
+            }
             command->setScriptedMove(!on);
             command->setInterpolate(on);
             command->allowControl(on);
