@@ -113,6 +113,26 @@ TEST_F(CinematicView, AReleasedCameraIsThePlayersToSteerUntilTheCinematicTakesIt
     EXPECT_TRUE(manager->hasPlaying());
 }
 
+// The release is for a cinematic's camera: outside one, switching it either way leaves the player's camera as it is.
+TEST_F(CinematicView, TheCameraReleaseOutsideACinematicLeavesThePlayersCameraAlone) {
+    game.setup.renderDevice = kNullDeviceName;
+    game.start();
+    manager = NISManager::instance();
+    CameraCommand& command = *CameraCommand::instance();
+    game.step(2);
+    const CameraState before = command.getCurrentCamera();
+    const float fieldOfView = command.getCamera().getFieldOfView();
+    for (const bool on : {true, false}) {
+        manager->setCameraReleased(on);
+        EXPECT_EQ(command.getCurrentCamera().distance, before.distance) << on;
+        EXPECT_EQ(command.getCurrentCamera().target, before.target) << on;
+        EXPECT_EQ(command.getCamera().getFieldOfView(), fieldOfView) << on;
+    }
+    InputInterface::i()->injectKeyPress(Key::WheelUp);
+    game.step(10);
+    EXPECT_LT(command.getCamera().getDistance(), before.distance - 10.0f) << "the player still steers";
+}
+
 // Taken back and given again, the camera comes back round the player's last look, not the game's view of before.
 TEST_F(CinematicView, AReleasedCameraGivenAgainKeepsWhereThePlayerLeftIt) {
     game.setup.renderDevice = kNullDeviceName;
