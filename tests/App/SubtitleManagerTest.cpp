@@ -1,8 +1,11 @@
 #include "App/Subtitle/SubtitleManager.h"
 #include "Sim/Universe.h"
+#include "Sound/SoundManager.h"
 #include "Support/Game/TestGame.h"
 
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace {
 
@@ -93,6 +96,30 @@ TEST_F(Subtitles, StoppingDropsTheLinesAndWhileSkippingNothingShows) {
     manager.addSubtitle(2, {}, "Unseen", 5.0f, 5);
     EXPECT_TRUE(manager.isRegionIdle(5));
     Universe::instance().setSkipping(false);
+}
+
+// A line that cuts the last ones short: the stop and the new line come in one frame, before the update.
+TEST_F(Subtitles, AStopDropsTheLinesShownThenAndALineGivenRightAfterShowsAndIsHeard) {
+    SoundManager& sound = *SoundManager::instance();
+    sound.setSpeechSubtitlePath("data:sound/speech/nis/m01");
+    manager.addSubtitle(2, "4201", "Going", 5.0f, 1);
+    manager.addSubtitle(2, {}, "Also going", 5.0f, 5);
+    manager.update();
+    manager.stop();
+    manager.addSubtitle(2, "4202", "Coming", 5.0f, 5);
+    manager.update();
+    EXPECT_TRUE(manager.isRegionIdle(1)) << "the line of before the stop went";
+    ASSERT_FALSE(manager.isRegionIdle(5)) << "the line given after it stays";
+    EXPECT_THAT(manager.getRegion(5).text, testing::Eq(u"Coming"));
+    EXPECT_FLOAT_EQ(manager.getRegion(5).lines.front().elapsed, step) << "and is timed from this update on";
+    if (sound.hasDevice()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // longer than a stopped line's fade
+        sound.update();
+        EXPECT_EQ(sound.getSubtitle(), "Flagship, reserve wing in position. Frigate Hollen stands with you.")
+            << "its speech goes on";
+    }
+    run(0.5f);
+    EXPECT_FALSE(manager.isRegionIdle(5));
 }
 
 TEST_F(Subtitles, TheCounterShowsInItsRegionUntilClearedAndTheLastTimerStays) {

@@ -1,4 +1,5 @@
 // What a cinematic changes in the game's view while it plays, and gives back at its end.
+#include "App/Subtitle/SubtitleManager.h"
 #include "Assets/Formats/ModelData.h"
 #include "CinematicFixture.h"
 #include "Lumenor/rndTable.h"
@@ -6,6 +7,7 @@
 #include "NIS/Motion/MotionNode.h"
 #include "NIS/NIS.h"
 #include "NIS/NISManager.h"
+#include "NIS/NISView.h"
 #include "Platform/InputInterface.h"
 #include "Sim/GameEvents.h"
 #include "Sim/ViewEvents.h"
@@ -157,6 +159,21 @@ TEST_F(CinematicView, AReleasedCameraGivenAgainKeepsWhereThePlayerLeftIt) {
     EXPECT_FLOAT_EQ(command.getCurrentCamera().distance, left.distance);
     EXPECT_FLOAT_EQ(command.getCurrentCamera().rotation, left.rotation);
     EXPECT_FLOAT_EQ(command.getCurrentCamera().declination, left.declination);
+}
+
+// A line that cuts the one speaking short, in one frame: the speech stops, and the next line is given.
+TEST_F(CinematicView, ALineGivenRightAfterTheSpeechStopsIsTheOneThatShows) {
+    start("at 0\nspeechSetDir(\"m01\")\nspeechEvent(\"$4201\", 3)\n");
+    manager->playByName("nis/flyby", {}, matrix3::identity());
+    game.step(2);
+    const Subtitle_Region& line = SubtitleManager::i()->getRegion(6);
+    ASSERT_FALSE(line.lines.empty());
+    manager->view()->stopSpeech();
+    manager->view()->speak("data:sound/speech/nis/m01/", "$4202", 3.0f);
+    game.step(2);
+    ASSERT_FALSE(line.lines.empty()) << "the new line is not taken for the one stopped";
+    EXPECT_EQ(line.text, u"Flagship, reserve wing in position. Frigate Hollen stands with you.");
+    EXPECT_GT(line.lines.front().elapsed, 0.0f);
 }
 
 /// A ship type "Probe" whose model has the animation "Glow", which plays the cue "glow".

@@ -144,12 +144,10 @@ void keepOptions(const MenuOptions& options) {
     FELogic_ApplyKeptOptions();
 }
 
-/// Drops every line and the speech, and spends the stop at once, so that a line added next is not taken for one of
-/// those stopped.
+/// Drops every line and the speech; a line added next is not one of those stopped, and shows.
 void clearSubtitles(SubtitleManager& subtitles) {
     subtitles.resetRegions();
     subtitles.stop();
-    subtitles.update();
 }
 
 void startMovieSubtitles() {

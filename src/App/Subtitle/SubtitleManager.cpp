@@ -298,12 +298,15 @@ void SubtitleManager::update() {
     for (Subtitle_Region& region : m_regions) {
         if (!region.enabled || region.lines.empty())
             continue;
-        if (region.shown && (isSkipping() || m_stop)) {
+        if (region.shown && (isSkipping() || region.lines.front().stopped)) {
+            // The stop silenced its lines' speech already: what speaks now is a line given since, and goes on.
+            if (isSkipping()) {
+                if (SoundManager* sound = SoundManager::instance(); sound && m_speech != -1)
+                    sound->stopChannel(m_speech, kSpeechFade);
+                m_speech = -1;
+            }
             region.lines.erase(region.lines.begin());
             hideRegionElements(region);
-            if (SoundManager* sound = SoundManager::instance(); sound && m_speech != -1)
-                sound->stopChannel(m_speech, kSpeechFade);
-            m_speech = -1;
             continue;
         }
         if (subtitles && !subtitles->isShown()) {
@@ -316,13 +319,17 @@ void SubtitleManager::update() {
     }
     if (isSkipping())
         clearInputWait();
-    m_stop = false;
 }
 
 void SubtitleManager::stop() {
-    m_stop = true;
+    // Only the lines shown now go: a line that a cinematic or a mission gives right after, before the next update,
+    // is the one that cuts them short.
+    for (Subtitle_Region& region : m_regions)
+        for (Subtitle_Region::Line& line : region.lines)
+            line.stopped = true;
     if (SoundManager* sound = SoundManager::instance(); sound && m_speech != -1)
         sound->stopChannel(m_speech, kSpeechFade);
+    m_speech = -1;
     if (UI::SubtitleScreen* subtitles = screen(); subtitles && subtitles->isShown())
         subtitles->hide();
 }

@@ -27,6 +27,8 @@ struct Subtitle_Region {
         float fadeIn = 0.0f;
         float fadeOut = 0.0f;
         vector4 colour;
+        /// A stop came after it: it goes at the next update, while a line given after the stop stays.
+        bool stopped = false;
     };
 
     static constexpr std::size_t kMaxText = 2111;
@@ -145,7 +147,6 @@ private:
     bool isWritten(const Subtitle_Region& region) const;
     bool isSkipping() const;
 
-    bool m_stop = false;
     std::array<Subtitle_Region, kRegionCount> m_regions;
     std::array<Theme, kThemeCount> m_themes;
     int m_speech = -1;
