@@ -18,6 +18,7 @@
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
 #include "Menus/SMFiltersMenu.h"
+#include "Menus/ScreenElements.h"
 #include "Menus/SpeechRecall.h"
 #include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
@@ -43,6 +44,7 @@
 #include "Support/Game/TestGame.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/Movie.h"
 #include "UI/Widgets/NewTextInput.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "Util/WideText.h"
@@ -379,6 +381,26 @@ TEST(GameMenus, AMovieInAMissionTimesItsOwnSubtitlesAndLeavesNoLineBehind) {
     ASSERT_FALSE(speech.lines.empty()) << "a line after the movie is not taken for one of it";
     EXPECT_GT(speech.lines.front().elapsed, 0.0f) << "the game's clock times it";
     EXPECT_TRUE(UI::SubtitleScreen::instance()->isElementShown("txtSpeechWide"));
+}
+
+// A layout may give the movie a sound track of its own; when that track is missing, nothing plays and the mission
+// that waits for the movie's end goes on.
+TEST(GameMenus, AMovieWhoseOwnSoundTrackIsMissingEndsAtOnce) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UI::NewUIScreen* screen = UIScreenManager::instance()->findScreen("MovieScreen", false);
+    ASSERT_NE(screen, nullptr);
+    auto* movie = Menus::findElement<UI::Movie>(*screen, "movMovie");
+    ASSERT_NE(movie, nullptr);
+    movie->m_filenameA = "no_such_track";
+    bool ended = false;
+    UI::MovieScreen::setEndCallback([&] { ended = true; });
+    UI::MovieScreen::play("data:movies/opening.webm", nullptr, -1, 0, 1);
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_TRUE(game.app.reports.contains("Unable to find sound file no_such_track"));
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(UI::MovieScreen::isPlaying());
+    EXPECT_FALSE(screen->isShown());
 }
 
 // A mission that asks to end stops drawing the main screen at once, and the game is left at the next frame.

@@ -488,12 +488,14 @@ TEST_F(Widgets, AMovieWithoutAStreamEndsThroughItsCallbackAndPutsTheSoundsBack) 
     movie->m_filenameA = "no_such_track";
     movie->play();
     EXPECT_TRUE(reports.contains("Unable to find sound file no_such_track"));
+    EXPECT_EQ(ended, 2) << "a missing track plays nothing, and the movie is over at once";
+    EXPECT_FALSE(movie->isVisible());
     if (audible)
         EXPECT_NE(sound->play2D(click), kNoSoundChannel) << "a missing track leaves the other sounds on";
     auto copy = movie->clone();
     copy.reset();  // a copy shares nothing that it could free twice
     game.runFrames(2);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended, 2);
 }
 
 namespace {

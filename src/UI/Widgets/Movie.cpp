@@ -121,6 +121,9 @@ void Movie::play(NIS* nis) {
         const PatchHandle track(m_filenameA);
         if (!track) {
             dbTracef("Movie::Play : Unable to find sound file %s", m_filenameA.c_str());
+            // Nothing plays, but the movie is over at once, so that what waits for its end goes on.
+            m_nis = nis;
+            end();
             return;
         }
         m_soundHandle = sound ? sound->play2D(track) : kNoSoundChannel;

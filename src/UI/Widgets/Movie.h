@@ -18,8 +18,9 @@ namespace UI {
 /// Plays a WebM video into a texture and draws it, optionally with a separate sound track: fades out at a scripted
 /// time, can be cut short with Escape or Space (with its own fade), can start a cinematic when it fades or ends, and
 /// calls its end callback when it is over. While it plays the other sounds are off; every way a play ends or fails
-/// switches them back on. A movie whose video did not open ends through its callback at its next update. A copy owns
-/// its own buffers and never shares a stream. A movie that was never asked to play does nothing when updated.
+/// switches them back on. A movie whose video did not open ends through its callback at its next update; one whose
+/// separate track is missing plays nothing and ends at once. A copy owns its own buffers and never shares a stream. A
+/// movie that was never asked to play does nothing when updated.
 class Movie : public InterfaceElement {
 public:
     using EndCallback = std::function<void()>;
