@@ -82,8 +82,13 @@ void MovieScreen::play(std::string_view file, NIS* nis, int, int, int) {
     tell(frontEndServices().movieStarted);
     UIScreenManager::instance()->showScreen(screen, ScreenTransition::Popup);
     player->play(nis);
-    if (screen->m_playing)
-        screen->m_movieClock = player->getClock();
+    if (!screen->m_playing)
+        return;
+    // One that did not start would hold the screen and the subtitles' clock for good: it ends now, as one that is not
+    // played does.
+    if (!player->isStarted())
+        return screen->finish();
+    screen->m_movieClock = player->getClock();
 }
 
 bool MovieScreen::isPlaying() {

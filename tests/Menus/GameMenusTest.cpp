@@ -52,6 +52,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 using testing::Contains;
 using testing::HasSubstr;
@@ -401,6 +402,33 @@ TEST(GameMenus, AMovieWhoseOwnSoundTrackIsMissingEndsAtOnce) {
     EXPECT_TRUE(ended);
     EXPECT_FALSE(UI::MovieScreen::isPlaying());
     EXPECT_FALSE(screen->isShown());
+}
+
+// With "-noMovies" the first movie asked for starts nothing. It ends at once, as a later one does, and the subtitles
+// keep the game's clock. The flag holds for the rest of the process, so the run is a process of its own.
+TEST(GameMenus, AMovieThatCannotStartEndsAtOnceAndLeavesTheSubtitlesTheirClock) {
+    // What went wrong, or 0; the game stops before the process ends.
+    const auto fault = [] {
+        TestApp app;
+        if (!app.start({"-load", "outpost", "-w", "640", "-h", "360", "-noMovies"}, kOpenGLDeviceName) ||
+            !app.runFrames(5))
+            return 2;
+        int ended = 0;
+        for (int movie = 0; movie < 2; ++movie) {
+            UI::MovieScreen::setEndCallback([&] { ++ended; });
+            UI::MovieScreen::play("data:movies/opening.webm", nullptr, -1, 0, 1);
+        }
+        if (ended != 2 || UI::MovieScreen::isPlaying())
+            return 3;
+        SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Back on watch.", 60.0f, "");
+        const Subtitle_Region& speech =
+            SubtitleManager::i()->getRegion(static_cast<int>(SubtitleManager::Region::Speech));
+        if (!app.runFrames(10) || speech.lines.empty() || speech.lines.front().elapsed <= 0.0f)
+            return 4;
+        return 0;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(fault()), testing::ExitedWithCode(0), "");
 }
 
 // A mission that asks to end stops drawing the main screen at once, and the game is left at the next frame.

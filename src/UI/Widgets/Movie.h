@@ -54,6 +54,9 @@ public:
     /// Returns the previous one.
     EndCallback setEndCallback(EndCallback callback);
     float currentFade() const { return m_currentFade; }
+    /// From a play that got as far as its video until the movie ends or is stopped. A play that stops sooner, as
+    /// one with "-noMovies" does, leaves it false, and such a movie never ends by itself.
+    bool isStarted() const { return m_started; }
     /// The index of the picture last shown.
     std::int32_t shownFrame() const { return m_shownFrame; }
     /// The channel that the movie is heard on: its separate track, else the video's own sound; none when silent.
