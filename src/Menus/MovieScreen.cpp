@@ -76,7 +76,10 @@ void MovieScreen::play(std::string_view file, NIS* nis, int, int, int) {
     }
     player->m_filenameV = movie;
     player->setEndCallback([screen] { screen->finish(); });
-    screen->m_playing = true;
+    // A movie still playing gives way to this one, and its subtitles end as they would at its end: they are left one
+    // movie's clock, which they give back as this one ends.
+    if (std::exchange(screen->m_playing, true))
+        tell(frontEndServices().movieEnded);
     screen->m_movieClock = 0;
     screen->m_frameSeconds = 0.0f;
     tell(frontEndServices().movieStarted);

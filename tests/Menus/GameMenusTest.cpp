@@ -404,6 +404,26 @@ TEST(GameMenus, AMovieWhoseOwnSoundTrackIsMissingEndsAtOnce) {
     EXPECT_FALSE(screen->isShown());
 }
 
+// A movie asked for while another plays takes its place, and as it ends the subtitles run on the game's clock again.
+TEST(GameMenus, AMoviePlayedOverAnotherGivesTheSubtitlesTheGamesClockBackAsItEnds) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UI::MovieScreen::play("data:movies/opening.webm", nullptr, -1, 0, 1);
+    ASSERT_TRUE(game.app.runFrames(2));
+    bool ended = false;
+    UI::MovieScreen::setEndCallback([&] { ended = true; });
+    UI::MovieScreen::play("data:movies/opening.webm", nullptr, -1, 0, 1);
+    for (int frame = 0; frame < 5000 && UI::MovieScreen::isPlaying(); ++frame)
+        ASSERT_TRUE(game.app.runFrames(1));
+    ASSERT_TRUE(ended);
+
+    SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Back on watch.", 60.0f, "");
+    ASSERT_TRUE(game.app.runFrames(10));
+    const Subtitle_Region& speech = SubtitleManager::i()->getRegion(static_cast<int>(SubtitleManager::Region::Speech));
+    ASSERT_FALSE(speech.lines.empty());
+    EXPECT_GT(speech.lines.front().elapsed, 0.0f) << "the game's clock times it";
+}
+
 // With "-noMovies" the first movie asked for starts nothing. It ends at once, as a later one does, and the subtitles
 // keep the game's clock. The flag holds for the rest of the process, so the run is a process of its own.
 TEST(GameMenus, AMovieThatCannotStartEndsAtOnceAndLeavesTheSubtitlesTheirClock) {
