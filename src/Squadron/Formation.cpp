@@ -138,6 +138,8 @@ void Formation::postLoad() {
     saveCheck(m_Ships.allOfType(SobType::Ship) && getSlotCount() <= slots, "the ships of a formation");
     for (const Ship* ship : m_shipsFormationPosition)
         saveCheck(!ship || m_Ships.contains(ship), "the ships of a formation");
+    // A command that steers another formation would go on steering it after its death.
+    saveCheck(!m_pCommand || m_pCommand->getFormation() == this, "the command of a formation");
 }
 
 void Formation::disband() {

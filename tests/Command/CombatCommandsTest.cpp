@@ -14,16 +14,25 @@
 #include "Rules/Players/Player.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Ship.h"
+#include "Sim/Save/SaveGameData.h"
+#include "Sim/Save/SaveGameIO.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/ResealedSave.h"
 #include "Support/Game/TestGame.h"
 #include "Support/MathMatchers.h"
 
 #include <gmock/gmock.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string_view>
 #include <typeinfo>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::SizeIs;
@@ -216,6 +225,57 @@ TEST(Attacking, FormationsAndTheirStylesShareTheTargetListYetSaveAndLoadItAsThei
     EXPECT_EQ(idsOf(after), ids);
     EXPECT_EQ(std::ranges::count(after, after.front()), 1);
     expectToSurviveASave(game);
+}
+
+// A formation deletes its command: a command that another holds would go on steering what was deleted with its holder.
+// The crafted files swap what two attacking formations hold.
+TEST(Attacking, ASaveInWhichAFormationOrItsAttackHoldsTheOthersIsRefused) {
+    struct Fault {
+        std::string_view member;
+        const char* report;
+        std::function<const SaveObject*(const FormationAttackCommand&)> held;
+    };
+    const std::vector<Fault> faults{
+        {"m_pCommand", "the command of a formation", [](const FormationAttackCommand& attack) { return &attack; }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.report);
+        TestGame game;
+        game.expectReport(fault.report);
+        game.start();
+        Squadron& first = game.spawn("Kor_Fighter", 0, {0, 0, 0}, 1);
+        Squadron& second = game.spawn("Kor_Fighter", 0, {1000, 0, 0}, 1);
+        const Squadron& prey = spawnPrey(game, "Drk_Scout", {500, 0, 3000});
+        for (Squadron* attacker : {&first, &second})
+            sendAttackOrder(only(*attacker), prey.getShips(), false, 0, true);
+        ASSERT_TRUE(game.runUntil([&] { return styleOf(first) && styleOf(second); }, 60s));
+
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        SaveGameIO::saveTo(data, SaveMode::Full);
+        std::vector<std::uint8_t> bytes(data.stream().bytes().begin(), data.stream().bytes().end());
+        const auto indexOf = [&](const Squadron& squadron) {
+            return *data.pointerToIndex(
+                fault.held(*static_cast<const FormationAttackCommand*>(squadron.getFirstFormation()->getCommand())));
+        };
+        const std::uint32_t indices[] = {indexOf(first), indexOf(second)};
+        // Where the member of the holder of this index keeps it.
+        const auto placeOf = [&](std::uint32_t index) {
+            std::vector<std::uint8_t> field(fault.member.begin(), fault.member.end());
+            field.push_back(':');
+            field.resize(field.size() + sizeof index);
+            std::memcpy(&field[field.size() - sizeof index], &index, sizeof index);
+            const auto at = std::ranges::search(bytes, field).begin();
+            return at == bytes.end() ? 0 : static_cast<std::size_t>(at - bytes.begin()) + field.size() - sizeof index;
+        };
+        const std::size_t places[] = {placeOf(indices[0]), placeOf(indices[1])};
+        ASSERT_NE(places[0], 0u);
+        ASSERT_NE(places[1], 0u);
+        std::memcpy(&bytes[places[0]], &indices[1], sizeof indices[1]);
+        std::memcpy(&bytes[places[1]], &indices[0], sizeof indices[0]);
+        EXPECT_THROW(game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary))),
+                     Match::Error);
+        EXPECT_FALSE(Universe::exists());
+    }
 }
 
 TEST(Attacking, OfTwoLikeTargetsAsFarAwayTheOneAheadIsChosenInEitherOrder) {
