@@ -227,8 +227,8 @@ TEST(Attacking, FormationsAndTheirStylesShareTheTargetListYetSaveAndLoadItAsThei
     expectToSurviveASave(game);
 }
 
-// A formation deletes its command: a command that another holds would go on steering what was deleted with its holder.
-// The crafted files swap what two attacking formations hold.
+// A formation deletes its command, and the command its style: a command or a style that another holds would go on
+// steering what was deleted with its holder. The crafted files swap what two attacking formations hold.
 TEST(Attacking, ASaveInWhichAFormationOrItsAttackHoldsTheOthersIsRefused) {
     struct Fault {
         std::string_view member;
@@ -237,6 +237,8 @@ TEST(Attacking, ASaveInWhichAFormationOrItsAttackHoldsTheOthersIsRefused) {
     };
     const std::vector<Fault> faults{
         {"m_pCommand", "the command of a formation", [](const FormationAttackCommand& attack) { return &attack; }},
+        {"m_pAttackStyle", "the command of an attack style",
+         [](const FormationAttackCommand& attack) { return attack.getAttackStyle(); }},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.report);

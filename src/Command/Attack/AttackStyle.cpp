@@ -84,6 +84,13 @@ const SaveTable AttackStyle::s_fields{
                                                                                      Deterministic),
      saveField<&AttackStyle::m_targetAttackFamily>("m_targetAttackFamily", Deterministic)}};
 
+void AttackStyle::postLoad() {
+    SaveObject::postLoad();
+    // The command deletes its style: one held by another command, or flying another formation, would outlive them.
+    saveCheck(m_pParent->getAttackStyle() == this && m_pAttackers == m_pParent->getFormation(),
+              "the command of an attack style");
+}
+
 std::unique_ptr<AttackStyle> AttackStyle::create(FormationAttackCommand& parent, Formation& attackers,
                                                  const SharedSelection& targets) {
     const Ship* lead = attackers.getLeadShip();

@@ -33,6 +33,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
 
     virtual AttackStyleType getStyleType() const = 0;
     Result update(float dt);
