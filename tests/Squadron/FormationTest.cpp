@@ -81,6 +81,18 @@ TEST_F(Formations, AShipThatIsDeletedInItsFormationLeavesItAndItsSquadron) {
     EXPECT_TRUE(game.step());
 }
 
+// A formation lets go only of the ships that it lists, so a ship that names another would point at nothing after it.
+TEST_F(Formations, ASaveInWhichAShipNamesAFormationThatDoesNotListItIsRefused) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 2);
+    const Squadron& others = game.spawn("Kor_Fighter", 0, {1000, 0, 0}, 2);
+    fighters.getFirstShip()->setFormation(others.getFirstFormation());
+    game.save();
+    game.expectReport("the formation of a ship");
+    EXPECT_THROW(game.load(), Match::Error);
+    EXPECT_FALSE(Universe::exists());
+}
+
 // The formation keeps its limits while its first ship and that ship's factors stay, so they must follow a factor
 // written at the next step, a new first ship as the old one leaves, and a load.
 TEST_F(Formations, TheTopSpeedFollowsTheFirstShipAndItsFactors) {
