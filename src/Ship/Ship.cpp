@@ -211,9 +211,10 @@ void Ship::postLoad() {
     m_hasHardPoints = !getShipStatic().hardpoints.empty();
     m_weaponHardPoints = hasHardPointsForWeapons(getShipStatic());
     saveCheck(!m_shipHold || (getShipStatic().shipHoldStatic && m_shipHold->getShip() == this), "ship hold");
-    // A formation lets go only of the ships that it lists: one that does not list this ship would leave it pointing at
-    // nothing once deleted.
+    // A formation or a squadron lets go only of the ships that it lists: one that does not list this ship would leave
+    // it pointing at nothing once deleted.
     saveCheck(!m_pFormation || m_pFormation->getShips().contains(this), "the formation of a ship");
+    saveCheck(!m_pSquadron || m_pSquadron->getShips().contains(this), "the squadron of a ship");
     createGunAnimators();
     for (const auto& weapon : m_weapons)
         weapon->bind();

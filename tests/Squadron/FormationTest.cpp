@@ -81,16 +81,29 @@ TEST_F(Formations, AShipThatIsDeletedInItsFormationLeavesItAndItsSquadron) {
     EXPECT_TRUE(game.step());
 }
 
-// A formation lets go only of the ships that it lists, so a ship that names another would point at nothing after it.
-TEST_F(Formations, ASaveInWhichAShipNamesAFormationThatDoesNotListItIsRefused) {
-    game.start();
-    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 2);
-    const Squadron& others = game.spawn("Kor_Fighter", 0, {1000, 0, 0}, 2);
-    fighters.getFirstShip()->setFormation(others.getFirstFormation());
-    game.save();
-    game.expectReport("the formation of a ship");
-    EXPECT_THROW(game.load(), Match::Error);
-    EXPECT_FALSE(Universe::exists());
+// A formation or a squadron lets go only of the ships that it lists, so a ship that names another would point at
+// nothing after it.
+TEST_F(Formations, ASaveInWhichAShipNamesAFormationOrSquadronThatDoesNotListItIsRefused) {
+    struct Fault {
+        const char* report;
+        std::function<void(Ship&, Squadron& others)> make;
+    };
+    const std::vector<Fault> faults{
+        {"the formation of a ship",
+         [](Ship& ship, Squadron& others) { ship.setFormation(others.getFirstFormation()); }},
+        {"the squadron of a ship", [](Ship& ship, Squadron& others) { ship.setSquadron(&others); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.report);
+        game.start();
+        Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 2);
+        Squadron& others = game.spawn("Kor_Fighter", 0, {1000, 0, 0}, 2);
+        fault.make(*fighters.getFirstShip(), others);
+        game.save();
+        game.expectReport(fault.report);
+        EXPECT_THROW(game.load(), Match::Error);
+        EXPECT_FALSE(Universe::exists());
+    }
 }
 
 // The formation keeps its limits while its first ship and that ship's factors stay, so they must follow a factor
