@@ -17,6 +17,7 @@
 #include "SimVis/View/SobViewState.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
+#include "Sob/Environment/Nebula.h"
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
@@ -150,6 +151,43 @@ TEST(DustClouds, GlowFullyWhenLightningStrikesAndFadeAsTheyAreDrawnUnlessTheGame
     EXPECT_NEAR(glowOf(cloud), 0.5f, 0.2f) << "half the fall-off time";
     game.run(std::chrono::duration<float>(falloff * 0.7f));
     EXPECT_EQ(glowOf(cloud), 0.0f) << "and no less than none";
+}
+
+/// The one object of the kind in the universe, awake or asleep: a load makes new ones.
+template <class Kind>
+Kind& onlyOne(Universe& universe, SobType type) {
+    std::vector<Sob*> found;
+    for (const Selection* list : {&universe.getAwakeTypeList(type), &universe.getSleepingTypeList(type)})
+        found.insert(found.end(), list->begin(), list->end());
+    EXPECT_EQ(found.size(), 1u);
+    return *static_cast<Kind*>(found.at(0));
+}
+
+TEST(Billboards, TurnOnFromTheRollSpinAndPhaseThatTheyHadWhenTheGameWasSaved) {
+    TestGame game;
+    game.setup.renderDevice = kOpenGLDeviceName;
+    game.start();
+    const CloudSpin nebulaStart = Nebula::spawn("mist", "Nebula_1", {-300, 0, 0}, {1, 1, 1, 1}, 40, 600)->getSpin();
+    const CloudSpin cloudStart =
+        DustCloud::spawn("dust", "DustCloud_1", {300, 0, 0}, {}, {1, 1, 1, 1}, 70, 500)->getSpin();
+    EXPECT_NEAR(nebulaStart.rotation - nebulaStart.angle, -degToRad(40.0f), 1e-6f)
+        << "the level's roll, from a random start";
+    lookAtTheOrigin(3000);
+    game.step(20);
+
+    const CloudSpin nebula = onlyOne<Nebula>(game.universe(), SobType::Nebula).getSpin();
+    const CloudSpin cloud = onlyOne<DustCloud>(game.universe(), SobType::DustCloud).getSpin();
+    EXPECT_NE(nebula.rotation, nebulaStart.rotation) << "turned as it was drawn";
+    EXPECT_NE(cloud.rotation, cloudStart.rotation) << "turned as it was drawn";
+
+    game.saveAndLoad();
+    for (const auto& [kept, loaded] :
+         {std::pair{nebula, onlyOne<Nebula>(game.universe(), SobType::Nebula).getSpin()},
+          std::pair{cloud, onlyOne<DustCloud>(game.universe(), SobType::DustCloud).getSpin()}}) {
+        EXPECT_EQ(loaded.rotation, kept.rotation);
+        EXPECT_EQ(loaded.speed, kept.speed);
+        EXPECT_EQ(loaded.angle, kept.angle);
+    }
 }
 
 class DamagedSky : public RenderTest {

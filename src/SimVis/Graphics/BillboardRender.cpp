@@ -8,9 +8,15 @@
 #include "Sob/Animation/JointTree.h"
 
 void BillboardRender::setSpin(const CloudSpin& spin) {
-    m_rotation = spin.rotation + spin.angle;
+    m_rotation = spin.rotation;
     m_spin = spin.speed;
     m_phase = spin.angle;
+}
+
+void BillboardRender::copySpinTo(CloudSpin& spin) const {
+    spin.rotation = m_rotation;
+    spin.speed = m_spin;
+    spin.angle = m_phase;
 }
 
 matrix4 BillboardRender::advance(const Camera& camera, const Look& look) {

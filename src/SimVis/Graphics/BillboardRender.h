@@ -18,6 +18,8 @@ public:
 
     /// The roll it starts with, and how fast it turns.
     void setSpin(const CloudSpin& spin);
+    /// The spin as it has turned, for the object to keep.
+    void copySpinTo(CloudSpin& spin) const;
     float getRotation() const { return m_rotation; }
 
     /// What one drawing of the model needs to know of the object and the frame.

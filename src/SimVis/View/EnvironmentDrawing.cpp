@@ -28,16 +28,18 @@ bool isShown(const Sob& sob) {
            viewOf(sob).distanceToCamera <= sob.getSobStatic().meshRenderLimit;
 }
 
-/// Clouds and dust clouds circle their places slowly.
-BillboardRender* wobblingBillboardOf(const Sob& sob, const CloudSpin& spin) {
-    const ITweak::DustCloud& tuning = ITweak::i()->dustCloud;
-    Viewer* viewer = Viewer::instance();
-    return viewer ? &viewer->getBillboard(sob, spin, tuning.wobbleFrequency, tuning.wobbleAmplitude) : nullptr;
+/// Draws the object's model turned by its spin, which turns on by the frame's time and stays with the object.
+void render(const Sob& sob, CloudSpin& spin, BillboardRender billboard, const Camera& camera, MeshRenderProxy& proxy,
+            const BillboardRender::Look& look) {
+    billboard.setSpin(spin);
+    billboard.render(camera, proxy, look, *sob.getSobStatic().getJointTree(), *sob.getMeshInstance());
+    billboard.copySpinTo(spin);
 }
 
-void render(BillboardRender& billboard, const Sob& sob, const Camera& camera, MeshRenderProxy& proxy,
-            const BillboardRender::Look& look) {
-    billboard.render(camera, proxy, look, *sob.getSobStatic().getJointTree(), *sob.getMeshInstance());
+/// Clouds and dust clouds circle their places slowly.
+BillboardRender wobblingBillboard() {
+    const ITweak::DustCloud& tuning = ITweak::i()->dustCloud;
+    return BillboardRender(tuning.wobbleFrequency, tuning.wobbleAmplitude);
 }
 
 void drawPoint(const Pebble& pebble, float alpha, float size) {
@@ -50,8 +52,8 @@ void drawPoint(const Pebble& pebble, float alpha, float size) {
 void drawBillboard(const Cloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta) {
     if (!isShown(cloud))
         return;
-    if (BillboardRender* billboard = wobblingBillboardOf(cloud, cloud.getSpin()))
-        render(*billboard, cloud, camera, proxy,
+    if (Viewer::instance())
+        render(cloud, cloud.getSpin(), wobblingBillboard(), camera, proxy,
                {.diffuseColour = cloud.getColour(),
                 .emissionColour = {0.0f, 0.0f, 0.0f, 0.0f},
                 .position = cloud.getOwnPosition(),
@@ -65,8 +67,8 @@ void drawBillboard(DustCloud& cloud, const Camera& camera, MeshRenderProxy& prox
     if (!isShown(cloud))
         return;
     cloud.fadeGlow(renderDelta);
-    if (BillboardRender* billboard = wobblingBillboardOf(cloud, cloud.getSpin()))
-        render(*billboard, cloud, camera, proxy,
+    if (Viewer::instance())
+        render(cloud, cloud.getSpin(), wobblingBillboard(), camera, proxy,
                {.diffuseColour = cloud.getColour(),
                 .emissionColour = cloud.getEmissiveColour(),
                 .position = getInterpolatedPosition(cloud),
@@ -81,7 +83,7 @@ void drawBillboard(const Nebula& nebula, const Camera& camera, MeshRenderProxy& 
     if (!isShown(nebula) || !viewer)
         return;
     viewOf(nebula).lastRenderFrame = GameRender::getFrameNumber();
-    render(viewer->getBillboard(nebula, nebula.getSpin(), 0.0f, 0.0f), nebula, camera, proxy,
+    render(nebula, nebula.getSpin(), BillboardRender(), camera, proxy,
            {.diffuseColour = nebula.getFadedColour(),
             .emissionColour = {0.0f, 0.0f, 0.0f, 1.0f},
             .position = getInterpolatedPosition(nebula),

@@ -279,13 +279,6 @@ bool Viewer::wasDrawnThisFrame(const Squadron& squadron) const {
     return (extents ? extents->drawTime : ScreenExtents{}.drawTime) >= Task::getTotalTime();
 }
 
-BillboardRender& Viewer::getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius) {
-    const auto [place, made] = m_billboards.try_emplace(sob.getSobID().getId(), wobblePeriod, wobbleRadius);
-    if (made)
-        place->second.setSpin(spin);
-    return place->second;
-}
-
 SelTarg* Viewer::getSelectionTarget(const Sob& sob) const {
     const auto found = m_selectionTargets.find(sob.getSobID().getId());
     return found == m_selectionTargets.end() ? nullptr : found->second.get();

@@ -4,7 +4,6 @@
 #include "Sim/Selection.h"
 #include "Sim/SobType.h"
 #include "Sim/Task/Task.h"
-#include "SimVis/Graphics/BillboardRender.h"
 
 #include <array>
 #include <cstdint>
@@ -107,9 +106,6 @@ public:
     /// The engines, made for the object's current model when first asked for.
     ShipEngineTrails& makeEngineTrails(const SobWithMesh& sob);
 
-    /// The billboard of a cloud, a dust cloud or a nebula, made with that spin and wobble when first asked for.
-    BillboardRender& getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius);
-
     std::uint32_t getAddedCount() const { return m_numAddedToRenderList; }
     std::uint32_t getRemovedCount() const { return m_numRemovedFromRenderList; }
 
@@ -134,7 +130,6 @@ private:
     Camera* m_camera = nullptr;
     std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;                      // by squadron id
     std::unordered_map<std::int32_t, RenderBounds> m_renderBounds;                        // by squadron id
-    std::unordered_map<std::uint32_t, BillboardRender> m_billboards;                      // by SobID
     std::unordered_map<std::uint32_t, std::unique_ptr<SelTarg>> m_selectionTargets;       // by SobID
     std::unordered_map<std::uint32_t, std::unique_ptr<NavLightSet>> m_navLights;          // by SobID
     std::unordered_map<std::uint32_t, std::unique_ptr<ShipEngineTrails>> m_engineTrails;  // by SobID

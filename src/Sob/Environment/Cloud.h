@@ -19,11 +19,11 @@ public:
     void setRadius(float radius) { setBoundingSphere(m_position, radius); }
     const vector4& getColour() const { return m_colour; }
     void setColour(const vector4& colour) { m_colour = colour; }
-    /// How its billboard starts to turn.
-    const CloudSpin& getSpin() const { return m_spin; }
+    /// How its billboard is turned. The view turns it on as it draws the object.
+    CloudSpin& getSpin() const { return m_spin; }
 
 private:
     vector3 m_position{};
     vector4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
-    CloudSpin m_spin;
+    mutable CloudSpin m_spin;  // only for show
 };

@@ -39,7 +39,7 @@ const SaveTable DustCloud::s_fields{
      saveField<&DustCloud::m_position>("m_position", Deterministic), saveField<&DustCloud::m_colour>("m_colour"),
      saveField<&DustCloud::m_lightningPoint>("m_lightningPoint"),
      saveField<&DustCloud::m_lastChargedLightning>("m_lastChargedLightning"),
-     saveField<&DustCloud::m_emissiveFactor>("m_emissiveFactor"),
+     saveField<&DustCloud::m_emissiveFactor>("m_emissiveFactor"), saveField<&DustCloud::m_spin>("m_billboardRender"),
      saveField<&DustCloud::m_chargedInLastFrame>("m_chargedInLastFrame")}};
 
 DustCloud* DustCloud::spawn(std::string_view groupName, std::string_view type, const vector3& position,
@@ -65,7 +65,9 @@ DustCloud::DustCloud() : Sob(SobType::DustCloud, true) {}
 
 void DustCloud::postLoad() {
     Sob::postLoad();
-    m_spin = CloudSpin::random();
+    // A game saved before the spin was kept has none.
+    if (!m_spin.wasLoaded())
+        m_spin = CloudSpin::random();
     onTransformChanged();
 }
 

@@ -54,8 +54,8 @@ public:
     vector4 getEmissiveColour() const;
     /// Lets the glow of a lightning die away; `dt` is the length of a drawn frame.
     void fadeGlow(float dt);
-    /// How its billboard starts to turn.
-    const CloudSpin& getSpin() const { return m_spin; }
+    /// How its billboard is turned. The view turns it on as it draws the object.
+    CloudSpin& getSpin() const { return m_spin; }
 
     /// The ambient light in which a level has its dust clouds drawn, if any.
     static inline std::optional<vector4> ambientOverride;
@@ -83,5 +83,5 @@ private:
     float m_lastChargedLightning = 0.0f;  // seconds until the next flicker
     float m_emissiveFactor = 0.0f;
     bool m_chargedInLastFrame = false;
-    CloudSpin m_spin;
+    mutable CloudSpin m_spin;  // only for show
 };

@@ -9,11 +9,12 @@
 #include "Sob/Environment/NebulaGroupManager.h"
 #include "Sob/Physics/RigidBody.h"
 
-const SaveTable Nebula::s_fields{"Nebula",
-                                 SobWithMesh::s_fields,
-                                 {saveField<&Nebula::m_radius>("m_radius", Deterministic),
-                                  saveField<&Nebula::m_nebulaGroup>("m_nebulaGroup", Deterministic),
-                                  saveField<&Nebula::m_fading>("m_fading"), saveField<&Nebula::m_colour>("m_colour")}};
+const SaveTable Nebula::s_fields{
+    "Nebula",
+    SobWithMesh::s_fields,
+    {saveField<&Nebula::m_radius>("m_radius", Deterministic),
+     saveField<&Nebula::m_nebulaGroup>("m_nebulaGroup", Deterministic), saveField<&Nebula::m_fading>("m_fading"),
+     saveField<&Nebula::m_spin>("m_billboardRender"), saveField<&Nebula::m_colour>("m_colour")}};
 
 Nebula* Nebula::spawn(std::string_view groupName, std::string_view type, const vector3& position, const vector4& colour,
                       float degrees, float radius) {
@@ -39,7 +40,9 @@ Nebula::Nebula() : SobWithMesh(SobType::Nebula, true) {}
 
 void Nebula::postLoad() {
     SobWithMesh::postLoad();
-    m_spin = CloudSpin::random();
+    // A game saved before the spin was kept has none.
+    if (!m_spin.wasLoaded())
+        m_spin = CloudSpin::random();
     onTransformChanged();
 }
 

@@ -38,8 +38,8 @@ public:
     vector4 getFadedColour() const { return m_colour * m_fading; }
     void setColour(const vector4& colour) { m_colour = colour; }
     void setFading(float strength) { m_fading = strength; }
-    /// How its billboard starts to turn.
-    const CloudSpin& getSpin() const { return m_spin; }
+    /// How its billboard is turned. The view turns it on as it draws the object.
+    CloudSpin& getSpin() const { return m_spin; }
 
     /// The ambient light in which a level has its nebulae drawn, if any.
     static inline std::optional<vector4> ambientOverride;
@@ -49,5 +49,5 @@ private:
     NebulaGroup* m_nebulaGroup = nullptr;  // null once dissolved
     vector4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     float m_fading = 1.0f;
-    CloudSpin m_spin;
+    mutable CloudSpin m_spin;  // only for show
 };
