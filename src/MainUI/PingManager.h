@@ -144,7 +144,8 @@ public:
     bool update(float now) override { return !isExpired(now); }
 
 private:
-    bool m_bUseOrientation = false;
+    // Only saves read and write them: nothing draws a point's orientation yet.
+    [[maybe_unused]] bool m_bUseOrientation = false;
     matrix3 m_orientation;
 };
 

@@ -2,6 +2,7 @@
 
 #include "App/Session/GameObj.h"
 #include "Debug/Debug.h"
+#include "MainUI/PingManager.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
@@ -46,7 +47,7 @@ bool loads(TestGame& game, const Bytes& bytes) {
 }
 
 bool isAnythingLeft() {
-    return GameObj::exists() || Universe::exists() || Vorn::i() || !saveObjectList.empty();
+    return GameObj::exists() || Universe::exists() || Vorn::i() || PingManager::instance() || !saveObjectList.empty();
 }
 
 }  // namespace

@@ -194,7 +194,8 @@ const Module kGameModules[] = {
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
     {"Step Stages", registerStepStages},
     {"SYWatcher", SYWatcher::create, SYWatcher::destroy},
-    {"PingSaveRestore", nullptr, nullptr, PingManager::saveModule, PingManager::loadModule},
+    // Loading makes the manager, so a load refused further on must take it down again.
+    {"PingSaveRestore", nullptr, PingManager::stopModule, PingManager::saveModule, PingManager::loadModule},
     {"PlayBalanceStats", nullptr, dumpPlayBalanceStats},
     {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},
     {"RandomStream", GameRandomStreams::resetForGame, GameRandomStreams::resetForGame, GameRandomStreams::saveModule,
