@@ -104,7 +104,9 @@ void SoundManager::applyVolumes() {
     if (!m_engine)
         return;
     m_engine->setKindVolume(SoundKind::Effect, m_sfxVolume);
-    m_engine->setKindVolume(SoundKind::Speech, m_speechEnabled ? m_speechVolume : 0.0f);
+    // Switched off, speech is silent; only a line let speak to its end is still heard.
+    const bool heard = m_speechEnabled || m_engine->isPlaying(m_speech);
+    m_engine->setKindVolume(SoundKind::Speech, heard ? m_speechVolume : 0.0f);
     m_engine->setKindVolume(SoundKind::Music, m_musicEnabled ? m_musicVolume : 0.0f);
 }
 
@@ -238,6 +240,11 @@ void SoundManager::setSpeechEnabled(bool enabled) {
     m_speechEnabled = enabled;
     if (!enabled)
         stopSpeech();
+    applyVolumes();
+}
+
+void SoundManager::setSpeechOffAfterLine() {
+    m_speechEnabled = false;
     applyVolumes();
 }
 

@@ -112,6 +112,9 @@ public:
     bool isSpeechEnabled() const { return m_speechEnabled; }
     /// Off, the line that speaks stops and no other starts.
     void setSpeechEnabled(bool enabled);
+    /// Off as above, but the line that speaks is heard to its end: a cinematic speaks its own lines through the
+    /// switch that keeps the game's speech quiet.
+    void setSpeechOffAfterLine();
     const std::string& getSpeechSubtitlePath() const { return m_speechFolder; }
     void setSpeechSubtitlePath(std::string_view folder) { m_speechFolder = folder; }
     void setMutedActor(std::string_view actor) { m_mutedActor = actor; }

@@ -18,8 +18,13 @@
 #include "SimVis/NavLightSet.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
+#include "Sound/Engine/SoundEngine.h"
+#include "Sound/SoundManager.h"
 #include "Support/Game/EventLog.h"
 #include "UI/UIScreenManager.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -174,6 +179,49 @@ TEST_F(CinematicView, ALineGivenRightAfterTheSpeechStopsIsTheOneThatShows) {
     ASSERT_FALSE(line.lines.empty()) << "the new line is not taken for the one stopped";
     EXPECT_EQ(line.text, u"Flagship, reserve wing in position. Frigate Hollen stands with you.");
     EXPECT_GT(line.lines.front().elapsed, 0.0f);
+}
+
+// The cinematic's line is heard to its end, while the game's own speech keeps quiet: a line that spoke as the
+// cinematic began stops, and none of the game's starts until the cinematic is over.
+TEST_F(CinematicView, ItsLineIsHeardToItsEndWhileTheGamesOwnSpeechKeepsQuiet) {
+    using namespace std::chrono_literals;
+    start("at 0\nspeechSetDir(\"m01\")\nspeechEvent(\"$4201\", 3)\n");
+    SoundManager& sound = *SoundManager::instance();
+    ASSERT_NE(sound.engine(), nullptr);
+    sound.setSpeechSubtitlePath("data:sound/speech/nis/m01");
+    const SoundChannel before = sound.playSpeech("4202");
+    ASSERT_NE(before, kNoSoundChannel);
+
+    manager->playByName("nis/flyby", {}, matrix3::identity());
+    game.step();
+    const std::string line = "Reserve wing, this is the flagship. Take station on our flank and keep your guns cold "
+                             "until the raiders show.";
+    ASSERT_EQ(sound.getSubtitle(), line) << "the cinematic's line is not the one speaking";
+    EXPECT_EQ(sound.playSpeech("4202"), kNoSoundChannel) << "the game's speech speaks during the cinematic";
+
+    const auto started = std::chrono::steady_clock::now();
+    float length = 0.0f;
+    for (SoundChannel channel : sound.engine()->channelsOf(SoundKind::Speech))
+        length = std::max(length, sound.soundLength(channel));
+    ASSERT_GT(length, 0.5f);
+    const auto nearItsEnd = started + std::chrono::duration<float>(length - 0.3f);
+    // The game goes on at about the pace of the sound, so that the cinematic outlasts its line.
+    for (int frame = 0; std::chrono::steady_clock::now() < nearItsEnd; ++frame) {
+        ASSERT_TRUE(manager->hasPlaying());
+        if (frame % 4 == 0)
+            game.step();
+        sound.update();
+        ASSERT_EQ(sound.getSubtitle(), line) << "cut off before its end";
+        for (SoundChannel channel : sound.engine()->channelsOf(SoundKind::Speech))
+            ASSERT_GT(sound.engine()->gain(channel), 0.0f) << "speaks unheard";
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_FALSE(sound.isChannelPlaying(before)) << "the game's line speaks on";
+
+    EXPECT_TRUE(manager->stop());
+    ASSERT_FALSE(manager->hasPlaying());
+    EXPECT_TRUE(sound.isSpeechEnabled());
+    EXPECT_NE(sound.playSpeech("4202"), kNoSoundChannel) << "the game's speech stays quiet after the cinematic";
 }
 
 /// A ship type "Probe" whose model has the animation "Glow", which plays the cue "glow".

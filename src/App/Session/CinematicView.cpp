@@ -287,7 +287,10 @@ public:
         subtitles->addSubtitle(kNoActor, file, name, seconds, kCinematicSubtitleRegion);
         if (sound) {
             sound->setSpeechSubtitlePath(savedFolder);
-            sound->setSpeechEnabled(savedEnabled);
+            if (savedEnabled)
+                sound->setSpeechEnabled(true);
+            else
+                sound->setSpeechOffAfterLine();
         }
     }
     void stopSpeech() override {
