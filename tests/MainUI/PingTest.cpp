@@ -1,4 +1,5 @@
 #include "Command/Hyperspace/HyperspaceManager.h"
+#include "Command/IdleCommand.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/PingManager.h"
 #include "MainUI/SelTarg.h"
@@ -166,6 +167,25 @@ TEST_F(Pings, PingsAndPathsComeBackFromASaveAndLeaveTheSyncChecksumAsItWas) {
     ASSERT_EQ(waypoints.size(), 2u);
     EXPECT_EQ(waypoints[1]->getPosition(), vector3(1000, 0, 1000));
     EXPECT_EQ(static_cast<const Waypoint*>(waypoints[0])->pPath, loadedPaths.getEditingPath());
+}
+
+// The pings are read early in a load. One refused later must not leave them, and their graphics, to a later game or
+// to the program's exit, by which time the renderer that made their meshes is gone.
+TEST_F(Pings, ALoadRefusedAfterThePingsWereReadLeavesNoManager) {
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    Squadron& others = game.spawn("Kor_Fighter", 0, {1000, 0, 0});
+    const int group = pings->addSelectionPing(u"group", "battle", shipsOf(fighters));
+    ASSERT_NE(group, 0);
+    ASSERT_TRUE(fighters.giveCommand(std::make_unique<IdleCommand>(others, CommandOrigin::Game)));
+    game.save();
+    game.expectReport("the commands of a squadron");
+    EXPECT_THROW(game.load(), Match::Error);
+    EXPECT_EQ(PingManager::instance(), nullptr);
+
+    game.start();
+    ASSERT_NE(PingManager::instance(), nullptr);
+    EXPECT_EQ(PingManager::instance()->getPing(group), nullptr)
+        << "the next game starts without the refused one's pings";
 }
 
 TEST_F(Pings, AGroupPingOnTheScreenIsAClickTargetAndAJumpLeavesTheSelection) {
