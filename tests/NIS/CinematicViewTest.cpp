@@ -39,6 +39,15 @@ protected:
         ASSERT_NE(manager->load("nis/flyby"), nullptr);
     }
 
+    /// A game with the 30 s cinematic "nis/long" loaded and not yet played, for a look round with the camera.
+    void startWithLongCinematic() {
+        game.setup.renderDevice = kNullDeviceName;
+        writeCinematic(game, "nis/long", flyBy(30.0f), "");
+        game.start();
+        manager = NISManager::instance();
+        ASSERT_NE(manager->load("nis/long"), nullptr);
+    }
+
     Sob* frigate() { return manager->find("nis/flyby")->findFollower("Frigate")->getSob(); }
     static bool taskbarShown() {
         return UIScreenManager::instance()->topScreen() && UIScreenManager::instance()->isScreenActive("NewTaskbar");
@@ -96,11 +105,7 @@ TEST_F(CinematicView, ACinematicEndedWithItsScreensKeptLeavesThemHidden) {
 
 // The cinematics' debug function "NISDebug_CameraRelease": their maker looks round with the game camera.
 TEST_F(CinematicView, AReleasedCameraIsThePlayersToSteerUntilTheCinematicTakesItBack) {
-    game.setup.renderDevice = kNullDeviceName;
-    writeCinematic(game, "nis/long", flyBy(30.0f), "");
-    game.start();
-    manager = NISManager::instance();
-    ASSERT_NE(manager->load("nis/long"), nullptr);
+    startWithLongCinematic();
     CameraCommand& command = *CameraCommand::instance();
     const auto zooms = [&] {
         const float before = command.getCamera().getDistance();
@@ -142,11 +147,7 @@ TEST_F(CinematicView, TheCameraReleaseOutsideACinematicLeavesThePlayersCameraAlo
 
 // Taken back and given again, the camera comes back round the player's last look, not the game's view of before.
 TEST_F(CinematicView, AReleasedCameraGivenAgainKeepsWhereThePlayerLeftIt) {
-    game.setup.renderDevice = kNullDeviceName;
-    writeCinematic(game, "nis/long", flyBy(30.0f), "");
-    game.start();
-    manager = NISManager::instance();
-    ASSERT_NE(manager->load("nis/long"), nullptr);
+    startWithLongCinematic();
     CameraCommand& command = *CameraCommand::instance();
     const CameraState before = command.getCurrentCamera();
     manager->playByName("nis/long", {}, matrix3::identity());
