@@ -211,7 +211,9 @@ void GameRender::render3D(const Camera& camera, float period) {
     drawSolidSobs(camera);
     gl().checkpoint("solid sobs", 0);
     ShipRender::drawBattleScars(camera);
+    gl().checkpoint("battle scar", 0);
     ShipRender::drawHyperspaceBattleScars(camera);
+    gl().checkpoint("battle scar HS", 0);
     applyFog(false);
     drawClouds(camera, period * gameTimeFactor());
     gl().checkpoint("dust clouds", 0);
