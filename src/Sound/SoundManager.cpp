@@ -104,8 +104,8 @@ void SoundManager::applyVolumes() {
     if (!m_engine)
         return;
     m_engine->setKindVolume(SoundKind::Effect, m_sfxVolume);
-    // Switched off, speech is silent; only a line let speak to its end is still heard.
-    const bool heard = m_speechEnabled || m_engine->isPlaying(m_speech);
+    // Switched off, speech is silent; only a line let speak to its end is still heard, also as it fades when stopped.
+    const bool heard = m_speechEnabled || m_engine->isPlaying(m_lineLetThrough);
     m_engine->setKindVolume(SoundKind::Speech, heard ? m_speechVolume : 0.0f);
     m_engine->setKindVolume(SoundKind::Music, m_musicEnabled ? m_musicVolume : 0.0f);
 }
@@ -183,6 +183,11 @@ void SoundManager::update() {
     m_movieDim = std::clamp(m_otherSoundsEnabled ? 1.0f : 0.0f, m_movieDim - dimStep, m_movieDim + dimStep);
     m_engine->setMusicDuck(m_speechDuck * m_movieDim);
     m_engine->update(elapsed);
+    // A line let speak past the switch held the speech up: the frame it ends in, the switch is off in full again.
+    if (m_lineLetThrough != kNoSoundChannel && !m_engine->isPlaying(m_lineLetThrough)) {
+        m_lineLetThrough = kNoSoundChannel;
+        applyVolumes();
+    }
     if (m_queueDelay >= 0.0f) {
         m_queueDelay -= elapsed;
         if (m_queueDelay < 0.0f) {
@@ -238,6 +243,7 @@ void SoundManager::setOtherSoundsEnabled(bool enabled, SoundChannel ownTrack) {
 
 void SoundManager::setSpeechEnabled(bool enabled) {
     m_speechEnabled = enabled;
+    m_lineLetThrough = kNoSoundChannel;
     if (!enabled)
         stopSpeech();
     applyVolumes();
@@ -245,6 +251,7 @@ void SoundManager::setSpeechEnabled(bool enabled) {
 
 void SoundManager::setSpeechOffAfterLine() {
     m_speechEnabled = false;
+    m_lineLetThrough = m_speech;
     applyVolumes();
 }
 

@@ -112,8 +112,8 @@ public:
     bool isSpeechEnabled() const { return m_speechEnabled; }
     /// Off, the line that speaks stops and no other starts.
     void setSpeechEnabled(bool enabled);
-    /// Off as above, but the line that speaks is heard to its end: a cinematic speaks its own lines through the
-    /// switch that keeps the game's speech quiet.
+    /// Off as above, but the line that speaks is heard to its end, and from then on speech is as silent as the switch
+    /// makes it: a cinematic speaks its own lines through the switch that keeps the game's speech quiet.
     void setSpeechOffAfterLine();
     const std::string& getSpeechSubtitlePath() const { return m_speechFolder; }
     void setSpeechSubtitlePath(std::string_view folder) { m_speechFolder = folder; }
@@ -206,6 +206,8 @@ private:
     std::size_t m_lastMoved = kNoPlace;  // the place of the sound that it moved last
     std::uint32_t m_nextWorldSound = 1;
     SoundChannel m_speech = kNoSoundChannel;
+    // The line that speaks on while the switch is off; it keeps the speech up until it ends, not a frame longer.
+    SoundChannel m_lineLetThrough = kNoSoundChannel;
     PatchHandle m_queuedMusic;
     float m_queuedMusicFade = 0.0f;
     float m_queueDelay = -1.0f;

@@ -532,6 +532,51 @@ TEST(SoundManager, SwitchesOfMusicSpeechAndOtherSoundsHoldForWhatPlays) {
     EXPECT_EQ(positioned(), 2);
 }
 
+// A line let speak past the switch is heard to its end, or through its fade when it is stopped; once it is over the
+// switch is off in full, so that a sound of the speech kind played in the world, which the switch does not refuse, is
+// silent as before the line.
+TEST(SoundManager, ALineLetSpeakPastTheSwitchLeavesItFullyOffOnceItEnds) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    sound->setSpeechSubtitlePath("speech/allships/fleet");
+    const PatchHandle spoken("speech/campaign/m01_won");
+    const auto heardInTheWorld = [&] {
+        const SoundChannel voice = sound->play3D(spoken, {0, 0, 300});
+        EXPECT_NE(voice, kNoSoundChannel);
+        sound->update();
+        const float gain = engine.gain(voice);
+        sound->stopChannel(voice, 0.0f);
+        return gain > 0.0f;
+    };
+    ASSERT_TRUE(heardInTheWorld());
+    sound->setSpeechEnabled(false);
+    EXPECT_FALSE(heardInTheWorld()) << "switched off, speech is silent";
+
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped as it speaks" : "spoken to its end");
+        sound->setSpeechEnabled(true);
+        const SoundChannel line = sound->playSpeech("launched_1");  // the shortest line, a little over a second
+        ASSERT_NE(line, kNoSoundChannel);
+        sound->setSpeechOffAfterLine();
+        if (stopped)
+            sound->stopSpeech();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sound->isChannelPlaying(line) && std::chrono::steady_clock::now() < giveUp) {
+            EXPECT_EQ(engine.isStopping(line), stopped);
+            EXPECT_GT(engine.gain(line), 0.0f) << "the line is cut short";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sound->update();
+        }
+        ASSERT_FALSE(sound->isChannelPlaying(line));
+        EXPECT_EQ(sound->playSpeech("launched_1"), kNoSoundChannel);
+        EXPECT_FALSE(heardInTheWorld()) << "the speech stays up after the line";
+    }
+    sound->setSpeechEnabled(true);
+    EXPECT_TRUE(heardInTheWorld());
+}
+
 // Under a movie the music fades away without stopping and comes back after it, while the movie's own track, music
 // though it be, keeps its level and outlasts a change of music.
 TEST(SoundManager, MusicFadesAwayUnderAMovieAndComesBackButTheMoviesTrackPlaysOn) {
