@@ -225,6 +225,39 @@ TEST_F(CinematicView, ItsLineIsHeardToItsEndWhileTheGamesOwnSpeechKeepsQuiet) {
     EXPECT_NE(sound.playSpeech("4202"), kNoSoundChannel) << "the game's speech stays quiet after the cinematic";
 }
 
+// The game's speech on or off before the cinematic.
+class CinematicLastLine : public CinematicView, public testing::WithParamInterface<bool> {};
+
+// The end of a cinematic gives the speech switch back as it was and leaves a last line that outlasts it speaking
+// with its subtitle, whether the game's speech was on or off before it.
+TEST_P(CinematicLastLine, OutlastsTheCinematicsEnd) {
+    const bool speechBefore = GetParam();
+    start("at 0\nspeechSetDir(\"m01\")\nspeechEvent(\"$4202\", 3)\n");
+    SoundManager& sound = *SoundManager::instance();
+    ASSERT_NE(sound.engine(), nullptr);
+    sound.setSpeechEnabled(speechBefore);
+    manager->playByName("nis/flyby", {}, matrix3::identity());
+    game.step();
+    const std::string line = "Flagship, reserve wing in position. Frigate Hollen stands with you.";
+    ASSERT_EQ(sound.getSubtitle(), line);
+    const std::vector<SoundChannel> speaking = sound.engine()->channelsOf(SoundKind::Speech);
+    ASSERT_EQ(speaking.size(), 1u);
+
+    EXPECT_TRUE(manager->stop());
+    game.step(2);
+    sound.update();
+    EXPECT_EQ(sound.isSpeechEnabled(), speechBefore);
+    EXPECT_FALSE(sound.engine()->isStopping(speaking.front())) << "the end cuts the line short";
+    EXPECT_EQ(sound.getSubtitle(), line);
+    EXPECT_GT(sound.engine()->gain(speaking.front()), 0.0f);
+    EXPECT_FALSE(SubtitleManager::i()->isRegionIdle(6)) << "its subtitle goes before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(CinematicView, CinematicLastLine, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& speech) {
+                             return speech.param ? "GameSpeechOn" : "GameSpeechOff";
+                         });
+
 /// A ship type "Probe" whose model has the animation "Glow", which plays the cue "glow".
 void writeProbe(TestGame& game) {
     Assets::TriangleGroup plate;

@@ -114,7 +114,12 @@ public:
         if (SubtitleManager* subtitles = SubtitleManager::i())
             subtitles->getRegion(kHiddenSubtitleRegion).scale = m_saved.subtitleOpacity;
         if (SoundManager* sound = SoundManager::instance()) {
-            sound->setSpeechEnabled(m_saved.speechEnabled);
+            // The switch comes back as it was; a last line that outlasts the cinematic is heard to its end all the
+            // same, with the game's speech on or off.
+            if (m_saved.speechEnabled)
+                sound->setSpeechEnabled(true);
+            else
+                sound->setSpeechOffAfterLine();
             sound->setSFXVolume(m_saved.sfx);
             sound->setSpeechVolume(m_saved.speech);
             sound->setMusicVolume(m_saved.music);
