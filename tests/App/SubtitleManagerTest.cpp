@@ -122,6 +122,24 @@ TEST_F(Subtitles, AStopDropsTheLinesShownThenAndALineGivenRightAfterShowsAndIsHe
     EXPECT_FALSE(manager.isRegionIdle(5));
 }
 
+// A stop is spent by the update after it: a line in a region that is disabled then is not dropped, and plays on from
+// where it was once the region is enabled again.
+TEST_F(Subtitles, ALineInARegionDisabledAtAStopPlaysOnWhenTheRegionIsEnabledAgain) {
+    manager.addSubtitle(2, {}, "Going", 5.0f, 1);
+    manager.addSubtitle(2, {}, "Held", 5.0f, 5);
+    Subtitle_Region& message = manager.getRegion(5);
+    run(0.5f);
+    message.enabled = false;
+    manager.stop();
+    run(0.3f);
+    EXPECT_TRUE(manager.isRegionIdle(1)) << "the shown line goes at the stop";
+    message.enabled = true;
+    manager.update();
+    ASSERT_FALSE(manager.isRegionIdle(5)) << "dropped by a stop that came while its region was disabled";
+    EXPECT_THAT(message.text, testing::Eq(u"Held"));
+    EXPECT_NEAR(message.lines.front().elapsed, 0.6f, 1e-4f) << "its time stood while the region was disabled";
+}
+
 TEST_F(Subtitles, TheCounterShowsInItsRegionUntilClearedAndTheLastTimerStays) {
     manager.showCounter(nullptr);
     EXPECT_THAT(manager.getRegion(4).text, testing::Eq(u"0.0"));

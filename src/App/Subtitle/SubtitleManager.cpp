@@ -319,6 +319,10 @@ void SubtitleManager::update() {
     }
     if (isSkipping())
         clearInputWait();
+    // The stop is spent: a line that it did not drop, in a region disabled at the time, plays on once enabled again.
+    for (Subtitle_Region& region : m_regions)
+        for (Subtitle_Region::Line& line : region.lines)
+            line.stopped = false;
 }
 
 void SubtitleManager::stop() {

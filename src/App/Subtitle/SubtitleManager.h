@@ -27,7 +27,8 @@ struct Subtitle_Region {
         float fadeIn = 0.0f;
         float fadeOut = 0.0f;
         vector4 colour;
-        /// A stop came after it: it goes at the next update, while a line given after the stop stays.
+        /// A stop came after it: the next update drops it if its region is enabled, while a line given after the
+        /// stop stays.
         bool stopped = false;
     };
 
