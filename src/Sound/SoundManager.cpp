@@ -251,7 +251,9 @@ void SoundManager::setSpeechEnabled(bool enabled) {
 
 void SoundManager::setSpeechOffAfterLine() {
     m_speechEnabled = false;
-    m_lineLetThrough = m_speech;
+    // Without a line speaking, one let through before and stopped since is still heard as it fades.
+    if (isChannelPlaying(m_speech))
+        m_lineLetThrough = m_speech;
     applyVolumes();
 }
 

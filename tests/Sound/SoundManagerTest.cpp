@@ -560,8 +560,10 @@ TEST(SoundManager, ALineLetSpeakPastTheSwitchLeavesItFullyOffOnceItEnds) {
         const SoundChannel line = sound->playSpeech("launched_1");  // the shortest line, a little over a second
         ASSERT_NE(line, kNoSoundChannel);
         sound->setSpeechOffAfterLine();
-        if (stopped)
+        if (stopped) {
             sound->stopSpeech();
+            sound->setSpeechOffAfterLine();  // as the end of a cinematic gives back a switch that was off
+        }
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (sound->isChannelPlaying(line) && std::chrono::steady_clock::now() < giveUp) {
             EXPECT_EQ(engine.isStopping(line), stopped);
