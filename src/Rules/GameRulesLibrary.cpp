@@ -86,12 +86,12 @@ void GameRulesLibrary::loadArchive(const std::string& path) {
 void GameRulesLibrary::add(GameRulesEntry entry) {
     const auto text = FilePath::ReadTextFile(entry.path);
     if (!text)
-        dbFatalf("The game rules '%s' could not be read", entry.path.c_str());
+        dbFatalf("Error parsing '%s'", entry.path.c_str());
     Scriptory lua{{}, Scriptory::kDataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     lua.HoldErrorReports(true);  // told once, below
     if (!lua.RunBuffer(*text, entry.path))
-        dbFatalf("The game rules '%s' could not be read: %s", entry.path.c_str(), lua.GetLastError().c_str());
+        dbFatalf("Error parsing '%s': %s", entry.path.c_str(), lua.GetLastError().c_str());
     entry.displayName = Localizer::ConvertLocIDToLocalized(lua.GetOr("GameRulesName", entry.name));
     entry.description = Localizer::ConvertLocIDToLocalized(lua.GetOr("Description", ""));
     m_rules.insert_or_assign(MD5Digest::of(*text), std::move(entry));

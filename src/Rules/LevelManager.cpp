@@ -64,7 +64,8 @@ std::optional<LevelDescription> loadDescriptionExact(LevelKind kind, const std::
     prepareState(lua);
     lua.HoldErrorReports(true);  // the refusal tells it
     if (!lua.RunBuffer(*text, level.path))
-        return refuse(kind, "The level '" + level.path + "' could not be read: " + lua.GetLastError());
+        return refuse(kind, "LoadDescriptionExact: Could not load level description (" + level.path +
+                                "), Check the syntax of the LUA file. " + lua.GetLastError());
     if (!lua.Get("maxPlayers", level.maxPlayers))
         return refuse(kind, "Error: Could not find maxPlayer value in level (" + level.path + ")");
     level.maxPlayers = std::clamp(level.maxPlayers, 0, static_cast<int>(level.players.size()));

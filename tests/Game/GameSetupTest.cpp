@@ -8,8 +8,11 @@
 
 #include <gmock/gmock.h>
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 namespace {
 
@@ -58,7 +61,7 @@ TEST(GameRules, AFileThatDoesNotLoadStopsTheStart) {
     TestApp game;
     game.writeData("leveldata/multiplayer/broken.lua", "GameRulesName = ");
     EXPECT_FALSE(game.start());
-    EXPECT_THAT(game.error(), HasSubstr("The game rules 'data:LevelData\\Multiplayer\\BROKEN.LUA' could not be read: "
+    EXPECT_THAT(game.error(), HasSubstr("Error parsing 'data:LevelData\\Multiplayer\\BROKEN.LUA': "
                                         "data:LevelData\\Multiplayer\\BROKEN.LUA:1: <expression> expected"));
 }
 
@@ -112,5 +115,10 @@ TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
         ASSERT_TRUE(LevelManager::writeReceivedLevel(MD5Digest::of(bad), "bad", bad));
         EXPECT_FALSE(levels.findLevelByDigest(MD5Digest::of(bad)));
     }
-    EXPECT_EQ(game.reports.warnings.size(), 2u);
+    EXPECT_THAT(
+        game.reports.warnings,
+        ElementsAre(
+            AllOf(StartsWith("LoadDescriptionExact: Could not load level description (profiles:"),
+                  HasSubstr("bad.level), Check the syntax of the LUA file. "), HasSubstr("<expression> expected")),
+            AllOf(StartsWith("Error: Could not find maxPlayer value in level (profiles:"), EndsWith("bad.level)"))));
 }
