@@ -123,7 +123,7 @@ bool Vorn::loadRuleFile(std::string_view path) {
 
 void Vorn::callOnInit() {
     if (m_state.GetType("OnInit") != LuaType::Function)
-        dbFatalf("%s has no OnInit function", m_scriptName.c_str());
+        dbFatalf("VORN ERROR: could not find OnInit function in rule file (%s)", m_scriptName.c_str());
     m_state.HoldErrorReports(true);  // told once, by the fatal report
     const bool initialised = m_state.CallGlobal("OnInit");
     m_state.HoldErrorReports(false);

@@ -131,13 +131,14 @@ TEST(MissionScript, MustHaveOnInitAndAFailingOneIsToldAsSuch) {
     {
         TestGame game;
         EXPECT_ANY_THROW(play(game, ""));
-        EXPECT_TRUE(game.reports.contains("testscript.lua has no OnInit function"));
+        EXPECT_TRUE(game.reports.contains("VORN ERROR: could not find OnInit function in rule file ("));
+        EXPECT_TRUE(game.reports.contains("testscript.lua)"));
     }
     TestGame failing;
     failing.expectReport("nothing");
     EXPECT_ANY_THROW(play(failing, "function OnInit() nothing() end"));
     EXPECT_TRUE(failing.reports.contains("testscript.lua: OnInit failed: "));
-    EXPECT_FALSE(failing.reports.contains("no OnInit function"));
+    EXPECT_FALSE(failing.reports.contains("could not find OnInit function"));
     EXPECT_THAT(failing.reports.warnings, testing::IsEmpty()) << "the failure is told once, by the fatal report";
     EXPECT_EQ(failing.reports.fatals.size(), 1u);
 }
