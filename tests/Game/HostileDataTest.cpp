@@ -174,7 +174,12 @@ TEST(HostileData, ALevelThatPlacesThingsNowhereFailsTheStartNamingTheLine) {
         {"addSphere('Home', {0, 0, 0}, 0 / 0)", "radius"},
         {"addAxisAlignBox('Box', {0, 0, 0}, 1 / 0)", "size"},
         {"addPoint('Far', {0 / 0, 0, 900}, {0, 0, 0})", "position"},
-        {"setWorldBoundsInner({0, 0, 0}, {1, 1 / 0, 1})", "size"},
+        {"setWorldBoundsInner({0, 0, 0}, {1, 1 / 0, 1})",
+         "setWorldBoundsInner: Invalid inner value, check .level file"},
+        {"setWorldBoundsInner({0 / 0, 0, 0}, {1, 1, 1})",
+         "setWorldBoundsInner: Invalid centre value, check .level file"},
+        {"setWorldBoundsOuter({0, 0, 0}, {1, 1, 1 / 0})",
+         "setWorldBoundsOuter: Invalid outer value, check .level file"},
         {"setWorldBoundsInner({0, 0, 0}, {25000, -15000, 25000})", "inner bounds"},
         {"setWorldBoundsOuter({0, 0, 0}, {9000, 0, 9000})", "outer bounds"},
     };

@@ -31,7 +31,7 @@ TEST(LevelFile, PlacesVolumesBoundsAndCameraPoints) {
     EXPECT_TRUE(Vorn::findVolumeByName("Box")->Inside({-4.9f, 4.9f, 4.9f}));
     EXPECT_FALSE(Vorn::findVolumeByName("Box")->Inside({0, 0, 5.1f}));
 
-    game.expectReport("setWorldBoundsInner: the size must be finite numbers");
+    game.expectReport("setWorldBoundsInner: Invalid inner value, check .level file");
     game.expectReport("could not be started");
     EXPECT_THROW(game.start("setWorldBoundsInner({0, 0, 0}, {1, 1 / 0, 1})"), Match::Error);
     EXPECT_FALSE(Universe::exists());

@@ -188,8 +188,10 @@ int addPath(lua_State* lua) {
 
 // The sizes are half-widths, by which the game divides: each must be more than nothing.
 vector3 checkedBounds(const char* which, const vector3& centre, const vector3& size) {
-    finite("centre", centre);
-    finite("size", size);
+    if (!centre.isFinite())
+        throw ScriptError("Invalid centre value, check .level file");
+    if (!size.isFinite())
+        throw ScriptError(strFormat("Invalid %s value, check .level file", which));
     if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
         throw ScriptError(strFormat("the %s bounds must be more than 0 in each direction, not {%g, %g, %g}", which,
                                     size.x, size.y, size.z));
