@@ -121,8 +121,9 @@ bool playerHasFocused(Name name) {
            });
 }
 
+// The trace keeps its established wording, the spelling of the name included.
 float getDistanceToSobGroup(Name name) {
-    const SOBGroup* group = findGroup(name.c_str(), Caller("Camera_GetDistanceToSobGroup"));
+    const SOBGroup* group = findGroup(name.c_str(), Caller("Camera_GetDisanceToSobGroup"));
     return group ? distance(camera().getCamera().getEyePosition(), group->getAveragePosition()) : 0.0f;
 }
 
