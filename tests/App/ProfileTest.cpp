@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 using testing::ElementsAre;
@@ -137,6 +139,38 @@ TEST_F(Profiles, DeletingRemovesTheFolderAndOnlyUnselectsTheProfileItself) {
     EXPECT_FALSE(manager().hasCurrentProfile());
     game.stop();
     EXPECT_TRUE(std::filesystem::is_empty(game.files / "bin/Profiles"));
+}
+
+// An installation may keep its profiles beside the game; the log tells where they were looked for.
+TEST(ProfileFolder, IsTheInstallationsWhenItHasOneAndTheLogSaysWhich) {
+    TestApp game;
+    const std::string installation = game.files / "installation";
+    const struct {
+        const char* root;
+        bool rootHasProfiles;
+        const char* trace;
+        std::u16string_view profile;
+        const char* nameFile;
+    } cases[] = {
+        {nullptr, false, "Could not find VKR_Root\\, using ..profiles\\", u"A", "bin/Profiles/Profile1/name.dat"},
+        {installation.c_str(), false, "Could not find VKR_Root\\bin\\profiles\\, using ..profiles\\", u"B",
+         "bin/Profiles/Profile2/name.dat"},
+        {installation.c_str(), true, "Using VKR_Root\\bin\\profiles for profiles folder", u"C",
+         "installation/bin/Profiles/Profile1/name.dat"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.trace);
+        each.root ? setenv("VKR_Root", each.root, true) : unsetenv("VKR_Root");
+        if (each.rootHasProfiles)
+            std::filesystem::create_directories(installation + "/bin/Profiles");
+        game.reports.clear();
+        ASSERT_TRUE(game.start()) << game.error();
+        EXPECT_THAT(game.reports.traces, testing::Contains(each.trace));
+        EXPECT_TRUE(PlayerProfileManager::i()->createProfile(each.profile));
+        EXPECT_TRUE(game.files.exists(each.nameFile));
+    }
+    game.stop();
+    unsetenv("VKR_Root");
 }
 
 TEST_F(Profiles, DamagedFilesFallBackToTheDefaults) {

@@ -32,8 +32,10 @@ std::string profileFolderPath(const std::string& folder) {
 
 std::string chooseProfilesFolder() {
     const auto root = SysUtilInterface::i()->getEnvironmentVariable("VKR_Root");
-    if (!root)
+    if (!root) {
+        dbTracef("Could not find VKR_Root\\, using ..profiles\\");
         return userPath(kProfilesFolder);
+    }
     std::string candidate = *root + "\\bin\\Profiles";
     if (!(Plat::File::GetFileAttr(candidate) & Plat::File::Present)) {
         dbTracef("Could not find VKR_Root\\bin\\profiles\\, using ..profiles\\");
