@@ -6,9 +6,11 @@
 #include "App/Render/Renderer.h"
 #include "App/VersionInfo.h"
 #include "Debug/Console.h"
+#include "Debug/Debug.h"
 #include "Lumenor/rndTable.h"
 #include "Objects/StateBlock/FragmentProgramManager.h"
 #include "Orvask/FilePath.h"
+#include "Platform/CmdLine.h"
 #include "Platform/MainInterface.h"
 #include "Platform/WindowInterface.h"
 #include "Scriptory/Scriptory.h"
@@ -233,6 +235,29 @@ TEST(Display, TheFirstStartTakesTheDefaultProfilesSizeAndTheCommandLineWinsOverT
     EXPECT_EQ(getGameResolution(), 960);
     EXPECT_FALSE(WindowInterface::i()->isFullScreen());
     EXPECT_EQ(FragmentProgramManager::i(), nullptr);
+}
+
+TEST(Display, TheCommandLinesChoiceOfFullScreenOrAWindowWinsOverTheProfiles) {
+    const bool silentErrors = dbErrorsAreSilent();
+    const struct {
+        const char* options;
+        bool profileFullScreen;
+        bool fullScreen;
+    } cases[] = {
+        {"", false, false},
+        {"", true, true},
+        {"-fullscreen", false, true},
+        {"-windowed", true, false},
+        {"-fullscreen -windowed", true, false},
+    };
+    for (const auto& each : cases) {
+        CmdLine::Parse(each.options);
+        readDisplayOptions();
+        EXPECT_EQ(setDefaultFullScreen(each.profileFullScreen), *each.options != '\0') << each.options;
+        EXPECT_EQ(isFullScreenChosen(), each.fullScreen) << each.options;
+    }
+    CmdLine::Parse("");
+    dbSilentErrors(silentErrors);
 }
 
 // Mesa's software driver offers multisampling: the first start smooths edges with the default profile's four samples

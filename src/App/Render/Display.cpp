@@ -77,7 +77,7 @@ bool setDefaultMultisamples(int samples) {
 }
 
 bool setDefaultFullScreen(bool fullScreen) {
-    const bool given = CmdLine::Exist("windowed");
+    const bool given = CmdLine::Exist("windowed") || CmdLine::Exist("fullscreen");
     if (!given)
         s_settings.fullScreen = fullScreen;
     return given;

@@ -11,7 +11,7 @@ bool setDefaultWidth(int width);
 bool setDefaultHeight(int height);
 /// Samples of each pixel for anti-aliasing, from 0 (none) to 16; the option -multisample wins.
 bool setDefaultMultisamples(int samples);
-/// Full screen or a window; "-windowed" on the command line asks for a window.
+/// Full screen or a window; "-fullscreen" or "-windowed" on the command line wins, and a window when both are given.
 bool setDefaultFullScreen(bool fullScreen);
 /// Whether the window opens, or opened, full screen.
 bool isFullScreenChosen();
