@@ -126,9 +126,9 @@ vector4 ParentMesh::computeBoundingSphere() const {
     for (const CorePtr<SubMesh>& piece : m_subMeshes) {
         const vector4 sphere = piece->getBoundingSphere();
         if (sphere.w > kMaxRadius && !piece->getName().starts_with(kHugePrefix)) {
-            dbFatalf("The model '%s' is refused: its piece '%s' reaches %g m from its centre, more than %g m",
-                     (m_fileName.empty() ? piece->getParentName() : m_fileName).c_str(), piece->getName().c_str(),
-                     sphere.w, kMaxRadius);
+            // The model's file, where it has one, tells a modder which of many files to mend.
+            dbFatalf("Error: Mesh with radius greater then 20km (%s | %s)",
+                     (m_fileName.empty() ? piece->getParentName() : m_fileName).c_str(), piece->getName().c_str());
         }
         box.unite(AABB::fromSphere(sphere));
     }

@@ -74,7 +74,7 @@ TEST_F(MeshFile, TheSphereHoldsTheFinestLevelOfEverySubMeshButNoGoblin) {
             sphereOf({{"meta", "Root", {{quad(-50000, 50000)}}}});
         },
         testing::ThrowsMessage<FatalError>(
-            HasSubstr("The model 'data:probe.vkm' is refused: its piece 'meta' reaches 5")));
+            HasSubstr("Error: Mesh with radius greater then 20km (data:probe.vkm | meta)")));
 }
 
 TEST_F(MeshFile, ObsoleteChunksAndMissingShadersAreFatal) {
