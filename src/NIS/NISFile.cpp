@@ -341,8 +341,10 @@ bool Reader::follower(IFFChunk& chunk) {
         auto follower = std::make_unique<MotionFollower>();
         follower->setName(name);
         const SobType type = sobTypeFromName(typeName);
-        if (type == kUnknownSobType)
+        if (type == kUnknownSobType) {
+            note("Error: NIS tried to load unknown SobType '" + typeName + "'");
             note("NIS Error: sob '" + definition + "' of type '" + typeName + "' has an error, not added to the NIS!");
+        }
         follower->setSobType(type, definition);
         applyPlacement(*follower, curves, translation, rotation, order);
         follower->setLeader(m_nis.findLeader(leaderName));

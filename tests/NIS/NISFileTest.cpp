@@ -96,7 +96,8 @@ TEST(NISFile, DropsRecordsThatMakeNoSenseAndKeepsTheRest) {
          [](CinematicData& d) { d.followers[0].translation.x = std::numeric_limits<float>::infinity(); },
          "FOLW record 'Frigate'"},
         {"an unknown kind of object", [](CinematicData& d) { d.followers[0].type = "starbase"; },
-         "NIS Error: sob 'Kor_AssaultFrigate' of type 'starbase' has an error"},
+         "Error: NIS tried to load unknown SobType 'starbase'; NIS Error: sob 'Kor_AssaultFrigate' of type 'starbase' "
+         "has an error"},
     };
     for (const Case& c : cases) {
         CinematicData data = smallCinematic();
