@@ -53,6 +53,8 @@ void DetailScaler::update(float frameTime) {
 
     const float average = std::accumulate(m_frameTimes.begin(), m_frameTimes.end(), 0.0f) / float(m_frameTimes.size());
     const Zone zone = zoneOf(average);
+    m_averageFrameTime = average;
+    m_zone = zone;
     m_timeTooSlow += zone == Zone::TooSlow ? average : 0.0f;
     m_timeFast += zone == Zone::Fast ? average : 0.0f;
     if (const State next = nextState(zone); next != m_state) {
@@ -108,7 +110,9 @@ float DetailScaler::getGoblinFade(const Sob& sob) const {
 }
 
 std::string DetailScaler::describe() const {
-    constexpr const char* kStates[] = {"stable", "reducing", "increasing"};
-    return strFormat("Detail: %s, scale %.2f, %s, wanted %.0f fps", m_enabled ? "on" : "off", m_scale,
-                     kStates[static_cast<int>(m_state)], m_desiredFPS);
+    constexpr const char* kZones[] = {"Z_Min", "Z_NeedSpeed", "Z_Sufficient", "Z_Max"};
+    constexpr const char* kStates[] = {"S_Stable", "S_ReducingGeometry", "S_IncreasingGeometry"};
+    return strFormat("  scale(%.5f), rendertime(%.5f), Zone = %s, State = %s, minAccum = %g, maxAccum = %g", m_scale,
+                     m_averageFrameTime, kZones[static_cast<int>(m_zone)], kStates[static_cast<int>(m_state)],
+                     m_timeTooSlow, m_timeFast);
 }

@@ -47,7 +47,9 @@ private:
     float m_desiredFPS;
     float m_scale = 1.0f;
     State m_state = State::Stable;
-    float m_timeTooSlow = 0.0f;  // seconds, since the state began
+    Zone m_zone = Zone::Fast;
+    float m_averageFrameTime = 0.0f;  // seconds
+    float m_timeTooSlow = 0.0f;       // seconds, since the state began
     float m_timeFast = 0.0f;
     std::deque<float> m_frameTimes;
     Timer m_timer{Timer::Resolution::Seconds};

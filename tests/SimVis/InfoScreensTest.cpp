@@ -2,9 +2,12 @@
 #include "Objects/Mesh/Geometry.h"
 #include "Script/ScriptState.h"
 #include "Scriptory/Scriptory.h"
+#include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
 #include "Support/Game/TestGame.h"
+#include "Util/Text.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +63,33 @@ TEST(InfoScreens, TheGeometryCountsStartAgainWithEveryFrame) {
     game.step(3);
     EXPECT_LT(Geometry::getStats().vertices, 100000);
     EXPECT_LT(Geometry::getStats().polygons, 100000);
+}
+
+// The autolod screen's line shows the frame time that the detail is judged by, the zone it falls in at the wanted rate
+// and how long the game has been too slow or fast enough since the detail last changed.
+TEST(InfoScreens, TheDetailLineShowsTheZoneAndTheTimeSpentTooSlowOrFast) {
+    TestGame game;
+    game.start();
+    struct Case {
+        int frames;
+        float frameTime;
+        const char* line;  // after the scale
+    };
+    const Case cases[] = {
+        {1, 1 / 30.0f, "rendertime(0.03333), Zone = Z_Max, State = S_Stable, minAccum = 0, maxAccum = 0.0333333"},
+        {1, 1 / 16.0f, "rendertime(0.06250), Zone = Z_Sufficient, State = S_Stable, minAccum = 0, maxAccum = 0"},
+        {1, 1 / 12.0f, "rendertime(0.08333), Zone = Z_NeedSpeed, State = S_Stable, minAccum = 0, maxAccum = 0"},
+        {2, 0.1f, "rendertime(0.10000), Zone = Z_Min, State = S_Stable, minAccum = 0.2, maxAccum = 0"},
+        {150, 0.1f, "rendertime(0.10000), Zone = Z_Min, State = S_ReducingGeometry, minAccum = "},
+    };
+    for (const Case& c : cases) {
+        DetailScaler scaler;
+        scaler.setDesiredFPS(15);
+        for (int frame = 0; frame < c.frames; ++frame)
+            scaler.update(c.frameTime);
+        EXPECT_THAT(scaler.describe(), testing::StartsWith(strFormat("  scale(%.5f), ", scaler.getScale()) + c.line))
+            << c.frames << " frames of " << c.frameTime << " s";
+    }
 }
 
 }  // namespace
