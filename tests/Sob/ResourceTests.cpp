@@ -1,13 +1,25 @@
 #include "Ship/Ship.h"
+#include "Sim/Save/SaveGameData.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Universe.h"
 #include "Sob/LatchManager.h"
 #include "Sob/Resource/Asteroid.h"
 #include "Sob/Resource/ResourceStatic.h"
 #include "Sob/Resource/Salvage.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/ResealedSave.h"
 #include "Support/Game/TestGame.h"
 #include "Support/MathMatchers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -106,4 +118,35 @@ TEST_F(Resources, ACollectorTakesExactlyWhatIsLeftAndLetsGo) {
     ASSERT_TRUE(game.runUntil([&] { return asteroid.isDepleted(); }, 120s));
     EXPECT_EQ(miner.getResources(), toFixedRU(37));
     EXPECT_FALSE(miner.isLatched());
+}
+
+// A resource lets go of a collector when the ship leaves its tracked list on dying; a list that a file marks untracked
+// would keep the dead ship, and the next step would serve it.
+TEST_F(Resources, ASaveThatMarksTheCollectorsListUntrackedIsRefused) {
+    game.spawn("Kor_Mothership", 0, {0, 0, -3000});
+    Asteroid& asteroid = rock();
+    Ship& miner = collector({0, 0, -700});
+    Selection targets;
+    targets.add(&asteroid);
+    miner.getSquadron()->resource(targets, CommandOrigin::Script);
+    ASSERT_TRUE(game.runUntil([&] { return asteroid.getResourcingShips().contains(&miner); }, 60s));
+
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    std::vector<std::uint8_t> bytes(data.stream().bytes().begin(), data.stream().bytes().end());
+    const std::string_view list = "m_shipsResourcingMe:", flags = "m_flags:";
+    const auto holder = std::ranges::search(bytes, list);
+    ASSERT_FALSE(holder.empty());
+    const auto field = std::ranges::search(std::span(holder.end(), bytes.end()), flags);
+    ASSERT_FALSE(field.empty());
+    std::uint32_t value = 0;
+    std::memcpy(&value, std::to_address(field.end()), sizeof value);
+    ASSERT_EQ(value & Selection::Untracked, 0u);
+    value |= Selection::Untracked;
+    std::memcpy(std::to_address(field.end()), &value, sizeof value);
+
+    game.expectReport("m_flags");
+    EXPECT_THROW(game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary))),
+                 Match::Error);
+    EXPECT_FALSE(Universe::exists());
 }

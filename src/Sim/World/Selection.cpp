@@ -769,7 +769,10 @@ void Selection::saveFlags(SaveGameData& data) const {
     data.write(m_flags);
 }
 
-// The members were added under the flags that we were constructed with.
+// The members were added under the flags that we were constructed with. Whether the members know of the selection is
+// for its owner to decide: one that relies on the dead leaving it would otherwise keep them once freed.
 void Selection::loadFlags(SaveGameData& data) {
-    storeFlags(data.read<std::uint32_t>(), false);
+    const auto flags = data.read<std::uint32_t>();
+    data.checkField((flags & Untracked) == (m_flags & Untracked));
+    storeFlags(flags, false);
 }
