@@ -1,10 +1,21 @@
 #include "Command/Latch/ResourceCommand.h"
 #include "Net/Orders/SquadronOrders.h"
 #include "Rules/Players/Player.h"
+#include "Sim/Save/SaveGameData.h"
+#include "Sim/Save/SaveGameIO.h"
 #include "Sob/Resource/Resource.h"
 #include "Support/Game/FlightTest.h"
+#include "Support/Game/ResealedSave.h"
 
 #include <gmock/gmock.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using testing::ElementsAre;
 using News = GameEvent_ResourceCollection;
@@ -148,6 +159,50 @@ TEST_F(Repairing, TheWorstOffIsMendedFirstEvenUnderWay) {
     game.squadron("Kor_AssaultFrigate").setHealth(0);
     game.squadron("Kor_BeamFrigate").setHealth(0);
     EXPECT_TRUE(runUntilIdle(game.squadron("Kor_Collector"), 20s));
+}
+
+// A state past the last would leave the command doing nothing, so a file that holds one is refused.
+TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestPastTheLastIsRefused) {
+    // The state is found past a member that only its command saves.
+    struct Fault {
+        std::string_view before;
+        std::string_view member;
+        std::int32_t state;
+    };
+    const Fault faults[] = {
+        {"m_currentTarget:", "m_State:", 4},
+        {"m_timeForAvoidanceToWork:", "m_movementState:", 4},
+        {"m_resourceTarget:", "m_resourcingState:", 9},
+    };
+    game.start(R"(addAsteroid("Asteroid_2", {0, 0, 1500}, 100, 0, 0, 0, 0))");
+    Ship& patient = *game.spawn("Kor_AssaultFrigate", 0, {900, 0, 0}).getFirstShip();
+    patient.setHealth(0.5f * patient.getMaxHealth());
+    Selection patients;
+    patients.add(&patient);
+    Squadron& repairer = game.spawn("Kor_Collector", 0, {-600, 0, 0});
+    repairer.repair(patients, kByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return repairer.getFirstShip()->isLatched(); }, 120s));
+    Squadron& harvester = game.spawn("Kor_Collector", 0, {600, 0, 0});
+    harvester.resource({}, kByPlayer);
+    game.step(2);
+    ASSERT_TRUE(harvester.isDoing(CommandType::Resource));
+
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    const std::vector<std::uint8_t> whole(data.stream().bytes().begin(), data.stream().bytes().end());
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.member);
+        std::vector<std::uint8_t> bytes = whole;
+        const auto before = std::ranges::search(bytes, fault.before);
+        ASSERT_FALSE(before.empty());
+        const auto field = std::ranges::search(std::span(before.end(), bytes.end()), fault.member);
+        ASSERT_FALSE(field.empty());
+        std::memcpy(std::to_address(field.end()), &fault.state, sizeof fault.state);
+        game.expectReport(std::string(fault.member.substr(0, fault.member.size() - 1)));
+        EXPECT_THROW(game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary))),
+                     Match::Error);
+        EXPECT_FALSE(Universe::exists());
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ const SaveTable RepairByLatchingCommand::s_fields{
     {
         saveField<&RepairByLatchingCommand::m_currentTarget>("m_currentTarget", Deterministic),
         saveField<&RepairByLatchingCommand::m_targets>("m_targets", Deterministic),
-        saveField<&RepairByLatchingCommand::m_State>("m_State", Deterministic),
+        saveField<&RepairByLatchingCommand::m_State, State::Repairing>("m_State", Deterministic),
         saveField<&RepairByLatchingCommand::m_timeSinceDamage>("m_timeSinceDamage", Deterministic),
     }};
 

@@ -40,7 +40,7 @@ const SaveTable ResourceCommand::s_fields{
     Command::s_fields,
     {
         saveField<&ResourceCommand::m_resourceTarget>("m_resourceTarget", Deterministic),
-        saveField<&ResourceCommand::m_resourcingState>("m_resourcingState", Deterministic),
+        saveField<&ResourceCommand::m_resourcingState, ResourcingState::Docking>("m_resourcingState", Deterministic),
         saveField<&ResourceCommand::m_resourcingSalvage>("m_resourcingSalvage", Deterministic),
         saveField<&ResourceCommand::m_resourceTargetList>("m_resourceTargetList", Deterministic),
         saveField<&ResourceCommand::m_leaveTimer>("m_leaveTimer", Deterministic),

@@ -37,7 +37,7 @@ const SaveTable TrailTargetCommand::s_fields{
     {
         saveField<&TrailTargetCommand::m_wsOffsetFromTarget>("m_wsOffsetFromTarget", Deterministic),
         saveField<&TrailTargetCommand::m_timeForAvoidanceToWork>("m_timeForAvoidanceToWork", Deterministic),
-        saveField<&TrailTargetCommand::m_movementState>("m_movementState", Deterministic),
+        saveField<&TrailTargetCommand::m_movementState, Movement::Following>("m_movementState", Deterministic),
     }};
 
 float TrailTargetCommand::getClearanceFrom(const Sob& target) const {
