@@ -260,6 +260,32 @@ TEST(Display, TheCommandLinesChoiceOfFullScreenOrAWindowWinsOverTheProfiles) {
     dbSilentErrors(silentErrors);
 }
 
+// An error box would hide behind a full screen, so there an error is told only in the log; in a window, the profile's
+// as much as the command line's, the player is shown it unless -silentErrors asks for quiet.
+TEST(Display, ErrorsAreShownInAWindowWhicheverChoseItAndOnlyLoggedInFullScreen) {
+    const bool silentErrors = dbErrorsAreSilent();
+    const struct {
+        const char* options;
+        bool profileFullScreen;
+        bool silent;
+    } cases[] = {
+        {"", false, false},              // the profile's window
+        {"", true, true},                // the profile's full screen
+        {"-silentErrors", false, true},  // quiet asked for
+        {"-windowed", true, false},      // the command line's window
+        {"-fullscreen", false, true},    // the command line's full screen
+    };
+    for (const auto& each : cases) {
+        CmdLine::Parse(each.options);
+        readDisplayOptions();
+        setDefaultFullScreen(each.profileFullScreen);
+        EXPECT_EQ(dbErrorsAreSilent(), each.silent)
+            << "\"" << each.options << "\", profile in full screen " << each.profileFullScreen;
+    }
+    CmdLine::Parse("");
+    dbSilentErrors(silentErrors);
+}
+
 // Mesa's software driver offers multisampling: the first start smooths edges with the default profile's four samples
 // a pixel, and -multisample 0 turns it off. A count beyond what the driver offers still draws, with what it offers.
 TEST(Display, EdgesAreSmoothedWithTheDefaultProfilesSamplesAndTheCommandLinePicksOthers) {

@@ -30,6 +30,12 @@ bool setDefaultSize(int& size, const char* option, int pixels) {
     return given;
 }
 
+/// A box would hide behind a full screen, so errors are told there only in the log; in a window they are shown unless
+/// -silentErrors asks for quiet.
+void silenceErrorsForTheMode() {
+    dbSilentErrors(s_settings.fullScreen || CmdLine::Exist("silentErrors"));
+}
+
 }  // namespace
 
 void readDisplayOptions() {
@@ -38,7 +44,7 @@ void readDisplayOptions() {
     setDefaultHeight(s_settings.height);
     CmdLine::Get("d", s_settings.colourDepth);
     setDefaultMultisamples(0);
-    dbSilentErrors(s_settings.fullScreen || CmdLine::Exist("silentErrors"));
+    silenceErrorsForTheMode();
     TextureProxy::SetGameRes(getGameResolution());
 }
 
@@ -78,8 +84,10 @@ bool setDefaultMultisamples(int samples) {
 
 bool setDefaultFullScreen(bool fullScreen) {
     const bool given = CmdLine::Exist("windowed") || CmdLine::Exist("fullscreen");
-    if (!given)
+    if (!given) {
         s_settings.fullScreen = fullScreen;
+        silenceErrorsForTheMode();
+    }
     return given;
 }
 
