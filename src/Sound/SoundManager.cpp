@@ -271,6 +271,16 @@ void SoundManager::stopAllSounds() {
     m_queueDelay = -1.0f;
 }
 
+void SoundManager::stopGameSounds() {
+    stopAllSounds();
+    // The ids go on growing, so that a handle of the game that ended finds nothing in the next.
+    m_worldSoundIds.clear();
+    m_worldSounds.clear();
+    m_removedWorldSounds = 0;
+    m_nextMoved = 0;
+    m_lastMoved = kNoPlace;
+}
+
 bool SoundManager::prepareForGame() {
     m_queuedMusic.release();
     m_queueDelay = -1.0f;

@@ -42,6 +42,9 @@ public:
     /// Reads the sound data again, patches and samples that were refused or changed too, and restarts the music.
     void reload();
     void stopAllSounds();
+    /// As a game ends, once everything that placed a world sound is gone: stops every sound and forgets the world
+    /// sounds, so that none that a level placed, with no owner to remove it, plays on into the menus and later games.
+    void stopGameSounds();
     /// Forgets the music that was waiting to play. Always true: the music of the menus is still fading out as a game
     /// starts, and an open stream must not fail the start.
     bool prepareForGame();
@@ -99,6 +102,8 @@ public:
     void setWorldSoundPaused(SoundEntityHandle sound, bool paused);
     /// Where the sound was last placed; nothing for a stale handle. For tests.
     std::optional<vector3> getWorldSoundPosition(SoundEntityHandle sound) const;
+    /// How many world sounds are kept, whether they are heard or not. For tests.
+    std::size_t countWorldSounds() const { return m_worldSounds.size() - m_removedWorldSounds; }
 
     // Speech.
     /// Plays the patch as a spoken line, without a position.

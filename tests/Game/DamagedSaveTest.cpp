@@ -6,6 +6,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
+#include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/ResealedSave.h"
 #include "Support/Game/TestGame.h"
@@ -95,4 +96,54 @@ TEST(DamagedSave, OneThatNeedsWhatIsNoLongerInstalledIsRefused) {
         EXPECT_FALSE(loads(game, whole)) << file;
         EXPECT_FALSE(isAnythingLeft()) << file;
     }
+}
+
+namespace {
+
+/// Where the section of that tag ends: the last tag of that name closes it.
+std::size_t endOfSection(const Bytes& bytes, std::string_view tag) {
+    const std::string text = std::string(tag) + ':';
+    const auto found = std::ranges::find_end(bytes, text).begin();
+    if (found == bytes.end())
+        throw std::logic_error("The save holds no section " + std::string(tag));
+    return static_cast<std::size_t>(found - bytes.begin()) + text.size();
+}
+
+std::size_t countWorldSounds() {
+    return SoundManager::instance()->countWorldSounds();
+}
+
+}  // namespace
+
+// Nothing owns a sound that a level places, to remove it: it ends with the level's game, and the level runs again in a
+// load, which may still be refused after it.
+TEST(DamagedSave, ALevelsAmbientSoundEndsWithItsGameHoweverItEnds) {
+    TestGame game;
+    game.expectReport("crafted.sav");
+    std::string level = TestGame::makeLevel(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0))");
+    const std::string placed = R"(function NonDetermChunk() addAmbientSound("sfx/engine_loop", {0, 0, 0}) end)";
+    level.replace(level.find("function NonDetermChunk() end"), std::string_view("function NonDetermChunk() end").size(),
+                  placed);
+    game.writeData("leveldata/multiplayer/deathmatch/humming.level", level);
+    game.startLevel("humming");
+    const std::size_t inGame = countWorldSounds();
+    ASSERT_GT(inGame, 0u);
+    game.run(1s);
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    const Bytes whole(data.stream().bytes().begin(), data.stream().bytes().end());
+    game.match().end();
+    EXPECT_EQ(countWorldSounds(), 0u) << "played";
+
+    ASSERT_TRUE(loads(game, whole));
+    EXPECT_EQ(countWorldSounds(), inGame);
+    game.match().end();
+    EXPECT_EQ(countWorldSounds(), 0u) << "loaded";
+
+    for (const char* refusedAfter : {"Viewer", "Interpolator"}) {
+        ASSERT_FALSE(loads(game, Bytes(whole.begin(), whole.begin() + endOfSection(whole, refusedAfter))));
+        EXPECT_EQ(countWorldSounds(), 0u) << "refused after " << refusedAfter;
+    }
+    game.match().start("humming");
+    EXPECT_EQ(countWorldSounds(), inGame) << "the next game has only its own";
 }

@@ -163,7 +163,7 @@ const Module kGameModules[] = {
     {"Campaign", nullptr, nullptr, [](SaveGameData&, SaveMode) { return MainUI::saveCampaign(); },
      [](SaveGameData&) { return true; }},
     {"Savegame", nullptr, nullptr, TimerMap::saveModule, TimerMap::loadModule},
-    {"SoundInitDriver", [] { return sound().prepareForGame(); }, [] { sound().stopAllSounds(); }},
+    {"SoundInitDriver", [] { return sound().prepareForGame(); }, [] { sound().stopGameSounds(); }},
     {"Campaign", nullptr, nullptr, saveCampaign, loadCampaign},
     {"Sob Select"},
     {"FogOfWarVis", FogOfWarVis::startModule},
