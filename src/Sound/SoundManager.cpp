@@ -279,6 +279,12 @@ void SoundManager::stopGameSounds() {
     m_removedWorldSounds = 0;
     m_nextMoved = 0;
     m_lastMoved = kNoPlace;
+    // As a new universe has them, which says nothing until its level or script chooses otherwise.
+    m_levelMusic.release();
+    m_speechFolder.clear();
+    m_mutedActor.clear();
+    m_intelEvent = false;
+    setSpeechEnabled(true);
 }
 
 bool SoundManager::prepareForGame() {

@@ -44,6 +44,8 @@ public:
     void stopAllSounds();
     /// As a game ends, once everything that placed a world sound is gone: stops every sound and forgets the world
     /// sounds, so that none that a level placed, with no owner to remove it, plays on into the menus and later games.
+    /// What the game chose for its speech and music goes too: the next game's universe, or the saved one that a load
+    /// reads, tells its own.
     void stopGameSounds();
     /// Forgets the music that was waiting to play. Always true: the music of the menus is still fading out as a game
     /// starts, and an open stream must not fail the start.

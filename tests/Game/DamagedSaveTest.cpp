@@ -109,41 +109,50 @@ std::size_t endOfSection(const Bytes& bytes, std::string_view tag) {
     return static_cast<std::size_t>(found - bytes.begin()) + text.size();
 }
 
-std::size_t countWorldSounds() {
-    return SoundManager::instance()->countWorldSounds();
-}
-
 }  // namespace
 
-// Nothing owns a sound that a level places, to remove it: it ends with the level's game, and the level runs again in a
-// load, which may still be refused after it.
-TEST(DamagedSave, ALevelsAmbientSoundEndsWithItsGameHoweverItEnds) {
+// Nothing owns a sound that a level places, to remove it, and the speech that a script silences stays silent until
+// something says otherwise: both end with their game. A load brings back the saved game's, and may still be refused
+// after the universe and the level have been read.
+TEST(DamagedSave, WhatAGameSetInTheSoundEndsWithItHoweverItEnds) {
     TestGame game;
     game.expectReport("crafted.sav");
     std::string level = TestGame::makeLevel(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0))");
-    const std::string placed = R"(function NonDetermChunk() addAmbientSound("sfx/engine_loop", {0, 0, 0}) end)";
-    level.replace(level.find("function NonDetermChunk() end"), std::string_view("function NonDetermChunk() end").size(),
-                  placed);
+    const std::string_view silent = "function NonDetermChunk() end";
+    level.replace(level.find(silent), silent.size(),
+                  R"(function NonDetermChunk() addAmbientSound("sfx/engine_loop", {0, 0, 0}) end)");
     game.writeData("leveldata/multiplayer/deathmatch/humming.level", level);
+    game.writeScript(R"(function OnInit() Sound_EnableAllSpeech(0) Sound_SpeechSubtitlePath("speech:campaign") end)");
     game.startLevel("humming");
-    const std::size_t inGame = countWorldSounds();
+    SoundManager& sound = *SoundManager::instance();
+    const std::size_t inGame = sound.countWorldSounds();
     ASSERT_GT(inGame, 0u);
+    ASSERT_FALSE(sound.isSpeechEnabled());
+    ASSERT_FALSE(sound.getSpeechSubtitlePath().empty());
     game.run(1s);
     SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
     SaveGameIO::saveTo(data, SaveMode::Full);
     const Bytes whole(data.stream().bytes().begin(), data.stream().bytes().end());
-    game.match().end();
-    EXPECT_EQ(countWorldSounds(), 0u) << "played";
 
+    const auto expectNothingLeft = [&](const char* ending) {
+        EXPECT_EQ(sound.countWorldSounds(), 0u) << ending;
+        EXPECT_TRUE(sound.isSpeechEnabled()) << ending;
+        EXPECT_EQ(sound.getSpeechSubtitlePath(), "") << ending;
+    };
+    game.match().end();
+    expectNothingLeft("played");
     ASSERT_TRUE(loads(game, whole));
-    EXPECT_EQ(countWorldSounds(), inGame);
+    EXPECT_EQ(sound.countWorldSounds(), inGame);
+    EXPECT_FALSE(sound.isSpeechEnabled());
     game.match().end();
-    EXPECT_EQ(countWorldSounds(), 0u) << "loaded";
-
-    for (const char* refusedAfter : {"Viewer", "Interpolator"}) {
+    expectNothingLeft("loaded");
+    for (const char* refusedAfter : {"Universe", "Viewer", "Interpolator"}) {
         ASSERT_FALSE(loads(game, Bytes(whole.begin(), whole.begin() + endOfSection(whole, refusedAfter))));
-        EXPECT_EQ(countWorldSounds(), 0u) << "refused after " << refusedAfter;
+        expectNothingLeft(refusedAfter);
     }
+
+    game.writeScript("function OnInit() end");
     game.match().start("humming");
-    EXPECT_EQ(countWorldSounds(), inGame) << "the next game has only its own";
+    EXPECT_EQ(sound.countWorldSounds(), inGame) << "the next game has only its own";
+    EXPECT_TRUE(sound.isSpeechEnabled());
 }
