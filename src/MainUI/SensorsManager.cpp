@@ -221,8 +221,11 @@ SensorsManager::~SensorsManager() {
         finish();
     }
     m_cameraLimits.switchOff();
-    if (SoundManager* sound = SoundManager::instance(); sound && m_ambientOn)
+    // The music would no longer follow the fighting in the next game.
+    if (SoundManager* sound = SoundManager::instance(); sound && m_ambientOn) {
         sound->stopChannel(m_ambientChannel, 0.0f);
+        sound->setSensorsManagerMode(false);
+    }
 }
 
 // Zooming

@@ -56,6 +56,7 @@ public:
     void setOtherSoundsEnabled(bool enabled, SoundChannel ownTrack = kNoSoundChannel);
     /// While the strategic map is up, the music does not follow the fighting.
     void setSensorsManagerMode(bool on) { m_sensorsManagerMode = on; }
+    bool isSensorsManagerMode() const { return m_sensorsManagerMode; }
     void setListener(const vector3& eye, const vector3& up, const vector3& forward);
     /// Tells the battle ambience, once a frame, about the drawn ship that is nearest to the camera: the battle music
     /// starts while a ship near the camera fights, and the calm music comes back a while after the last fight.

@@ -14,6 +14,7 @@
 #include "SimVis/Graphics/Background.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/Resource/ResourceStatic.h"
+#include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Support/Game/TestView.h"
@@ -78,6 +79,15 @@ TEST_F(SensorsView, TheViewSwitchesAQuarterOfTheWayOutAndEveryCameraValueComesBa
     manager->toggleView();  // the next visit resumes where the player left
     settle();
     EXPECT_FLOAT_EQ(distance(), 40000.0f);
+}
+
+TEST_F(SensorsView, AGameThatEndsWhileTheMapIsUpLeavesTheMusicOfTheNextToFollowTheFighting) {
+    manager->toggleView();
+    settle();
+    ASSERT_EQ(manager->getState(), SensorsManager::State::Up);
+    ASSERT_TRUE(SoundManager::instance()->isSensorsManagerMode());
+    game.match().end();
+    EXPECT_FALSE(SoundManager::instance()->isSensorsManagerMode());
 }
 
 TEST_F(SensorsView, ALongFrameZoomsATenthOfASecondAndADisabledViewDoesNotToggle) {
