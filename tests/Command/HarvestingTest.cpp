@@ -161,8 +161,9 @@ TEST_F(Repairing, TheWorstOffIsMendedFirstEvenUnderWay) {
     EXPECT_TRUE(runUntilIdle(game.squadron("Kor_Collector"), 20s));
 }
 
-// A state past the last would leave the command doing nothing, so a file that holds one is refused.
-TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestPastTheLastIsRefused) {
+// A state past the last, or in the gap between two, would leave the command doing nothing, so a file that holds one is
+// refused.
+TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestThatNamesNoneIsRefused) {
     // The state is found past a member that only its command saves.
     struct Fault {
         std::string_view before;
@@ -173,6 +174,7 @@ TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestPastTheLastIsRefused) {
         {"m_currentTarget:", "m_State:", 4},
         {"m_timeForAvoidanceToWork:", "m_movementState:", 4},
         {"m_resourceTarget:", "m_resourcingState:", 9},
+        {"m_resourceTarget:", "m_resourcingState:", 3},  // between two states, naming none
     };
     game.start(R"(addAsteroid("Asteroid_2", {0, 0, 1500}, 100, 0, 0, 0, 0))");
     Ship& patient = *game.spawn("Kor_AssaultFrigate", 0, {900, 0, 0}).getFirstShip();
@@ -191,7 +193,7 @@ TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestPastTheLastIsRefused) {
     SaveGameIO::saveTo(data, SaveMode::Full);
     const std::vector<std::uint8_t> whole(data.stream().bytes().begin(), data.stream().bytes().end());
     for (const Fault& fault : faults) {
-        SCOPED_TRACE(fault.member);
+        SCOPED_TRACE(std::string(fault.member) + " " + std::to_string(fault.state));
         std::vector<std::uint8_t> bytes = whole;
         const auto before = std::ranges::search(bytes, fault.before);
         ASSERT_FALSE(before.empty());

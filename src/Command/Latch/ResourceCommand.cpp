@@ -33,6 +33,21 @@ vector3 directionFrom(const Resource& resource, const Ship& ship) {
     return (ship.getPosition() - resource.getPosition()).normalized();
 }
 
+/// The numbers of the states leave a gap, which names none.
+bool isKnown(ResourcingState state) {
+    switch (state) {
+    case ResourcingState::ChooseResource:
+    case ResourcingState::Approach:
+    case ResourcingState::LatchToSlot:
+    case ResourcingState::WaitForSlot:
+    case ResourcingState::Harvesting:
+    case ResourcingState::LeaveResource:
+    case ResourcingState::ReturnToDock:
+    case ResourcingState::Docking: return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const SaveTable ResourceCommand::s_fields{
@@ -40,13 +55,24 @@ const SaveTable ResourceCommand::s_fields{
     Command::s_fields,
     {
         saveField<&ResourceCommand::m_resourceTarget>("m_resourceTarget", Deterministic),
-        saveField<&ResourceCommand::m_resourcingState, ResourcingState::Docking>("m_resourcingState", Deterministic),
+        saveCustom<&ResourceCommand::saveState, &ResourceCommand::loadState>("m_resourcingState", Deterministic),
         saveField<&ResourceCommand::m_resourcingSalvage>("m_resourcingSalvage", Deterministic),
         saveField<&ResourceCommand::m_resourceTargetList>("m_resourceTargetList", Deterministic),
         saveField<&ResourceCommand::m_leaveTimer>("m_leaveTimer", Deterministic),
         saveField<&ResourceCommand::m_firstTime>("m_firstTime", Deterministic),
         saveField<&ResourceCommand::m_speechTimer>("m_speechTimer", Deterministic),
     }};
+
+void ResourceCommand::saveState(SaveGameData& data) const {
+    data.write(m_resourcingState);
+}
+
+// A state that names none would end the command at its next step, as if it had nothing left to do.
+void ResourceCommand::loadState(SaveGameData& data) {
+    const auto state = data.read<ResourcingState>();
+    data.checkField(isKnown(state));
+    m_resourcingState = state;
+}
 
 ResourceCommand::ResourceCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin)
     : Command(squadron, origin), m_resourceTargetList(targets), m_firstTime(true),

@@ -82,6 +82,9 @@ private:
     bool landOn(Resource& resource);
     void waitForSlot(const Resource& resource);
 
+    void saveState(SaveGameData& data) const;
+    void loadState(SaveGameData& data);
+
     SobID m_resourceTarget;
     ResourcingState m_resourcingState = ResourcingState::ChooseResource;
     bool m_resourcingSalvage = false;
