@@ -170,7 +170,15 @@ bool LevelManager::runLevelFile(const std::string& path, bool runDeterministic, 
     return false;
 }
 
-bool LevelManager::writeReceivedLevel(const MD5Digest& digest, std::string_view name, std::string_view contents) {
-    return FilePath::IsPlainFileName(name) && MD5Digest::of(contents) == digest &&
-           FilePath::WriteFile(receivedFolder(digest).append(name) + ".level", contents);
+LevelManager::Received LevelManager::writeReceivedLevel(const MD5Digest& digest, std::string_view name,
+                                                        std::string_view contents) {
+    if (!FilePath::IsPlainFileName(name))
+        return Received::NotAPlainName;
+    if (MD5Digest::of(contents) != digest)
+        return Received::OtherContents;
+    return FilePath::WriteFile(receivedLevelPath(digest, name), contents) ? Received::Kept : Received::NotWritten;
+}
+
+std::string LevelManager::receivedLevelPath(const MD5Digest& digest, std::string_view name) {
+    return receivedFolder(digest).append(name) + ".level";
 }

@@ -3,6 +3,7 @@
 #include "Orvask/MD5Digest.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -64,8 +65,17 @@ public:
     using LibraryRegistrar = void (*)(Scriptory& lua);
     /// Calls the file's NonDetermChunk() and then, for a new game, its DetermChunk(). False when any of it fails.
     static bool runLevelFile(const std::string& path, bool runDeterministic, LibraryRegistrar addLibraries);
-    /// Refuses a name that is no plain file name, and contents that do not have the digest.
-    static bool writeReceivedLevel(const MD5Digest& digest, std::string_view name, std::string_view contents);
+    /// What became of a level that a peer sent.
+    enum class Received : std::uint8_t {
+        Kept,
+        NotAPlainName,  ///< Refused: the name could reach out of its folder.
+        OtherContents,  ///< Refused: the contents do not have the digest, so they are not the game's level.
+        NotWritten,     ///< The disk would not take it; no part of it is left.
+    };
+    /// Keeps the contents in a folder of the digest's own, where findLevelByDigest() looks.
+    static Received writeReceivedLevel(const MD5Digest& digest, std::string_view name, std::string_view contents);
+    /// Where writeReceivedLevel() keeps a level of that name.
+    static std::string receivedLevelPath(const MD5Digest& digest, std::string_view name);
 
 private:
     std::string getFolder(LevelKind kind) const;

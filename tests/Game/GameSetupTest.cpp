@@ -98,11 +98,11 @@ TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
     const std::string good =
         "maxPlayers = 8 player = {} for i = 0, 7 do player[i] = {raceID = Race_Drakth, id = i} end";
     const MD5Digest digest = MD5Digest::of(good);
-    EXPECT_FALSE(LevelManager::writeReceivedLevel(digest, "../up", good));
-    EXPECT_FALSE(LevelManager::writeReceivedLevel(digest, "Gift", good + " "));
+    EXPECT_EQ(LevelManager::writeReceivedLevel(digest, "../up", good), LevelManager::Received::NotAPlainName);
+    EXPECT_EQ(LevelManager::writeReceivedLevel(digest, "Gift", good + " "), LevelManager::Received::OtherContents);
     EXPECT_FALSE(levels.findLevelByDigest(digest));
 
-    ASSERT_TRUE(LevelManager::writeReceivedLevel(digest, "Gift", good));
+    ASSERT_EQ(LevelManager::writeReceivedLevel(digest, "Gift", good), LevelManager::Received::Kept);
     const LevelDescription* level = levels.findLevelByDigest(digest);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->displayName, u"Gift");
@@ -112,7 +112,7 @@ TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
     EXPECT_FALSE(levels.findLevelByName(LevelKind::Campaign, "gift"));
 
     for (const char* bad : {"maxPlayers = ", "players = 2"}) {
-        ASSERT_TRUE(LevelManager::writeReceivedLevel(MD5Digest::of(bad), "bad", bad));
+        ASSERT_EQ(LevelManager::writeReceivedLevel(MD5Digest::of(bad), "bad", bad), LevelManager::Received::Kept);
         EXPECT_FALSE(levels.findLevelByDigest(MD5Digest::of(bad)));
     }
     EXPECT_THAT(

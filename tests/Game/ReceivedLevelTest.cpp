@@ -15,7 +15,7 @@ bool plays(TestGame& game, const char* statements) {
     const std::string text = TestGame::makeLevel(statements);
     const MD5Digest digest = MD5Digest::of(text);
     GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
-    EXPECT_TRUE(LevelManager::writeReceivedLevel(digest, digest.toText(), text));
+    EXPECT_EQ(LevelManager::writeReceivedLevel(digest, digest.toText(), text), LevelManager::Received::Kept);
     EXPECT_TRUE(LevelManager::instance()->findLevelByDigest(digest));
     try {
         game.match().start(digest.toText());

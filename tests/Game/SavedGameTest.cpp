@@ -6,6 +6,7 @@
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/Game/TestGame.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +16,6 @@
 #include <random>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,14 +139,10 @@ TEST(SavedGame, AFailedWriteLeavesTheOldFileWhole) {
     const std::string old = game.files.read("saves/test.sav");
     game.step(10);
 
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit tiny{200, limit.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const bool saved = SaveGameIO::instance()->saveGame(game.savePath());
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
+    const bool saved = [&] {
+        const FileSizeLimit full(200);
+        return SaveGameIO::instance()->saveGame(game.savePath());
+    }();
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(game.files.read("saves/test.sav"), old);

@@ -5,6 +5,7 @@
 #include "Rules/LevelManager.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Setup/GameSettings.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/Game/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,8 @@ protected:
     }
     const ContentDownload::Record& ownProgress() const { return download->progress().at(guest->getLocalPlayerId()); }
     bool levelHere() const { return GameSettings::i()->getLevelData() != nullptr; }
+    /// How the reports name the level that the host sent.
+    std::string hostsLevel() const { return "the level of machine " + std::to_string(host->getLocalPlayerId()); }
 
     TestApp app;
     std::string level;
@@ -203,7 +206,32 @@ TEST_F(Download, ALevelOfAnotherDigestIsNeverKeptEvenWhenItsHeaderNamesTheRightO
     ASSERT_TRUE(until([&] { return ownProgress().outstanding == 0; }));
     until([] { return false; }, 150ms);
     EXPECT_FALSE(levelHere());
-    EXPECT_FALSE(FilePath::FileExists("profiles:levels\\" + digest.toText() + "\\rocks.level"));
+    EXPECT_FALSE(FilePath::FileExists(LevelManager::receivedLevelPath(digest, "rocks")));
+    EXPECT_TRUE(app.reports.contains(hostsLevel() + " is not the game's"));
+}
+
+TEST_F(Download, ALevelThatTheDiskWillNotTakeIsToldAsSuchAndLeavesNothingBehind) {
+    const std::string text =
+        "maxPlayers = 2\nfunction NonDetermChunk() end\nfunction DetermChunk()\n" + level + "end\n";
+    GameSettings::i()->setLevel(MD5Digest::of(text), 2);
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return !atHost.empty(); }));
+    const Bytes file = packed(text);
+    {
+        const FileSizeLimit full(16);
+        send(header(std::uint32_t(file.size()), -1, "rocks", MD5Digest::of(text)));
+        for (const Bytes& chunk : chunks(-1, file))
+            send(chunk);
+        ASSERT_TRUE(until([&] { return ownProgress().outstanding == 0; }));
+    }
+    EXPECT_FALSE(levelHere());
+    const std::string path = LevelManager::receivedLevelPath(MD5Digest::of(text), "rocks");
+    EXPECT_TRUE(app.reports.contains(hostsLevel() + " could not be written to " + path)) << path;
+    EXPECT_FALSE(app.reports.contains("not the game's"));
+    std::string folder = path.substr(0, path.rfind('\\'));
+    ASSERT_TRUE(FilePath::ConvertFromAlias(folder, StreamMode::Write));
+    if (std::filesystem::exists(folder))
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no part of the level, under its name or another";
 }
 
 TEST_F(Download, AFileThatUnpacksToMoreThanItsShareIsRefused) {

@@ -321,8 +321,19 @@ void ContentDownload::store(const Incoming& transfer) {
     GameSettings& settings = *GameSettings::i();
     if (transfer.index == kLevelIndex) {
         // Its digest must be the settings'; it is kept in a folder of its own and run later as any level is.
-        if (!LevelManager::writeReceivedLevel(settings.getLevel(), transfer.name, *contents))
+        switch (LevelManager::writeReceivedLevel(settings.getLevel(), transfer.name, *contents)) {
+        case LevelManager::Received::Kept: break;
+        case LevelManager::Received::NotAPlainName:
+            dbWarningf("ContentDownload: machine %u names its level with no plain file name", transfer.sender);
+            break;
+        case LevelManager::Received::OtherContents:
             dbWarningf("ContentDownload: the level of machine %u is not the game's", transfer.sender);
+            break;
+        case LevelManager::Received::NotWritten:
+            dbWarningf("ContentDownload: the level of machine %u could not be written to %s", transfer.sender,
+                       LevelManager::receivedLevelPath(settings.getLevel(), transfer.name).c_str());
+            break;
+        }
         return;
     }
     // The path comes from this machine's settings, never from the header.
