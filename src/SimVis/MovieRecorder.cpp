@@ -6,6 +6,7 @@
 #include "Objects/Texture/Image.h"
 #include "Objects/Texture/Screenshot.h"
 #include "Orvask/FilePath.h"
+#include "Orvask/FileStream.h"
 #include "Platform/CmdLine.h"
 #include "Platform/WindowInterface.h"
 #include "Scriptory/LuaLibrary.h"
@@ -197,8 +198,8 @@ void MovieRecorder::captureJpeg(const std::string& path) {
 }
 
 void MovieRecorder::captureTarga(const std::string& path) {
-    ByteStreamProxy file = FilePath::OpenStream(path, StreamMode::Write);
-    if (!file) {
+    FileStream file;
+    if (!file.Open(path, StreamMode::Write)) {
         dbTracef("The movie frame %s cannot be created", path.c_str());
         return;
     }
@@ -209,10 +210,13 @@ void MovieRecorder::captureTarga(const std::string& path) {
                 m_wordMax[i] = m_wordFrame[i];
     }
     const std::vector<std::uint32_t>& saved = m_overExpose && !m_wordMax.empty() ? m_wordMax : m_wordFrame;
-    if (imageWriteTarga(*file, m_width, m_height, saved.data()))
+    // A frame counts once it is whole on the disk; the number of one that is not is used by the next.
+    if (imageWriteTarga(file, m_width, m_height, saved.data()) && file.Close()) {
         ++m_nextFrame;
-    else
-        dbTracef("The movie frame %s cannot be written", path.c_str());
+        return;
+    }
+    file.Discard();
+    dbTracef("The movie frame %s cannot be written", path.c_str());
 }
 
 void MovieRecorder::bindFunctions(LuaLibrary& lib) {

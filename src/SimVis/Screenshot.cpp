@@ -150,9 +150,8 @@ void saveTarga(const std::string& path, const Picture& picture) {
     rgba.reserve(4 * picture.pixels.size());
     for (const auto& [red, green, blue] : picture.pixels)
         rgba.insert(rgba.end(), {red, green, blue, 255});
-    ByteStreamProxy file = FilePath::OpenStream(path, StreamMode::Write);
-    if (!file || !imageWriteTarga(*file, picture.width, picture.height, rgba.data()))
-        dbTracef("Could not write the screenshot %s", path.c_str());
+    if (!imageWriteTargaFile(path, picture.width, picture.height, rgba.data()))
+        dbTracef("Could not save the screenshot '%s'", path.c_str());
 }
 
 /// A shot needs room for twice its window in four bytes a pixel, as the file is written a band of tiles at a time.

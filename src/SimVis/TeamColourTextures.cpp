@@ -210,8 +210,7 @@ TrailTexture makeReferenceTexture(const vector4& colour) {
         std::vector<std::uint8_t> texels;
         for (int y = 0; y < height; ++y)
             texels.insert(texels.end(), row.begin(), row.end());
-        ByteStreamProxy file = FilePath::OpenStream(path, StreamMode::Write);
-        if (!file || !imageWriteTarga(*file, width, height, texels.data()))
+        if (!imageWriteTargaFile(path, width, height, texels.data()))
             dbTracef("Could not write %s", path.c_str());
     }
     return {uploadTrailTexture(width, height, row), effective};

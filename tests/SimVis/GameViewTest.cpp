@@ -10,10 +10,12 @@
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/View/DrawnPose.h"
 #include "Squadron/Squadron.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -181,6 +183,31 @@ TEST_F(GameView, ShotsAreNumberedAfterTheLastAndTheirHeaderFitsTheirPixels) {
         EXPECT_EQ(width, 3 * (getScreenWidth() / 3)) << name;
         EXPECT_EQ(height, 3 * (getScreenHeight() / 3)) << name;
         EXPECT_EQ(pixels.size(), 4u * width * height) << name;
+    }
+}
+
+// The shot of a small window fits in the file's buffer, so that a disk that takes no more refuses it only as its file
+// is closed.
+TEST_F(GameView, AShotThatTheDiskWillNotTakeIsToldAndLeavesNoFile) {
+    game.setup.commandLine = {"-w", "32", "-h", "24"};
+    start(kOpenGLDeviceName);
+    game.step();
+    for (const std::string format : {"jpg", "tga"}) {
+        const std::string name = "screen:ss00000." + format;
+        const std::string shoot = "ss" + toUpper(format) + "() screenshot()";
+        {
+            const FileSizeLimit full(64);
+            game.match().app().getScriptory().RunString(shoot);
+        }
+        EXPECT_TRUE(game.reports.contains("Could not save the screenshot '" + name + "'")) << name;
+        EXPECT_FALSE(FilePath::FileExists(name));
+        std::string folder = "screen:";
+        ASSERT_TRUE(FilePath::ConvertFromAlias(folder, StreamMode::Read));
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no part of " << name << " under another name";
+
+        game.match().app().getScriptory().RunString(shoot);
+        EXPECT_TRUE(FilePath::FileExists(name)) << "the number of the shot that failed is the next one's";
+        FilePath::RemoveFile(name);
     }
 }
 

@@ -6,10 +6,12 @@
 #include "Scriptory/Scriptory.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/GameRender.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -132,6 +134,38 @@ TEST_F(MovieRecording, ALongExposureKeepsTheBrightestValueOfEachPixel) {
     }
     EXPECT_EQ(darker, 0) << "no pixel of a long exposure grows darker";
     EXPECT_GT(brighterThanNow, int(lit.size() / 4)) << "the sky that has gone stays in it";
+}
+
+// The frames of a small window fit in the file's buffer, so that a disk that takes no more refuses them only as
+// their file is closed.
+TEST(MovieRecordingOnAFullDisk, AFrameThatTheDiskWillNotTakeLeavesNoFileAndItsNumberGoesToTheNext) {
+    for (const auto type : {MovieRecorder::FileType::Jpeg, MovieRecorder::FileType::Targa}) {
+        SCOPED_TRACE(type == MovieRecorder::FileType::Jpeg ? "JPEG" : "TGA");
+        TestGame game;
+        game.setup.renderDevice = kOpenGLDeviceName;
+        game.setup.commandLine = {"-w", "32", "-h", "24"};
+        game.start();
+        MovieRecorder::instance().setFileType(static_cast<int>(type));
+        ASSERT_TRUE(MovieRecorder::instance().start("full", 10));
+        game.step();
+        const int written = MovieRecorder::instance().nextFrame();
+        ASSERT_GE(written, 1);
+        {
+            const FileSizeLimit full(64);
+            game.step(2);
+        }
+        EXPECT_EQ(MovieRecorder::instance().nextFrame(), written) << "no frame counts that is not on the disk";
+        EXPECT_TRUE(game.reports.contains(type == MovieRecorder::FileType::Jpeg ? "Could not save the screenshot"
+                                                                                : "cannot be written"));
+        game.step();
+        MovieRecorder::instance().stop();
+        EXPECT_TRUE(FilePath::FileExists(MovieRecorder::instance().frameFileName(written)));
+
+        std::string folder = "screen:full";
+        ASSERT_TRUE(FilePath::ConvertFromAlias(folder, StreamMode::Read));
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_TRUE(entry.path().filename().string().starts_with("frame")) << entry.path() << " is left";
+    }
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ std::optional<Image> imageReadTarga(ByteStream&);
 std::optional<Image> imageReadTargaFile(std::string_view path);
 /// Takes RGBA8888 pixels, and stores their alpha INVERTED.
 bool imageWriteTarga(ByteStream&, int width, int height, const void* pixels);
+/// The same as a file, which takes the place of an earlier one only once the whole picture is on the disk. False when
+/// it cannot be written to its end; the earlier file then stays, and no part of the new one is left.
+bool imageWriteTargaFile(std::string_view path, int width, int height, const void* pixels);
 /// `supported` says whether the pixels are plain ones of 24 or 32 bits.
 bool imageGetTargaInfo(ByteStream&, int& width, int& height, bool& supported);
 bool imageGetTargaSize(ByteStream&, int& width, int& height);

@@ -110,6 +110,16 @@ bool imageWriteTarga(ByteStream& stream, int width, int height, const void* pixe
            stream.Write(body.data(), body.size()) == body.size();
 }
 
+bool imageWriteTargaFile(std::string_view path, int width, int height, const void* pixels) {
+    FileStream file;
+    if (!file.Open(path, StreamMode::Write))
+        return false;
+    if (imageWriteTarga(file, width, height, pixels) && file.Close())
+        return true;
+    file.Discard();
+    return false;
+}
+
 bool imageGetTargaInfo(ByteStream& stream, int& width, int& height, bool& supported) {
     const std::optional<TargaHeader> header = readHeader(stream);
     if (!header)

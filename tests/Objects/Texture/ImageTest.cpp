@@ -4,6 +4,9 @@
 #include "Pictures.h"
 
 #include "Debug/ReportCapture.h"
+#include "Support/FileSizeLimit.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -118,6 +121,27 @@ TEST(Images, AScreenshotIsAJpegFileAndAFailedOneIsTraced) {
     Bytes tooWide(70000 * 3);
     EXPECT_FALSE(screenshotSave("shots:b.jpg", tooWide.data(), 70000, 1));
     EXPECT_FALSE(files.exists("shots/b.jpg"));
+}
+
+// Screenshots in TGA and the trail pictures are written through it.
+TEST(Images, ATargaFileTakesThePlaceOfAnEarlierOneOnlyOnceItIsWhole) {
+    TempFolder files{"shots"};
+    files.write("shots/a.tga", "earlier");
+    const Bytes pixels = solid(4, 4, Red);
+    {
+        const FileSizeLimit full(32);  // the whole file fits in the buffer: the disk refuses it as it is closed
+        EXPECT_FALSE(imageWriteTargaFile("shots:a.tga", 4, 4, pixels.data()));
+    }
+    const Bytes tooWide(70000 * 4);
+    EXPECT_FALSE(imageWriteTargaFile("shots:a.tga", 70000, 1, tooWide.data())) << "refused before a byte is written";
+    EXPECT_EQ(files.read("shots/a.tga"), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path() / "shots"), {}), 1) << "nothing else";
+
+    ASSERT_TRUE(imageWriteTargaFile("shots:a.tga", 4, 4, pixels.data()));
+    const std::optional<Image> written = imageReadTargaFile("shots:a.tga");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width(), 4);
+    EXPECT_EQ(written->pixels().size(), pixels.size());
 }
 
 }  // namespace
