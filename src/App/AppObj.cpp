@@ -127,10 +127,13 @@ void writeDrawnPicture() {
         dbWarningf("The picture %s could not be written", path.c_str());
 }
 
-/// Asks for the picture of the next drawn frame; false when the file cannot be written.
+/// Asks for the picture of the next drawn frame; false when the file cannot be written. The trial write goes beside
+/// the file and is thrown away, so that a picture already of that name stays until the new one is whole.
 bool requestWindowPicture(const std::string& path) {
-    if (!FilePath::WriteFile(path, std::string_view()))
+    const ByteStreamProxy trial = FilePath::OpenStream(path, StreamMode::Write);
+    if (!trial)
         return false;
+    trial->Discard();
     s_pictureFile = path;
     addAfterDrawFunction(writeDrawnPicture);
     return true;

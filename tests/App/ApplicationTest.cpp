@@ -17,6 +17,7 @@
 #include "Sim/Task/Task.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/VkrIdentify.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/Game/TestApp.h"
 #include "Support/ProgramRun.h"
 
@@ -199,6 +200,28 @@ TEST(Application, EachFramePutsTheRoundingModeBack) {
     game.runFrames();
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
     EXPECT_TRUE(game.reports.contains("Resetting fp control word."));
+}
+
+// A played file's pictures are taken after the frame is drawn: the file is tried at once, so that a line whose picture
+// cannot be written fails where it stands, but a picture already of that name stays until the new one is whole.
+TEST(Application, APlayedPictureKeepsAnEarlierOneOfItsNameUntilTheNewOneIsWritten) {
+    TestApp game;
+    const std::string picture = game.files.write("shot.ppm", "earlier");
+    const std::string played =
+        game.files.write("play.txt", "0.1 screenshot " + picture + "\n" + "0.5 screenshot " + picture + "\n");
+    ASSERT_TRUE(game.start({"-playInput", played, "-fixedFrame", "30", "-w", "32", "-h", "24"}, kOpenGLDeviceName))
+        << game.error();
+    {
+        const FileSizeLimit full(64);
+        ASSERT_TRUE(game.runFrames(10));
+    }
+    EXPECT_TRUE(game.reports.contains("The picture " + picture + " could not be written"));
+    EXPECT_EQ(game.files.read("shot.ppm"), "earlier");
+    for (const auto& entry : std::filesystem::directory_iterator(game.files.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".writing-")) << entry.path() << " is left";
+
+    ASSERT_TRUE(game.runFrames(10));
+    EXPECT_THAT(game.files.read("shot.ppm"), testing::StartsWith("P6\n32 24\n255\n"));
 }
 
 TEST(Application, LinesTypedIntoTheConsoleRunAsScript) {
