@@ -46,7 +46,9 @@ public:
     void passFrame();
     /// The value of the state as it stands.
     std::uint32_t currentValue();
-    /// Writes a deterministic save and the kept snapshots of the last three frames under "sync:".
+    /// Writes a deterministic save and the kept snapshots of the last three frames under "sync:". A snapshot's file is
+    /// named ".txt" at every level but is packed with gzip as a save is: unpacked, it is text at ExtremeText and binary
+    /// at the other levels.
     void dumpSyncFiles() const;
     void reset();
 
