@@ -17,6 +17,7 @@
 #include "Sim/Task/Task.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/VkrIdentify.h"
+#include "Support/BuildPaths.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/Game/TestApp.h"
 #include "Support/ProgramRun.h"
@@ -56,6 +57,10 @@ TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
     const std::string usualProfiles = "Could not find VKR_Root\\, using ..profiles\\\n";
     ASSERT_THAT(log, HasSubstr(usualProfiles));
     log.erase(log.find(usualProfiles), usualProfiles.size());
+    // The folders of the machine that the log names may hold any word.
+    for (const std::string& folder : {builtDataFolder().string(), game.files.path().string()})
+        for (std::size_t at = log.find(folder); at != std::string::npos; at = log.find(folder))
+            log.erase(at, folder.size());
     for (const char* complaint : {"Fail", "fail", "Could not", "Error"})
         EXPECT_THAT(log, Not(HasSubstr(complaint))) << "a normal start logs no line that reads as an error";
     EXPECT_FALSE(FilePath::ContainsAlias("data:"));
