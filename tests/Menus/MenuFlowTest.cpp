@@ -341,6 +341,25 @@ TEST_F(PlayedMenus, ButtonsAndFieldsAtThePanelsEdgeKeepTheirRightBorder) {
     }
 }
 
+// A text set to the right of its box, at the right of a panel, is drawn whole in a scaled window: the set-up's "For up
+// to 4 fleets" ends clear of the panel's inner edge, which cuts off whatever crosses it.
+TEST_F(PlayedMenus, RightAlignedTextAtThePanelsEdgeIsDrawnWhole) {
+    play("tour.txt");
+    ASSERT_EQ(run("tour.txt", "-w 1280 -h 720"), 0) << errors();
+    const Screenshot setup(files.read("run/6-setup.ppm"));
+    ASSERT_EQ(setup.width, 1280);
+    // The panel's inner edge lies at 748 in the canvas, the last column that it shows at 1057 in the window.
+    const auto inkInColumn = [&](int x) {
+        return setup.count(x, 146, x + 1, 182, [](int r, int g, int b) { return r + g + b > 200; }) > 0;
+    };
+    int lastInk = 0;
+    for (int x = 1000; x < 1065; ++x)
+        if (inkInColumn(x))
+            lastInk = x;
+    EXPECT_GT(lastInk, 1030) << "the text is drawn";
+    EXPECT_LT(lastInk, 1056) << "the text runs into the panel's edge";
+}
+
 /// Every screen of the front end drawn at the two sizes that matter, twice each: a fixed frame gives the same picture
 /// on every run, and each screen's picture is its own.
 TEST_F(PlayedMenus, EveryScreenOfTheFrontEndDrawsTheSameOnEveryRunAtBothSizes) {

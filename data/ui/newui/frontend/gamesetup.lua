@@ -41,7 +41,7 @@ local slots = { type = "Frame", name = "frmSlots", style = "MenuPanel", position
 tinsert(slots, { type = "TextLabel", name = "lblLevelTitle", position = {0, 0}, size = {310, 30},
                  Text = {textStyle = "MenuHeadingText", hAlign = "Left"}, text = "" })
 tinsert(slots, { type = "TextLabel", name = "lblLevelPlayers", position = {310, 0}, size = {206, 30},
-                 Text = {textStyle = "MenuLabelText", hAlign = "Right"}, text = "" })
+                 Text = {textStyle = "MenuLabelText", hAlign = "Right", offset = {-4, 0}}, text = "" })
 tinsert(slots, { type = "Frame", name = "frmSlotsRule", style = "Divider", position = {0, 34}, size = {516, 1}, resizeToParent = 0 })
 tinsert(slots, caption("lblFleetCaption", "Fleet", 0, 96))
 tinsert(slots, caption("lblKindCaption", "Seat", 100, 82))
