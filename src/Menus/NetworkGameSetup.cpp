@@ -54,7 +54,9 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
             int(g_setup->m_localMachine));
     }
     g_setup->showEditableSlots();
-    screens->showScreenByName("GameSetup", ScreenTransition::Transition);
+    // The screens that led here are hidden above; a transition would hide the next one down, the front end's
+    // backdrop, and leave the set-up over a black screen.
+    screens->showScreenByName("GameSetup", ScreenTransition::Popup);
     screens->showScreenByName("GameSetupChat", ScreenTransition::Popup);
 }
 

@@ -309,14 +309,18 @@ TEST_F(PlayedMenus, AMissingLayoutScreenOrElementIsTracedOnceAndTheMenusGoOn) {
     EXPECT_THAT(traces, HasSubstr("Creating new profile name:Corvan"));
 }
 
-/// Whether, going right along the window's row from a point inside an element (in the 800 by 600 canvas, which a 1280
-/// by 720 window shows at 1.2 times between bars of 160 pixels), the element's fill ends in a border of brass rather
-/// than in the panel behind it.
-bool endsInABorder(const Screenshot& picture, int canvasX, int canvasY) {
-    const int y = canvasY * 6 / 5;
-    const int start = 160 + canvasX * 6 / 5;
-    const std::string_view fill = picture.rgb(start, y);
-    for (int x = start + 1; x < picture.width; ++x)
+enum class Towards { Right, Bottom };
+
+/// Whether, going right along the window's row (or down its column) from a point inside an element (in the 800 by 600
+/// canvas, which a 1280 by 720 window shows at 1.2 times between bars of 160 pixels), the element's fill ends in a
+/// border of brass rather than in the panel behind it.
+bool endsInABorder(const Screenshot& picture, int canvasX, int canvasY, Towards towards = Towards::Right) {
+    const int startX = 160 + canvasX * 6 / 5;
+    const int startY = canvasY * 6 / 5;
+    const std::string_view fill = picture.rgb(startX, startY);
+    const int stepX = towards == Towards::Right ? 1 : 0;
+    const int stepY = towards == Towards::Bottom ? 1 : 0;
+    for (int x = startX + stepX, y = startY + stepY; x < picture.width && y < picture.height; x += stepX, y += stepY)
         if (picture.rgb(x, y) != fill)
             return picture.channel(x, y, 0) > picture.channel(x, y, 2) + 20;
     return false;
@@ -358,6 +362,20 @@ TEST_F(PlayedMenus, RightAlignedTextAtThePanelsEdgeIsDrawnWhole) {
             lastInk = x;
     EXPECT_GT(lastInk, 1030) << "the text is drawn";
     EXPECT_LT(lastInk, 1056) << "the text runs into the panel's edge";
+}
+
+// A game hosted on the local network is set up over the front end's backdrop, its title and bands, with the chat in
+// the corner whole: the chat's field keeps its lower border.
+TEST_F(PlayedMenus, AGameHostedOnTheLocalNetworkIsSetUpOverTheBackdropWithTheChatWhole) {
+    play("lan-host.txt");
+    ASSERT_EQ(run("lan-host.txt", "-w 1280 -h 720"), 0) << errors();
+    const Screenshot setup(files.read("run/setup.ppm"));
+    ASSERT_EQ(setup.width, 1280);
+    // The title's amber letters at the top left, and the bands' blue below the panels.
+    EXPECT_GT(setup.count(200, 50, 420, 95, [](int r, int g, int b) { return r > 180 && g > 110 && b < 110; }), 200);
+    EXPECT_GT(setup.count(160, 650, 700, 720, [](int r, int g, int b) { return b > 35 && b > r + 15; }), 10000);
+    EXPECT_TRUE(endsInABorder(setup, 550, 90, Towards::Bottom)) << "txtChat";
+    EXPECT_TRUE(endsInABorder(setup, 700, 90, Towards::Bottom)) << "btnSend";
 }
 
 /// Every screen of the front end drawn at the two sizes that matter, twice each: a fixed frame gives the same picture

@@ -121,8 +121,8 @@ LobbyTitleRoom = {
 }
 
 GameSetupChat = {
-    size = {420, 4, 340, 100};
-    { type = "Frame", name = "frmChat", style = "Panel", position = {0, 0}, size = {340, 100};
+    size = {420, 4, 340, 106};
+    { type = "Frame", name = "frmChat", style = "Panel", position = {0, 0}, size = {340, 106};
         { type = "ListBox", name = "lstChat", listBoxStyle = "WellList", position = {0, 0}, size = {324, 56};
             row("rowChat"),
         },
