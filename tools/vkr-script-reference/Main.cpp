@@ -24,7 +24,8 @@ constexpr const char* kIntroduction = R"(# Script functions
 Scripts are written in Lua 4.0. Some things hold for every function:
 
 - A call whose arguments are not of the types shown is a script error.
-- A name that nothing in the game bears is not: the function writes a line to the log and returns 0 or nothing.
+- A name that nothing in the game bears is not: the function writes a line to the log and returns 0 or nothing; a
+  group that nothing bears counts as an empty one, unless the function's line says what a bad name gives.
 - A `bool` is the number 1 or 0. Lua takes 0 for true, so compare: `if SobGroup_Empty("raiders") == 1 then`.
 - Players count from 0; the `Player_` functions take -1 for the neutral player.
 - Names of groups and volumes match exactly; names of ship types ignore case.

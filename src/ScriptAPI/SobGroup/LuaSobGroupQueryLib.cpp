@@ -296,13 +296,13 @@ void bindSobGroupQueries(LuaLibrary& lib) {
         .does("How many of the group's ships the player owns.");
     lib.bind(SCRIPT_FUNCTION(SobGroup_Empty, "group")).does("Whether the group holds no squadron.");
     lib.bind(SCRIPT_FUNCTION(SobGroup_GetPlayerOwner, "group"))
-        .does("The player who owns the group; 0 for a bad name.");
+        .does("The player who owns the group; 4294967295 for an empty group, 0 for a bad name.");
     lib.bind(SCRIPT_FUNCTION(SobGroup_GroupInGroup, "group, otherGroup"))
         .does("Whether any squadron of the other group is also in the group.");
     lib.bind(SCRIPT_FUNCTION(SobGroup_InStrikeGroup, "group"))
         .does("Whether every squadron of the group is in the strike group of its first squadron.");
     lib.bind(SCRIPT_FUNCTION(SobGroup_GetTactics, "group"))
-        .does("The lowest tactics of the group's squadrons: one of the tactics constants.");
+        .does("The lowest tactics of the group's squadrons: one of the tactics constants; 3 for an empty group.");
     lib.bind(SCRIPT_FUNCTION(SobGroup_SalvagedByPlayer, "group, player"))
         .does("Whether every squadron of the group is asleep and has been taken over by the player.");
 
