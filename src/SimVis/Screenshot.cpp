@@ -224,7 +224,7 @@ void bindScreenshotFunctions(LuaLibrary& lib) {
     lib.bind("ssTGA", [] { s_settings.jpeg = false; }).does("Saves screenshots as TGA.");
     lib.bind("ssJPG", [] { s_settings.jpeg = true; }).does("Saves screenshots as JPEG.");
     lib.bind("ssLogo", [] { s_settings.logo = !s_settings.logo; })
-        .does("Puts the game's logo on screenshots, or leaves it off.");
+        .does("Turns the screenshots' logo setting the other way; no logo is drawn on them either way.");
     lib.bind("ssUI", [](bool on) { s_settings.withInterface = on; })
         .does("Draws the interface on screenshots, or leaves it off.");
     lib.bind("ssNoSteam", [](bool on) { s_settings.noSteam = on; })
