@@ -41,6 +41,9 @@ struct FrontEndServices {
     std::function<bool(std::u16string_view)> createProfile;
     /// Logs in the profile of that name and applies its options; false when there is none.
     std::function<bool(std::u16string_view)> loginProfile;
+    /// Deletes the profile of that name with its folder; the current one, deleted, leaves nobody signed in. False
+    /// when there is none.
+    std::function<bool(std::u16string_view)> deleteProfile;
     std::function<MenuOptions()> readOptions;
     /// Keeps the options in the current profile and applies what can be applied at once.
     std::function<void(const MenuOptions&)> keepOptions;

@@ -3,6 +3,7 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/NewProfile.h"
 #include "Menus/ScreenElements.h"
+#include "Menus/YesNoDialog.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
@@ -22,6 +23,7 @@ bool ProfileMenu::loginByName(std::u16string_view name) {
 
 void ProfileMenu::bindElements() {
     Menus::onClick(*this, "btnLogIn", [this] { logInSelected(); });
+    Menus::onClick(*this, "btnDeleteProfile", [this] { deleteSelected(); });
     Menus::onClick(*this, "btnNewProfile", [] {
         UIScreenManager* manager = UIScreenManager::instance();
         if (auto* screen = manager ? dynamic_cast<NewProfile*>(manager->findScreen("NewProfile", false)) : nullptr) {
@@ -54,17 +56,41 @@ void ProfileMenu::fillList() {
     Menus::setText(*this, "lblCurrent", current.empty() ? u"Nobody is signed in." : u"Signed in: " + current);
 }
 
-void ProfileMenu::logInSelected() {
+std::optional<std::u16string> ProfileMenu::chosenName() {
     auto* list = Menus::findElement<NewListBox>(*this, "lstProfiles");
     const std::int32_t index = list ? list->selectedIndex() : -1;
     if (index < 0 || index >= static_cast<std::int32_t>(m_names.size())) {
         Menus::setText(*this, "lblCurrent", u"Choose a commander from the list first.");
-        return;
+        return std::nullopt;
     }
-    if (loginByName(m_names[static_cast<std::size_t>(index)]))
+    return m_names[static_cast<std::size_t>(index)];
+}
+
+void ProfileMenu::logInSelected() {
+    const std::optional<std::u16string> name = chosenName();
+    if (!name)
+        return;
+    if (loginByName(*name))
         Menus::showScreen("NewMainMenu");
     else
         Menus::setText(*this, "lblCurrent", u"That profile could not be signed in.");
+}
+
+void ProfileMenu::deleteSelected() {
+    const std::optional<std::u16string> name = chosenName();
+    if (!name)
+        return;
+    // The table's text names the profile where it says %s; it is shown as it stands, never used as a format.
+    std::u16string question = Menus::text("ProfileDelete", u"Delete the captain's log of %s? This cannot be undone.");
+    if (const std::size_t at = question.find(u"%s"); at != question.npos)
+        question.replace(at, 2, *name);
+    YesNoDialog::open(question, [this, chosen = *name] {
+        const FrontEndServices& services = frontEndServices();
+        if (services.deleteProfile && services.deleteProfile(chosen))
+            fillList();
+        else
+            Menus::setText(*this, "lblCurrent", u"That profile could not be deleted.");
+    });
 }
 
 }  // namespace UI

@@ -2,12 +2,14 @@
 
 #include "UI/NewUIScreen.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace UI {
 
-/// "ProfileMenu": the profiles of this installation in a list; the chosen one is logged in, or a new one is made.
+/// "ProfileMenu": the profiles of this installation in a list; the chosen one is logged in or, once the player has
+/// said yes to the question, deleted with its folder; or a new one is made.
 class ProfileMenu : public NewUIScreen {
 public:
     using NewUIScreen::NewUIScreen;
@@ -21,6 +23,9 @@ public:
 private:
     void fillList();
     void logInSelected();
+    void deleteSelected();
+    /// The name of the profile chosen in the list, or nothing with a hint on the screen.
+    std::optional<std::u16string> chosenName();
 
     std::vector<std::u16string> m_names;
 };

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -80,6 +81,21 @@ TEST_F(PlayedMenus, TheFirstStartAsksForANameAndTheSecondSignsTheSameCommanderIn
     ASSERT_EQ(run("second-start.txt"), 0) << errors() << "\nthe main menu comes first, without a name asked";
     EXPECT_EQ(count(log(), "Creating new profile"), 0) << log();
     EXPECT_THAT(log(), HasSubstr("Using player profile Corvan"));
+}
+
+// Of two commanders, the one chosen in the list is deleted with its folder once the question is answered yes; the one
+// signed in stays, and is the one the next start signs in.
+TEST_F(PlayedMenus, TheProfileChooserDeletesTheChosenCommanderAfterAskingYes) {
+    play("delete-profile.txt");
+    ASSERT_EQ(run("delete-profile.txt"), 0) << errors();
+    EXPECT_FALSE(std::filesystem::exists(files / "Profiles/Profile1")) << "Corvan's folder is gone";
+    EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile2/name.dat"));
+    EXPECT_NE(files.read("run/question.ppm"), files.read("run/after.ppm")) << "the question closed on Yes";
+
+    files.write("run/again.txt", "0.5 click btnProfile\n1 click profile1\n1.2 click btnLogIn\n1.5 quit\n");
+    ASSERT_EQ(run("again.txt"), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Using player profile Brannoc"));
+    EXPECT_THAT(log(), Not(HasSubstr("Corvan")));
 }
 
 /// Computers fight a duel from a script, as `make watch` starts one.

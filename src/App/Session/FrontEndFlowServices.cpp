@@ -258,6 +258,11 @@ void FELogic_InstallServices() {
         .currentProfileName = [] { return currentProfile() ? currentProfile()->getName() : std::u16string(); },
         .createProfile = createProfile,
         .loginProfile = loginProfile,
+        .deleteProfile =
+            [](std::u16string_view name) {
+                PlayerProfileManager* profiles = PlayerProfileManager::i();
+                return profiles && profiles->deleteProfile(name);
+            },
         .readOptions = readOptions,
         .keepOptions = keepOptions,
         .restart =
