@@ -197,6 +197,11 @@ void BuildMenu::cancelEntry(std::int32_t entryId) {
         sendCancelBuildOrder(m_builder, localPlayerIndex(), entryId);
 }
 
+void BuildMenu::moveToTop(std::int32_t entryId) {
+    if (queue())
+        sendMoveToTopOfBuildQueueOrder(m_builder, localPlayerIndex(), static_cast<std::uint32_t>(entryId));
+}
+
 void BuildMenu::togglePause(BuildTrack track) {
     if (queue())
         sendPauseQueueOrder(m_builder, localPlayerIndex(), track);
@@ -270,9 +275,11 @@ void BuildMenu::makeQueueRows() {
     if (!pattern)
         return;
     Menus::PatternRows rows(*pattern, kRowGap);
-    const std::u16string tip = Menus::text("BuildCancelTip", u"Click to cancel this order");
+    const std::u16string tip =
+        Menus::text("BuildCancelTip", u"Click to cancel this order, Shift and click to build it first");
     for (const std::int32_t id : m_queueShown)
-        if (!rows.add("queue" + std::to_string(id), tip, [this, id] { cancelEntry(id); }))
+        if (!rows.add("queue" + std::to_string(id), tip,
+                      [this, id] { Menus::clickMovesToTop() ? moveToTop(id) : cancelEntry(id); }))
             return;
 }
 

@@ -44,6 +44,8 @@ public:
     /// The job at the head of that track.
     void cancelFirst(BuildTrack track);
     void cancelEntry(std::int32_t entryId);
+    /// The job is paid for next, behind those of its own type already at the head.
+    void moveToTop(std::int32_t entryId);
     void togglePause(BuildTrack track);
     /// The next ship of the local player that can build.
     void nextBuilder();

@@ -1,6 +1,7 @@
 #include "Menus/PatternRows.h"
 
 #include "Menus/ScreenElements.h"
+#include "Platform/InputInterface.h"
 #include "Rules/Players/FamilyList.h"
 #include "Sim/Setup/GameSettings.h"
 #include "UI/InterfaceElement.h"
@@ -65,6 +66,11 @@ PatternRows::PatternRows(UI::InterfaceElement& pattern, std::int32_t gap) : m_pa
     m_x = box.x;
     m_y = box.y;
     m_step = box.h + gap;
+}
+
+bool clickMovesToTop() {
+    const InputInterface* input = InputInterface::i();
+    return input && input->isKeyDown(Key::Shift);
 }
 
 UI::InterfaceElement* PatternRows::add(std::string_view name, std::u16string_view tip, std::function<void()> action) {

@@ -34,6 +34,10 @@ std::optional<std::string> displayFamilyName(std::string_view family);
 void makeFamilyTabs(UI::InterfaceElement& pattern, std::span<const std::int32_t> families, std::string_view selected,
                     const std::function<void(const std::string&)>& select);
 
+/// Whether the click on a queue's row moves its work to the top of the queue, as a click with Shift held does, rather
+/// than cancelling it.
+bool clickMovesToTop();
+
 /// Rows laid one under another from a hidden pattern row, once the rows made before are taken out. A click anywhere
 /// on a row is the row's, and its tip shows in the screen's "lblDetails".
 class PatternRows {

@@ -138,6 +138,11 @@ bool ResearchMenu::toggleItem(std::uint32_t researchId) {
     return true;
 }
 
+void ResearchMenu::moveToTop(std::uint32_t researchId) {
+    if (player())
+        sendMoveToTopOfResearchQueueOrder(localPlayerIndex(), static_cast<std::int32_t>(researchId));
+}
+
 void ResearchMenu::togglePause() {
     if (player())
         sendPauseResearchOrder(localPlayerIndex());
@@ -192,10 +197,16 @@ void ResearchMenu::makeQueueRows() {
     if (!pattern)
         return;
     Menus::PatternRows rows(*pattern, kRowGap);
-    const std::u16string tip = Menus::text("ResearchCancelTip", u"Click to cancel this research");
+    const std::u16string tip =
+        Menus::text("ResearchCancelTip", u"Click to cancel this research, Shift and click to research it first");
     for (const ResearchData* item : m_queueShown) {
         const std::uint32_t id = item->getId();
-        UI::InterfaceElement* row = rows.add("queue" + item->getName(), tip, [this, id] { toggleItem(id); });
+        UI::InterfaceElement* row = rows.add("queue" + item->getName(), tip, [this, id] {
+            if (Menus::clickMovesToTop())
+                moveToTop(id);
+            else
+                toggleItem(id);
+        });
         if (!row)
             return;
         Menus::setText(row, titleOf(*item));

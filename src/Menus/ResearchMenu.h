@@ -31,6 +31,8 @@ public:
     const std::string& selectedFamily() const { return m_family; }
     /// Starts an available item, cancels a queued one; false when it is neither.
     bool toggleItem(std::uint32_t researchId);
+    /// The queued item is paid for next.
+    void moveToTop(std::uint32_t researchId);
     void togglePause();
     const std::vector<const ResearchData*>& listedItems() const { return m_listed; }
 

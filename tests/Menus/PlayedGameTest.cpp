@@ -106,6 +106,28 @@ TEST(PlayedGame, WhatTheMenusOrderIsRecordedAndReplaysTheSame) {
     EXPECT_EQ(files.read("first.txt"), files.read("second.txt"));
 }
 
+// A Shift-click on a row of the shipyard's queue or of the research under way puts that order first, where a plain
+// click cancels it: both go out as orders of the recording, which played again gives the live game's checksums.
+TEST(PlayedGame, AShiftClickOnAQueueRowPutsItFirstByAnOrderThatReplaysTheSame) {
+    TempFolder files;
+    std::ifstream played(sourceFolder() / "tests/Menus/Played/put-first.txt");
+    files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec "
+                                     "-checksums live.txt"),
+              0)
+        << files.read("run/errors.txt");
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
+                testing::ElementsAre(OrderType::Build, OrderType::Build, OrderType::Build, OrderType::Build,
+                                     OrderType::MoveToTopOfBuildQueue, OrderType::Research, OrderType::Research,
+                                     OrderType::MoveToTopOfResearchQueue));
+    EXPECT_NE(files.read("run/shipyard.ppm"), files.read("run/shipyard-first.ppm"));
+
+    replay(files, "--checksums '" + (files / "replayed.txt") + "'");
+    const std::string live = files.read("run/live.txt"), replayed = files.read("replayed.txt");
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_TRUE(live.ends_with(replayed)) << "the live game writes its first step too";
+}
+
 // Saved from the menu, loaded again with a fighter still on the stocks, then left for the main menu.
 TEST(PlayedGame, TheInGameMenuSavesLoadsAndQuits) {
     TempFolder files;

@@ -15,7 +15,7 @@ StringTable = {
     {name = "Cancel", string = "Stand down"},
     -- The game's screens
     {name = "BuildAllFamilies", string = "All"},
-    {name = "BuildCancelTip", string = "Click to cancel this order"},
+    {name = "BuildCancelTip", string = "Click to cancel this order, Shift and click to build it first"},
     {name = "BuildCapPrefix", string = "cap "},
     {name = "BuildFreeHardpoint", string = "free"},
     {name = "BuildLocked", string = "locked"},
@@ -54,7 +54,7 @@ StringTable = {
     {name = "ObjectiveNone", string = "Choose an objective to read it."},
     {name = "ObjectiveNoneGiven", string = "No objectives have been given."},
     {name = "ResearchAvailable", string = "available"},
-    {name = "ResearchCancelTip", string = "Click to cancel this research"},
+    {name = "ResearchCancelTip", string = "Click to cancel this research, Shift and click to research it first"},
     {name = "ResearchDone", string = "done"},
     {name = "ResearchQueued", string = "queued"},
     {name = "StatsTitle", string = "Statistics"},
