@@ -25,6 +25,13 @@ struct MenuOptions {
     bool nlips = true;        ///< small ships drawn larger at a distance
     bool edgePan = false;     ///< the camera pans when the pointer touches the edge
     bool rightClickMenu = true;
+    // The effects, drawn or left out to spare the machine.
+    bool shadows = true;
+    int lightDetail = 2;         ///< which effects cast light: 0 none, 1 the major ones, 2 all, 3 navigation lights too
+    bool fineHyperspace = true;  ///< the full hyperspace window, or a plain one
+    bool battleScars = true;     ///< damage marks left on hulls
+    bool hullDetails = true;     ///< the small details of hulls
+    bool autoDetail = true;      ///< the detail lowered while the frame rate falls short
 
     bool operator==(const MenuOptions&) const = default;
     /// Whether a change from `before` takes effect only after a restart.

@@ -20,6 +20,7 @@ constexpr int kKeyRowHeight = 20;
 constexpr OptionsScreen::DisplaySize kDisplaySizes[] = {{800, 600},  {1024, 768},  {1280, 720}, {1366, 768},
                                                         {1600, 900}, {1920, 1080}, {2560, 1440}};
 constexpr std::u16string_view kSubtitleSizes[] = {u"Small", u"Normal", u"Large"};
+constexpr std::u16string_view kLightDetails[] = {u"None", u"Major", u"All", u"All, nav"};
 
 /// Volumes move in tenths, and land on them exactly.
 float stepped(float volume, float step) {
@@ -62,6 +63,16 @@ void OptionsScreen::bindElements() {
     bindSwitch("btnNlips", &MenuOptions::nlips);
     bindSwitch("btnEdgePan", &MenuOptions::edgePan);
     bindSwitch("btnRightClickMenu", &MenuOptions::rightClickMenu);
+    bindSwitch("btnShadows", &MenuOptions::shadows);
+    Menus::onClick(*this, "btnLights", [this] {
+        m_edited.lightDetail = (std::clamp(m_edited.lightDetail, 0, int(std::size(kLightDetails)) - 1) + 1) %
+                               int(std::size(kLightDetails));
+        refresh();
+    });
+    bindSwitch("btnHyperspace", &MenuOptions::fineHyperspace);
+    bindSwitch("btnBattleScars", &MenuOptions::battleScars);
+    bindSwitch("btnHullDetails", &MenuOptions::hullDetails);
+    bindSwitch("btnAutoDetail", &MenuOptions::autoDetail);
     Menus::onClick(*this, "btnApply", [this] { apply(); });
     Menus::onClick(*this, "btnBack", [this] { back(); });
 }
@@ -145,6 +156,13 @@ void OptionsScreen::refresh() {
     Menus::setText(*this, "btnNlips", onOff(m_edited.nlips));
     Menus::setText(*this, "btnEdgePan", onOff(m_edited.edgePan));
     Menus::setText(*this, "btnRightClickMenu", onOff(m_edited.rightClickMenu));
+    Menus::setText(*this, "btnShadows", onOff(m_edited.shadows));
+    Menus::setText(*this, "btnLights",
+                   kLightDetails[std::size_t(std::clamp(m_edited.lightDetail, 0, int(std::size(kLightDetails)) - 1))]);
+    Menus::setText(*this, "btnHyperspace", m_edited.fineHyperspace ? u"Fine" : u"Plain");
+    Menus::setText(*this, "btnBattleScars", onOff(m_edited.battleScars));
+    Menus::setText(*this, "btnHullDetails", onOff(m_edited.hullDetails));
+    Menus::setText(*this, "btnAutoDetail", onOff(m_edited.autoDetail));
     const bool restart = m_edited.needsRestartAfter(m_kept);
     Menus::setWrappedText(*this, "lblRestartLine", restart ? u"The display changes at the next start." : u"");
     Menus::setEnabled(*this, "btnApply", m_edited != m_kept);

@@ -9,7 +9,8 @@
 
 namespace UI {
 
-/// "OptionsScreen": the display, the sound, speech and subtitles, what the profile keeps of play, and the keys. The
+/// "OptionsScreen": the display, the sound, speech and subtitles, what the profile keeps of play, the effects drawn,
+/// and the keys. The
 /// screen edits a copy; Apply keeps it in the profile and applies it, and asks to restart when the display changed,
 /// which only a new start applies.
 ///

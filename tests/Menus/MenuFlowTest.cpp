@@ -83,6 +83,28 @@ TEST_F(PlayedMenus, TheFirstStartAsksForANameAndTheSecondSignsTheSameCommanderIn
     EXPECT_THAT(log(), HasSubstr("Using player profile Corvan"));
 }
 
+// The effects set on the options screen are kept in the profile's effects table; the screen shows them again at the
+// next start, so that turning one back on keeps the others as they were.
+TEST_F(PlayedMenus, TheEffectsOfTheOptionsScreenAreKeptInTheProfile) {
+    play("effects-options.txt");
+    ASSERT_EQ(run("effects-options.txt"), 0) << errors();
+    const auto effects = [&] {
+        const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
+        const std::size_t table = kept.find("FXOptions");
+        return table == kept.npos ? std::string() : kept.substr(table, kept.find('}', table) - table);
+    };
+    for (const char* value :
+         {"shadows = 0", "lightLOD = 3", "hyperspaceQuality = 0", "damageFX = 0", "goblins = 0", "autoLOD = 0"})
+        EXPECT_THAT(effects(), HasSubstr(value)) << effects();
+
+    files.write("run/again.txt", "0.5 click btnOptions\n0.8 click btnShadows\n1 click btnApply\n1.3 click btnBack\n"
+                                 "1.5 quit\n");
+    ASSERT_EQ(run("again.txt"), 0) << errors();
+    for (const char* value :
+         {"shadows = 1", "lightLOD = 3", "hyperspaceQuality = 0", "damageFX = 0", "goblins = 0", "autoLOD = 0"})
+        EXPECT_THAT(effects(), HasSubstr(value)) << effects();
+}
+
 // Of two commanders, the one chosen in the list is deleted with its folder once the question is answered yes; the one
 // signed in stays, and is the one the next start signs in.
 TEST_F(PlayedMenus, TheProfileChooserDeletesTheChosenCommanderAfterAskingYes) {

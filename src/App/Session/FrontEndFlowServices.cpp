@@ -47,6 +47,7 @@ constexpr struct {
 };
 constexpr std::string_view kSubtitleSizeKey = "subtitlesize";
 constexpr int kFirstMission = 1;
+constexpr int kMostLightDetail = 3;  // navigation lights cast light too
 constexpr const char* kOpeningMovie = "data:movies/opening.webm";
 
 PlayerProfile* currentProfile() {
@@ -94,6 +95,13 @@ MenuOptions readOptions() {
     options.nlips = kept.getGameplayOptions().enableNLIPS;
     options.edgePan = kept.getGameplayOptions().enablePan;
     options.rightClickMenu = kept.getGameplayOptions().enableRightClickMenu;
+    const FXOptions& effects = kept.getFXOptions();
+    options.shadows = effects.shadows != 0;
+    options.lightDetail = std::clamp(effects.lightLOD, 0, kMostLightDetail);
+    options.fineHyperspace = effects.hyperspaceQuality != 0;
+    options.battleScars = effects.damageFX != 0;
+    options.hullDetails = effects.goblins != 0;
+    options.autoDetail = effects.autoLOD != 0;
     for (const auto& [key, value] : kSwitches)
         if (const auto text = profile->getGameSetting(kOptionSection, key))
             options.*value = *text != "0";
@@ -136,6 +144,18 @@ void keepOptions(const MenuOptions& options) {
     gameplay.enablePan = options.edgePan;
     gameplay.enableRightClickMenu = options.rightClickMenu;
     kept.setGameplayOptions(gameplay);
+    // A profile keeps its own fine level of hyperspace while it stays on.
+    FXOptions effects = kept.getFXOptions();
+    effects.shadows = options.shadows ? 1 : 0;
+    effects.lightLOD = std::clamp(options.lightDetail, 0, kMostLightDetail);
+    if (!options.fineHyperspace)
+        effects.hyperspaceQuality = 0;
+    else if (effects.hyperspaceQuality == 0)
+        effects.hyperspaceQuality = 1;
+    effects.damageFX = options.battleScars ? 1 : 0;
+    effects.goblins = options.hullDetails ? 1 : 0;
+    effects.autoLOD = options.autoDetail ? 1 : 0;
+    kept.setFXOptions(effects);
     for (const auto& [key, value] : kSwitches)
         profile->setGameSetting(kOptionSection, key, options.*value ? "1" : "0");
     profile->setGameSetting(kOptionSection, kSubtitleSizeKey, std::to_string(options.subtitleSize));

@@ -1,5 +1,6 @@
 -- The options: three columns (display and sound, speech and play, the keys), each row a caption and a button that
--- steps through the choices. Apply keeps them in the profile.
+-- steps through the choices; below a rule, the first two columns end with the effects. Apply keeps them in the
+-- profile.
 
 dofilepath("data:ui/newui/frontend/panelrows.lua")
 
@@ -42,10 +43,10 @@ addAll(display, optionRow("Smooth edges", "AntiAliasing", 108))
 addAll(display, volumeRow("Effects", "Effects", 156))
 addAll(display, volumeRow("Music", "Music", 188))
 addAll(display, volumeRow("Speech", "Speech", 220))
-tinsert(display, { type = "TextLabel", name = "lblRestartLine1", position = {0, 264}, size = {226, 22},
-                   Text = {textStyle = "MenuNoticeText"}, text = "" })
-tinsert(display, { type = "TextLabel", name = "lblRestartLine2", position = {0, 286}, size = {226, 22},
-                   Text = {textStyle = "MenuNoticeText"}, text = "" })
+tinsert(display, { type = "Frame", name = "frmDisplayEffectsRule", style = "Divider", position = {0, 256}, size = {226, 1}, resizeToParent = 0 })
+addAll(display, optionRow("Shadows", "Shadows", 264))
+addAll(display, optionRow("Lights", "Lights", 296))
+addAll(display, optionRow("Hyperspace", "Hyperspace", 328))
 
 local play = { type = "Frame", name = "frmPlay", style = "MenuPanel", position = {300, 112}, size = {250, 380} }
 tinsert(play, columnTitle("lblPlayTitle", "Speech and play"))
@@ -56,17 +57,28 @@ addAll(play, optionRow("Subtitle size", "SubtitleSize", 108))
 addAll(play, optionRow("Ships stand out", "Nlips", 156))
 addAll(play, optionRow("Edge panning", "EdgePan", 188))
 addAll(play, optionRow("Order menu", "RightClickMenu", 220))
+tinsert(play, { type = "Frame", name = "frmPlayEffectsRule", style = "Divider", position = {0, 256}, size = {226, 1}, resizeToParent = 0 })
+addAll(play, optionRow("Battle damage", "BattleScars", 264))
+addAll(play, optionRow("Hull details", "HullDetails", 296))
+addAll(play, optionRow("Auto detail", "AutoDetail", 328))
 
 local keys = { type = "Frame", name = "frmKeys", style = "MenuPanel", position = {560, 112}, size = {200, 380} }
 tinsert(keys, columnTitle("lblKeysTitle", "Keys"))
 tinsert(keys, { type = "Frame", name = "frmKeysRule", style = "Divider", position = {0, 30}, size = {176, 1}, resizeToParent = 0 })
 tinsert(keys, { type = "ListBox", name = "lstKeys", listBoxStyle = "WellList", position = {0, 40}, size = {174, 316} })
 
+-- Between the buttons: the notice that the display changes only at the next start.
+restartLine1 = { type = "TextLabel", name = "lblRestartLine1", position = {210, 500}, size = {380, 22},
+                 Text = {textStyle = "MenuNoticeText", hAlign = "Center"}, text = "" }
+restartLine2 = { type = "TextLabel", name = "lblRestartLine2", position = {210, 522}, size = {380, 22},
+                 Text = {textStyle = "MenuNoticeText", hAlign = "Center"}, text = "" }
+
 OptionsScreen = {
     size = {0, 0, 800, 600},
     -- Escape leaves the screen as its Back button does.
     Hotkeys = {{1, "MenuSupport_PressButton(\"btnBack\")", INKE_KeyDown, 0, "Back", {ESCKEY}}};
     display, play, keys,
+    restartLine1, restartLine2,
     { type = "TextButton", name = "btnBack", buttonStyle = "MenuButton", position = {40, 504}, size = {160, 36},
       text = "Back" },
     { type = "TextButton", name = "btnApply", buttonStyle = "MenuPrimaryButton", position = {600, 504},
@@ -81,6 +93,7 @@ InGameOptions = {
     { type = "TextLabel", name = "lblTitle", position = {40, 60}, size = {400, 40},
       Text = {textStyle = "MenuTitleText", hAlign = "Left"}, text = "Options" },
     display, play, keys,
+    restartLine1, restartLine2,
     { type = "TextButton", name = "btnBack", buttonStyle = "MenuButton", position = {40, 504}, size = {160, 36},
       text = "Back" },
     { type = "TextButton", name = "btnApply", buttonStyle = "MenuPrimaryButton", position = {600, 504},
