@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ struct MenuOptions {
     }
 };
 
+/// One key binding as the options screen shows it: its keys, held first and the trigger last, and what they do.
+struct MenuKeyBinding {
+    std::u16string keyText;
+    std::u16string action;
+    std::vector<int> keys;
+};
+
 struct FrontEndServices {
     std::function<std::vector<std::u16string>()> profileNames;
     std::function<std::u16string()> currentProfileName;
@@ -67,8 +75,12 @@ struct FrontEndServices {
     std::function<int(std::string_view campaign)> reachedMission;
     /// Draws one frame of the interface at once, for progress shown while the game loads.
     std::function<void()> drawFrame;
-    /// The key bindings as "key: action" lines, for the options screen to show.
-    std::function<std::vector<std::pair<std::u16string, std::u16string>>()> keyBindings;
+    /// The key bindings that have a name and keys, for the options screen to show.
+    std::function<std::vector<MenuKeyBinding>()> keyBindings;
+    /// The names of the keys, as a binding shows them.
+    std::function<std::u16string(std::span<const int> keys)> keyText;
+    /// Every binding of the keys `from`, in any order, takes the keys `to`, in the game too; how many did.
+    std::function<int(std::span<const int> from, std::span<const int> to)> rekey;
     /// Whether the profile still wants the warning of that key; and that it no longer does.
     std::function<bool(std::string_view key)> shouldShowWarning;
     std::function<void(std::string_view key)> dontShowWarningAgain;

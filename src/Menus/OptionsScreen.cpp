@@ -2,6 +2,8 @@
 
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
+#include "Platform/InputInterface.h"
+#include "Platform/KeyCode.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
@@ -21,6 +23,12 @@ constexpr OptionsScreen::DisplaySize kDisplaySizes[] = {{800, 600},  {1024, 768}
                                                         {1600, 900}, {1920, 1080}, {2560, 1440}};
 constexpr std::u16string_view kSubtitleSizes[] = {u"Small", u"Normal", u"Large"};
 constexpr std::u16string_view kLightDetails[] = {u"None", u"Major", u"All", u"All, nav"};
+
+/// Whether two key lists hold the same keys, in any order.
+bool sameKeys(std::span<const int> a, std::span<const int> b) {
+    return a.size() == b.size() &&
+           std::ranges::all_of(a, [&](int key) { return std::ranges::find(b, key) != b.end(); });
+}
 
 /// Volumes move in tenths, and land on them exactly.
 float stepped(float volume, float step) {
@@ -73,6 +81,7 @@ void OptionsScreen::bindElements() {
     bindSwitch("btnBattleScars", &MenuOptions::battleScars);
     bindSwitch("btnHullDetails", &MenuOptions::hullDetails);
     bindSwitch("btnAutoDetail", &MenuOptions::autoDetail);
+    Menus::onClick(*this, "btnRekey", [this] { waitForKey(); });
     Menus::onClick(*this, "btnApply", [this] { apply(); });
     Menus::onClick(*this, "btnBack", [this] { back(); });
 }
@@ -129,17 +138,84 @@ void OptionsScreen::onShown(bool shown) {
 }
 
 void OptionsScreen::fillKeys() {
+    m_keys = frontEndServices().keyBindings ? frontEndServices().keyBindings() : std::vector<MenuKeyBinding>{};
+    m_rekeys.clear();
+    m_waitingForKey = false;
+    Menus::setText(*this, "lblKeyNote", u"");
+    showKeys();
+}
+
+void OptionsScreen::showKeys() {
     auto* list = Menus::findElement<NewListBox>(*this, "lstKeys");
     if (!list)
         return;
+    const std::int32_t selected = list->selectedIndex();
     list->clear();
-    if (!frontEndServices().keyBindings)
-        return;
     int row = 0;
-    for (const auto& [key, action] : frontEndServices().keyBindings()) {
-        auto& item = Menus::addRow(*list, "key" + std::to_string(++row), key + u"    " + action, kKeyRowHeight);
-        item.m_selectable = false;
+    for (const MenuKeyBinding& binding : m_keys)
+        Menus::addRow(*list, "key" + std::to_string(++row), binding.keyText + u"    " + binding.action, kKeyRowHeight);
+    if (selected >= 0 && selected < row)
+        list->select(selected);
+}
+
+void OptionsScreen::waitForKey() {
+    auto* list = Menus::findElement<NewListBox>(*this, "lstKeys");
+    const std::int32_t index = list ? list->selectedIndex() : -1;
+    if (index < 0 || index >= static_cast<std::int32_t>(m_keys.size())) {
+        Menus::setText(*this, "lblKeyNote", u"Choose a binding first.");
+        return;
     }
+    m_waitingForKey = true;
+    Menus::setText(*this, "lblKeyNote", u"Press the new key...");
+    // Held by the keys' frame, the focus rests the screen's own hot keys, Escape among them, until the key comes.
+    if (UIScreenManager* screens = UIScreenManager::instance())
+        screens->setFocus(Menus::find(*this, "frmKeys"));
+}
+
+void OptionsScreen::onKeyPressed(std::uint8_t key, std::int32_t modifiers) {
+    if (!m_waitingForKey || key == Key::Shift || key == Key::Control || key == Key::Alt)
+        return;
+    m_waitingForKey = false;
+    if (UIScreenManager* screens = UIScreenManager::instance())
+        screens->setFocus(nullptr);
+    if (key == Key::Escape)
+        Menus::setText(*this, "lblKeyNote", u"");
+    else
+        takeKey(key);
+}
+
+void OptionsScreen::takeKey(int key) {
+    auto* list = Menus::findElement<NewListBox>(*this, "lstKeys");
+    const std::int32_t index = list ? list->selectedIndex() : -1;
+    if (index < 0 || index >= static_cast<std::int32_t>(m_keys.size()))
+        return;
+    std::vector<int> keys;
+    if (const InputInterface* input = InputInterface::i())
+        for (const KeyCode held : {Key::Shift, Key::Control, Key::Alt})
+            if (input->isKeyDown(held))
+                keys.push_back(held);
+    keys.push_back(key);
+    const std::vector<int> from = m_keys[static_cast<std::size_t>(index)].keys;
+    if (sameKeys(from, keys)) {
+        Menus::setText(*this, "lblKeyNote", u"");
+        return;
+    }
+    // Two bindings on one combination would leave one of them out of reach.
+    for (const MenuKeyBinding& other : m_keys)
+        if (sameKeys(other.keys, keys)) {
+            Menus::setText(*this, "lblKeyNote", other.keyText + u" is taken already.");
+            return;
+        }
+    const std::u16string text = frontEndServices().keyText ? frontEndServices().keyText(keys) : u"";
+    for (MenuKeyBinding& binding : m_keys)
+        if (sameKeys(binding.keys, from)) {
+            binding.keys = keys;
+            binding.keyText = text;
+        }
+    m_rekeys.push_back({from, keys});
+    Menus::setText(*this, "lblKeyNote", u"");
+    showKeys();
+    refresh();
 }
 
 void OptionsScreen::refresh() {
@@ -165,11 +241,16 @@ void OptionsScreen::refresh() {
     Menus::setText(*this, "btnAutoDetail", onOff(m_edited.autoDetail));
     const bool restart = m_edited.needsRestartAfter(m_kept);
     Menus::setWrappedText(*this, "lblRestartLine", restart ? u"The display changes at the next start." : u"");
-    Menus::setEnabled(*this, "btnApply", m_edited != m_kept);
+    Menus::setEnabled(*this, "btnApply", m_edited != m_kept || !m_rekeys.empty());
 }
 
 void OptionsScreen::apply() {
     const bool restart = m_edited.needsRestartAfter(m_kept);
+    if (frontEndServices().rekey)
+        for (const Rekey& change : m_rekeys)
+            frontEndServices().rekey(change.from, change.to);
+    m_rekeys.clear();
+    // Kept after the keys, so that the profile keeps them too.
     if (frontEndServices().keepOptions)
         frontEndServices().keepOptions(m_edited);
     m_kept = m_edited;

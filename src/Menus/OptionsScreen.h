@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace UI {
 
@@ -13,6 +14,10 @@ namespace UI {
 /// and the keys. The
 /// screen edits a copy; Apply keeps it in the profile and applies it, and asks to restart when the display changed,
 /// which only a new start applies.
+///
+/// A key binding chosen in the list takes new keys from "Change key": the next key pressed, with Shift, Control and
+/// Alt as they are held, unless another binding has those keys already; Escape keeps the old ones. Apply gives the
+/// bindings their new keys.
 ///
 /// The same screen serves a running game, opened over its menu: Back closes it and leaves the menu as it was, and the
 /// screen goes when the menu goes. A restart would end the game, so there a display change waits for the next start.
@@ -23,6 +28,7 @@ public:
     void bindElements() override;
     void onShown(bool shown) override;
     void update(std::int32_t elapsedMs) override;
+    void onKeyPressed(std::uint8_t key, std::int32_t modifiers) override;
 
     /// Shows the screen over `below`, which stays shown beneath it.
     void showOver(std::string_view below);
@@ -38,6 +44,9 @@ private:
     void bindVolume(std::string_view stem, float MenuOptions::*volume);
     void bindSwitch(std::string_view button, bool MenuOptions::*value);
     void fillKeys();
+    void showKeys();
+    void waitForKey();
+    void takeKey(int key);
     void refresh();
     void apply();
     void back();
@@ -45,6 +54,13 @@ private:
     std::string m_below;  ///< the screen it was opened over; empty in the front end
     MenuOptions m_kept;   ///< as the profile holds them
     MenuOptions m_edited;
+    std::vector<MenuKeyBinding> m_keys;  ///< as shown, with the changes not yet applied
+    struct Rekey {
+        std::vector<int> from;
+        std::vector<int> to;
+    };
+    std::vector<Rekey> m_rekeys;  ///< in the order they were made
+    bool m_waitingForKey = false;
 };
 
 }  // namespace UI

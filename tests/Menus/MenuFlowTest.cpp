@@ -1,5 +1,6 @@
 // The menus played as a person plays them, on the real program from an empty user folder.
 #include "Support/BuildPaths.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
@@ -103,6 +104,27 @@ TEST_F(PlayedMenus, TheEffectsOfTheOptionsScreenAreKeptInTheProfile) {
     for (const char* value :
          {"shadows = 1", "lightLOD = 3", "hyperspaceQuality = 0", "damageFX = 0", "goblins = 0", "autoLOD = 0"})
         EXPECT_THAT(effects(), HasSubstr(value)) << effects();
+}
+
+// A binding given new keys on the options screen is kept in the profile, and the next game runs it from them: with the
+// two frigates of the outpost in a band box, N brings up the move disc that M did, and a click gives the move.
+TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNextGame) {
+    play("rekey.txt");
+    ASSERT_EQ(run("rekey.txt"), 0) << errors();
+    EXPECT_NE(files.read("run/taken.ppm"), files.read("run/changed.ppm"));
+    const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
+    const std::size_t controls = kept.find("ControlsOptions");
+    ASSERT_NE(controls, kept.npos) << kept;
+    EXPECT_THAT(kept.substr(controls, kept.find("FXOptions") - controls),
+                testing::ContainsRegex("\\[5\\] = \"Move\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 78,"));
+
+    files.write("run/game.txt", "1 wheel 1\n"
+                                "3 drag 326 312 460 348\n"  // a band box round the two frigates
+                                "3.5 key NKEY\n"
+                                "4 click 300 360\n"
+                                "5 quit\n");
+    ASSERT_EQ(run("game.txt", "-w 1280 -h 720 -load outpost -recordTo game.rec"), 0) << errors();
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::ElementsAre(OrderType::Move));
 }
 
 // Of two commanders, the one chosen in the list is deleted with its folder once the question is answered yes; the one

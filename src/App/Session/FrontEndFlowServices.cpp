@@ -9,6 +9,8 @@
 #include "App/Session/FrontEndFlow.h"
 #include "App/StartTimes.h"
 #include "App/Subtitle/SubtitleManager.h"
+#include "MainUI/KeyBindings.h"
+#include "MainUI/MainUI.h"
 #include "Menus/FrontEndServices.h"
 #include "Menus/MovieScreen.h"
 #include "Rules/Campaign.h"
@@ -234,12 +236,21 @@ int reachedMission(std::string_view campaign) {
     return profile ? std::max(1, profile->getMaxMission(campaign)) : 1;
 }
 
-std::vector<std::pair<std::u16string, std::u16string>> keyBindings() {
-    std::vector<std::pair<std::u16string, std::u16string>> lines;
+std::vector<MenuKeyBinding> keyBindings() {
+    std::vector<MenuKeyBinding> lines;
     for (const KeyBinding& binding : AppObj::i()->getKeyBinding())
         if (!binding.getDisplayName().empty() && !binding.getKeyText().empty())
-            lines.emplace_back(binding.getKeyText(), binding.getDisplayName());
+            lines.push_back({binding.getKeyText(), binding.getDisplayName(), binding.getKeys()});
     return lines;
+}
+
+int rekey(std::span<const int> from, std::span<const int> to) {
+    KeyBindings& bindings = AppObj::i()->getKeyBinding();
+    const int changed = bindings.rekey(from, to);
+    // A running game matches the keys its main screen was given; it is given them again.
+    if (changed > 0 && MainUI::exists())
+        bindings.installInto(MainUI::instance()->region());
+    return changed;
 }
 
 void drawFrame() {
@@ -301,6 +312,8 @@ void FELogic_InstallServices() {
         .reachedMission = reachedMission,
         .drawFrame = drawFrame,
         .keyBindings = keyBindings,
+        .keyText = [](std::span<const int> keys) { return KeyBinding(KeyEventType::Down, keys, 0).getKeyText(); },
+        .rekey = rekey,
         .shouldShowWarning =
             [](std::string_view key) { return !currentProfile() || currentProfile()->shouldShowWarning(key); },
         .dontShowWarningAgain =

@@ -65,7 +65,11 @@ addAll(play, optionRow("Auto detail", "AutoDetail", 328))
 local keys = { type = "Frame", name = "frmKeys", style = "MenuPanel", position = {560, 112}, size = {200, 380} }
 tinsert(keys, columnTitle("lblKeysTitle", "Keys"))
 tinsert(keys, { type = "Frame", name = "frmKeysRule", style = "Divider", position = {0, 30}, size = {176, 1}, resizeToParent = 0 })
-tinsert(keys, { type = "ListBox", name = "lstKeys", listBoxStyle = "WellList", position = {0, 40}, size = {174, 316} })
+tinsert(keys, { type = "ListBox", name = "lstKeys", listBoxStyle = "WellList", position = {0, 40}, size = {174, 250} })
+tinsert(keys, { type = "TextButton", name = "btnRekey", buttonStyle = "CycleButton", position = {0, 296},
+                size = {174, 26}, text = "Change key" })
+tinsert(keys, { type = "TextLabel", name = "lblKeyNote", position = {0, 326}, size = {174, 26},
+                Text = {textStyle = "MenuNoticeText"}, text = "" })
 
 -- Between the buttons: the notice that the display changes only at the next start.
 restartLine1 = { type = "TextLabel", name = "lblRestartLine1", position = {210, 500}, size = {380, 22},
