@@ -86,11 +86,31 @@ void ProfileMenu::deleteSelected() {
         question.replace(at, 2, *name);
     YesNoDialog::open(question, [this, chosen = *name] {
         const FrontEndServices& services = frontEndServices();
-        if (services.deleteProfile && services.deleteProfile(chosen))
-            fillList();
-        else
+        const bool current = services.currentProfileName && services.currentProfileName() == chosen;
+        if (!services.deleteProfile || !services.deleteProfile(chosen)) {
             Menus::setText(*this, "lblCurrent", u"That profile could not be deleted.");
+            return;
+        }
+        // A game needs a commander: as at the first start, the first one left signs in, or a new one is named.
+        if (current)
+            signInAnother();
+        fillList();
     });
+}
+
+void ProfileMenu::signInAnother() {
+    const FrontEndServices& services = frontEndServices();
+    const std::vector<std::u16string> names = services.profileNames ? services.profileNames() : m_names;
+    if (!names.empty()) {
+        loginByName(names.front());
+        return;
+    }
+    UIScreenManager* manager = UIScreenManager::instance();
+    if (auto* screen = manager ? dynamic_cast<NewProfile*>(manager->findScreen("NewProfile", false)) : nullptr) {
+        screen->setReturnScreen("NewMainMenu");
+        screen->setCancelAllowed(false);
+    }
+    Menus::showScreen("NewProfile");
 }
 
 }  // namespace UI

@@ -9,7 +9,8 @@
 namespace UI {
 
 /// "ProfileMenu": the profiles of this installation in a list; the chosen one is logged in or, once the player has
-/// said yes to the question, deleted with its folder; or a new one is made.
+/// said yes to the question, deleted with its folder; or a new one is made. When the profile signed in is deleted, the
+/// first one left signs in, or with none left a new one is asked for.
 class ProfileMenu : public NewUIScreen {
 public:
     using NewUIScreen::NewUIScreen;
@@ -24,6 +25,7 @@ private:
     void fillList();
     void logInSelected();
     void deleteSelected();
+    void signInAnother();
     /// The name of the profile chosen in the list, or nothing with a hint on the screen.
     std::optional<std::u16string> chosenName();
 

@@ -128,7 +128,7 @@ TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNex
 }
 
 // Of two commanders, the one chosen in the list is deleted with its folder once the question is answered yes; the one
-// signed in stays, and is the one the next start signs in.
+// signed in stays, and is the one the next start signs in. Deleting the one signed in, the last, asks for a new one.
 TEST_F(PlayedMenus, TheProfileChooserDeletesTheChosenCommanderAfterAskingYes) {
     play("delete-profile.txt");
     ASSERT_EQ(run("delete-profile.txt"), 0) << errors();
@@ -140,6 +140,14 @@ TEST_F(PlayedMenus, TheProfileChooserDeletesTheChosenCommanderAfterAskingYes) {
     ASSERT_EQ(run("again.txt"), 0) << errors();
     EXPECT_THAT(log(), HasSubstr("Using player profile Brannoc"));
     EXPECT_THAT(log(), Not(HasSubstr("Corvan")));
+
+    // The last commander, signed in, deleted: a game needs one, so a new name is asked for, as at the first start.
+    files.write("run/last.txt", "0.5 click btnProfile\n0.8 click profile1\n1 click btnDeleteProfile\n"
+                                "1.3 click btnYes\n1.6 type Tamsin\n2 key ENTERKEY\n2.4 click btnCampaign\n"
+                                "2.6 quit\n");
+    ASSERT_EQ(run("last.txt"), 0) << errors();
+    EXPECT_FALSE(std::filesystem::exists(files / "Profiles/Profile2"));
+    EXPECT_THAT(log(), HasSubstr("Creating new profile name:Tamsin"));
 }
 
 /// Computers fight a duel from a script, as `make watch` starts one.
