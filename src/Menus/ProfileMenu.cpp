@@ -84,23 +84,27 @@ void ProfileMenu::deleteSelected() {
     std::u16string question = Menus::text("ProfileDelete", u"Delete the captain's log of %s? This cannot be undone.");
     if (const std::size_t at = question.find(u"%s"); at != question.npos)
         question.replace(at, 2, *name);
-    YesNoDialog::open(question, [this, chosen = *name] {
+    // The answer may come after the screen has gone with the front end's screens; the profile goes all the same.
+    YesNoDialog::open(question, [this, alive = rootElement()->lifeToken(), chosen = *name] {
         const FrontEndServices& services = frontEndServices();
         const bool current = services.currentProfileName && services.currentProfileName() == chosen;
-        if (!services.deleteProfile || !services.deleteProfile(chosen)) {
-            Menus::setText(*this, "lblCurrent", u"That profile could not be deleted.");
-            return;
-        }
+        const bool deleted = services.deleteProfile && services.deleteProfile(chosen);
         // A game needs a commander: as at the first start, the first one left signs in, or a new one is named.
-        if (current)
+        if (deleted && current)
             signInAnother();
-        fillList();
+        if (alive.expired())
+            return;
+        if (deleted)
+            fillList();
+        else
+            Menus::setText(*this, "lblCurrent", u"That profile could not be deleted.");
     });
 }
 
 void ProfileMenu::signInAnother() {
     const FrontEndServices& services = frontEndServices();
-    const std::vector<std::u16string> names = services.profileNames ? services.profileNames() : m_names;
+    const std::vector<std::u16string> names =
+        services.profileNames ? services.profileNames() : std::vector<std::u16string>{};
     if (!names.empty()) {
         loginByName(names.front());
         return;

@@ -25,7 +25,7 @@ private:
     void fillList();
     void logInSelected();
     void deleteSelected();
-    void signInAnother();
+    static void signInAnother();
     /// The name of the profile chosen in the list, or nothing with a hint on the screen.
     std::optional<std::u16string> chosenName();
 
