@@ -2,17 +2,24 @@
 #include "Objects/Core/Core.h"
 #include "Objects/Core/gfxOptionsManager.h"
 #include "Objects/Texture/Image.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Graphics/ShipRender.h"
+#include "SimVis/HyperspaceWindow.h"
+#include "SimVis/RenderModelVis.h"
 #include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/SobViewState.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -113,4 +120,117 @@ TEST(DockPathDrawing, ALaunchingShipIsCutOffInsideItsCarrierAndOnlyThere) {
     EXPECT_TRUE(wasBehind) << "it starts on the hidden side";
     EXPECT_FALSE(ShipRender::getDockClipPlane(fighter));
     EXPECT_FALSE(ShipRender::getDockClipPlane(carrier));
+}
+
+namespace {
+
+/// The numbers between the brackets of a recorded call.
+std::vector<float> argumentsOf(const std::string& call) {
+    std::vector<float> numbers;
+    const char* text = call.c_str() + call.find('(') + 1;
+    for (;;) {
+        text += std::strspn(text, ", {}");
+        char* end = nullptr;
+        const float number = std::strtof(text, &end);
+        if (end == text)
+            return numbers;
+        numbers.push_back(number);
+        text = end;
+    }
+}
+
+/// A ship's cut as the frame drew it: the cell of the shared surface and the half width of the window, which tells
+/// the ships apart.
+struct CutCell {
+    unsigned cell = 0;
+    float halfWidth = 0.0f;
+    std::size_t call = 0;  ///< where in the frame
+};
+
+}  // namespace
+
+TEST(JumpingShips, ShareOneSurfaceAndEachWindowShowsItsOwnCutFarthestFirst) {
+    for (const bool rendered : {true, false}) {
+        SCOPED_TRACE(rendered ? "with the cuts rendered" : "with -noHSRender");
+        TestGame game;
+        game.setup.renderDevice = kOpenGLDeviceName;
+        game.setup.commandLine = {"-w", "640", "-h", "480"};
+        if (!rendered)
+            game.setup.commandLine.push_back("-noHSRender");
+        game.writeData("leveldata/multiplayer/deathmatch/view.level",
+                       TestGame::makeLevel("") + "\nfunction NonDetermChunk() loadBackground('duel') end");
+        game.startLevel("view");
+        game.player(0).setResourceUnitsRaw(100000 * kOneRU);
+        std::vector<Ship*> frigates;
+        for (int i = 0; i < 5; ++i) {
+            const vector3 place{float(i % 2) * 300.0f - 150.0f, 0, -400.0f * float(i)};
+            frigates.push_back(game.spawn("Kor_AssaultFrigate", 0, place).getFirstShip());
+        }
+        CameraCommand::instance()->useCameraPoint({{0, 0, -800}, {900, 300, 900}});
+        game.step(5);
+        for (Ship* frigate : frigates)
+            frigate->getSquadron()->hyperspace({0, 0, 30000}, vector3::unitX(), vector3::unitY(),
+                                               CommandOrigin::Player);
+        game.step(30);
+        constexpr unsigned kPerRow = 2;  // four cells, so that five ships need two surfaces' worth
+        EXPECT_EQ(gfxOptionsManager::i()->setHSBatchLevel(kPerRow), 4u);
+
+        std::vector<std::string> calls;
+        Core::getTable()->recordCalls(&calls);
+        game.match().app().getScriptory().RunString("ssTGA() screenshot()");
+        Core::getTable()->recordCalls(nullptr);
+        gfxOptionsManager::i()->setHSBatchLevel(4);
+
+        std::vector<CutCell> drawn, laid;
+        for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+            if (calls[i] == "applyRenderTarget(_)") {
+                const auto starts = [](const char* name) {
+                    return [name](const std::string& call) { return call.starts_with(name); };
+                };
+                const auto viewport = std::find_if(calls.begin() + i, calls.end(), starts("setViewport("));
+                const auto ortho = std::find_if(viewport, calls.end(), starts("ortho("));
+                const auto end = std::find(calls.begin() + i, calls.end(), "unapplyRenderTarget(_)");
+                if (ortho >= end)
+                    continue;  // another surface, the shadows'
+                const std::vector<float> rect = argumentsOf(*viewport);
+                drawn.push_back(
+                    {unsigned(rect[0] / rect[2]) + kPerRow * unsigned(rect[1] / rect[3]), argumentsOf(*ortho)[1], i});
+            }
+            if (calls[i] == "setMatrixMode(258)" && calls[i + 2].starts_with("translate(") &&
+                calls[i + 3].starts_with("scale(0.5,")) {
+                const std::vector<float> shift = argumentsOf(calls[i + 2]);
+                const auto corner = std::find_if(calls.begin() + i, calls.end(),
+                                                 [](const std::string& call) { return call.starts_with("vertex("); });
+                ASSERT_NE(corner, calls.end());
+                laid.push_back({unsigned(shift[0] * kPerRow) + kPerRow * unsigned(shift[1] * kPerRow),
+                                -argumentsOf(*corner)[0], i});
+            }
+        }
+
+        std::vector<std::pair<float, float>> byDistance;  // half width and distance of each ship in a window
+        for (Ship* frigate : frigates) {
+            ASSERT_TRUE(frigate->getRenderModelVis()->hasHyperspaceWindow());
+            byDistance.emplace_back(HyperspaceWindow::of(*frigate).width, viewOf(*frigate).distanceToCamera);
+        }
+        std::ranges::sort(byDistance, std::greater(), &std::pair<float, float>::second);
+        if (!rendered) {
+            EXPECT_EQ(drawn.size() + laid.size(), 0u) << "the hulls are drawn without their windows' glow";
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), frigates.size());
+        ASSERT_EQ(laid.size(), frigates.size()) << "every window shows its cut";
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i].cell, i % (kPerRow * kPerRow)) << "a full surface is laid and used again from its start";
+        EXPECT_LT(laid[3].call, drawn[4].call) << "the first four are laid before the fifth is drawn over them";
+        EXPECT_GT(laid[4].call, drawn[4].call);
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            const std::size_t batch = i / (kPerRow * kPerRow) * (kPerRow * kPerRow);
+            const auto own = std::find_if(drawn.begin() + batch, drawn.end(),
+                                          [&](const CutCell& cut) { return cut.cell == laid[i].cell; });
+            ASSERT_NE(own, drawn.end());
+            EXPECT_NEAR(own->halfWidth, laid[i].halfWidth, 1e-3f) << "window " << i << " shows another ship's cut";
+        }
+        for (std::size_t i = 0; i < laid.size(); ++i)
+            EXPECT_NEAR(laid[i].halfWidth, byDistance[i].first, 1e-3f) << "the farthest window is laid first";
+    }
 }

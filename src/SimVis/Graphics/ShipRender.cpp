@@ -230,21 +230,61 @@ bool drawSelfShadowed(Ship& ship, const Camera& camera) {
     return true;
 }
 
-/// The hull where the window cuts it, drawn off screen from in front of the window, to be laid on the window.
-/// False when there is no surface for it.
-bool drawCutOffScreen(Ship& ship, const matrix4& window, const vector2& halfSize) {
-    RenderTexture* target = RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Hyperspace);
-    if (!target || gfxOptionsManager::i()->doUglyHSEffect() || halfSize.x <= 0.0f || halfSize.y <= 0.0f)
-        return false;
+/// The hulls where their windows cut them, drawn off screen from in front of each window, side by side in the cells
+/// of one surface, and then laid on their windows together: a surface switch and a clear for many ships, not each.
+class WindowCuts {
+public:
+    WindowCuts()
+        : m_target(RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Hyperspace)),
+          m_cellsPerRow(std::max(gfxOptionsManager::i()->getHSBatchLevel(), 1u)) {}
+    WindowCuts(const WindowCuts&) = delete;
+    WindowCuts& operator=(const WindowCuts&) = delete;
+
+    /// Into the next free cell; nothing when there is no surface for it.
+    void draw(Ship& ship, const matrix4& window, const vector2& halfSize);
+    bool full() const { return m_cells.size() >= std::size_t{m_cellsPerRow} * m_cellsPerRow; }
+    /// The glow of each cut on the plane of its window, the farthest first, and the cells free again.
+    void layOnWindows();
+
+private:
+    struct Cell {
+        matrix4 window;
+        vector2 halfSize;
+        float distance = 0.0f;
+        unsigned index = 0;
+    };
+
+    RenderTexture* m_target = nullptr;
+    unsigned m_cellsPerRow = 1;
+    std::vector<Cell> m_cells;
+};
+
+void WindowCuts::draw(Ship& ship, const matrix4& window, const vector2& halfSize) {
+    vector2 size;
+    if (!m_target || !m_target->GetSize(size) || gfxOptionsManager::i()->doUglyHSEffect() || halfSize.x <= 0.0f ||
+        halfSize.y <= 0.0f)
+        return;
     const float radius = (1.0f + viewOf(ship).currentNlips) * ship.getBoundingRadius();
     const float away = 1.5f * (2.0f + viewOf(ship).currentNlips) * radius;
     const vector3 axis = window.forward().normalized();
     const vector3 centre = window.translation();
     const matrix3 facing = matrix3::fromColumns(window.right().normalized(), window.up().normalized(), axis);
+    const unsigned index = static_cast<unsigned>(m_cells.size());
+    // The edges of the cells fall where the plane's texture coordinates put them, a pixel at most from it.
+    const auto edge = [&](unsigned line, float extent) {
+        return static_cast<int>(static_cast<float>(line) * extent / static_cast<float>(m_cellsPerRow));
+    };
+    const unsigned column = index % m_cellsPerRow, row = index / m_cellsPerRow;
+    const PixelRect cell{edge(column, size.x), edge(row, size.y), edge(column + 1, size.x) - edge(column, size.x),
+                         edge(row + 1, size.y) - edge(row, size.y)};
 
-    target->Apply();
-    gl().setClearColour({0, 0, 0, 0});
-    gl().clear(ClearFlag::Colour | ClearFlag::Depth);
+    m_target->Apply();
+    if (index == 0) {
+        gl().setClearColour({0, 0, 0, 0});
+        gl().clear(ClearFlag::Colour | ClearFlag::Depth);
+        gl().setClearColour({0, 0, 0, 1});
+    }
+    gl().setViewport(cell);
     {
         const ScopedMatrix projection(gl(), MatrixMode::Projection);
         gl().loadIdentity();
@@ -262,29 +302,35 @@ bool drawCutOffScreen(Ship& ship, const matrix4& window, const vector2& halfSize
         const ScopedOverride outline(GameRender::blocks().shadowHyperspaceB);
         drawDirectly(ship);
     }
-    target->Unapply();
-    gl().setClearColour({0, 0, 0, 1});
-    return true;
+    m_target->Unapply();
+    m_cells.push_back({window, halfSize, viewOf(ship).distanceToCamera, index});
 }
 
-/// The glow of the cut, on the plane of the window.
-void layCutOnWindow(const matrix4& window, const vector2& halfSize) {
+void WindowCuts::layOnWindows() {
     constexpr int kBlur = 1;
-    RenderTexture& target = *RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Hyperspace);
+    if (m_cells.empty())
+        return;
+    // Each glow blends over what lies behind it, so the nearer ones go over the farther.
+    std::ranges::stable_sort(m_cells, std::greater(), &Cell::distance);
+    gl().setState(RenderState::ClipPlane0, false);
     gl().setActiveTexture(0);
-    target.Bind(PBufferTexture::Colour);
+    m_target->Bind(PBufferTexture::Colour);
     gl().setPolygonOffset(-1.1f, 0.0f);
-    drawHyperspacePlane(gl(), GameRender::blocks().hyperspacePlaneTextured, halfSize, window, kBlur, kBlur, 0, 1);
-    target.Unbind(PBufferTexture::Colour);
+    for (const Cell& cell : m_cells)
+        drawHyperspacePlane(gl(), GameRender::blocks().hyperspacePlaneTextured, cell.halfSize, cell.window, kBlur,
+                            kBlur, cell.index, m_cellsPerRow);
+    m_target->Unbind(PBufferTexture::Colour);
+    m_cells.clear();
 }
 
-void drawAlone(Ship& ship, const Camera& camera) {
+void drawAlone(Ship& ship, const Camera& camera, WindowCuts& cuts) {
     const std::optional<vector4> gate = hyperspacePlane(ship);
     const std::optional<vector4> plane = gate ? gate : ShipRender::getDockClipPlane(ship);
     const std::optional<matrix4> window = static_cast<const ShipVis*>(ship.getSobVis())->getHyperspaceWindow();
     const HyperspaceWindow size = HyperspaceWindow::of(ship);
     const vector2 halfSize{size.width, size.height};
-    const bool cut = gate && window && !CmdLine::Exist("noHSRender") && drawCutOffScreen(ship, *window, halfSize);
+    if (gate && window && !CmdLine::Exist("noHSRender"))
+        cuts.draw(ship, *window, halfSize);
     const ScopedState clipping(gl(), RenderState::ClipPlane0, plane.has_value());
     if (plane)
         gl().setClipPlane(*plane);
@@ -300,10 +346,6 @@ void drawAlone(Ship& ship, const Camera& camera) {
     s_counts.shadows += shadowed;
     lightUp(ship, shadowed ? LightFlag::All & ~LightFlag::Key : LightFlag::All);
     drawDirectly(ship, shadowed ? StateBlock_Type::AdditiveLight : StateBlock_Type::Base);
-    if (cut) {
-        gl().setState(RenderState::ClipPlane0, false);
-        layCutOnWindow(*window, halfSize);
-    }
 }
 
 bool needsOwnDrawing(const Ship& ship) {
@@ -374,8 +416,13 @@ void ShipRender::drawShips(const Camera& camera) {
     MeshBatcher::Instance()->Render();
 
     std::ranges::stable_sort(alone, std::greater(), [](const Ship* ship) { return viewOf(*ship).distanceToCamera; });
-    for (Ship* ship : alone)
-        drawAlone(*ship, camera);
+    WindowCuts cuts;
+    for (Ship* ship : alone) {
+        drawAlone(*ship, camera, cuts);
+        if (cuts.full())
+            cuts.layOnWindows();
+    }
+    cuts.layOnWindows();
     if (nearest)
         SoundManager::instance()->reportNearestShip(viewOf(*nearest).distanceToCamera, nearest->isInCombat());
 }
