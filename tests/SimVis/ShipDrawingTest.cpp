@@ -23,15 +23,31 @@
 
 namespace {
 
+/// The numbers between the brackets of a recorded call.
+std::vector<float> argumentsOf(const std::string& call) {
+    std::vector<float> numbers;
+    const char* text = call.c_str() + call.find('(') + 1;
+    for (;;) {
+        text += std::strspn(text, ", {}");
+        char* end = nullptr;
+        const float number = std::strtof(text, &end);
+        if (end == text)
+            return numbers;
+        numbers.push_back(number);
+        text = end;
+    }
+}
+
 /// The green of every pixel.
 using Picture = std::vector<int>;
 
 /// Pictures of a running game, so that materials go through the batcher and the shadow passes as they do for a player.
 class ShipDrawing : public testing::Test {
 protected:
-    void start(bool fragmentPrograms) {
+    void start(bool fragmentPrograms, const std::vector<std::string>& options = {}) {
         game.setup.renderDevice = kOpenGLDeviceName;
         game.setup.commandLine = {"-fragment_program", fragmentPrograms ? "1" : "0", "-w", "800", "-h", "600"};
+        game.setup.commandLine.insert(game.setup.commandLine.end(), options.begin(), options.end());
         game.writeData("leveldata/multiplayer/deathmatch/view.level",
                        TestGame::makeLevel(R"(addAsteroid("Asteroid_2", {-200, 200, 500}, 100, 0, 0, 0, 0)
                                               addSalvage("Salvage_Large", {300, -100, 0}, 100, 0, 0, 0, 0))") +
@@ -44,9 +60,11 @@ protected:
         game.step(12);
     }
 
-    Picture screenshot(unsigned shadows) {
+    Picture screenshot(unsigned shadows, std::vector<std::string>* calls = nullptr) {
         EXPECT_TRUE(gfxOptionsManager::i()->setNumShadows(shadows));
+        Core::getTable()->recordCalls(calls);
         game.match().app().getScriptory().RunString("ssTGA() screenshot()");
+        Core::getTable()->recordCalls(nullptr);
         EXPECT_EQ(Core::getTable()->takeErrors(), "");
         const Image image = imageReadTargaFile(strFormat("screen:ss%05d.tga", m_shots++)).value();
         Picture picture;
@@ -83,6 +101,81 @@ TEST_F(ShipDrawing, HullsShadowThemselvesAndLookAlikeWithoutFragmentPrograms) {
     }
     EXPECT_LT(shareDarker(unshadowed[1], unshadowed[0]), 0.25) << "only the highlights are missing";
     EXPECT_LT(shareDarker(unshadowed[0], unshadowed[1]), 0.1);
+}
+
+/// The square of the shadow target that one caster's depths went to, or that one hull read its shadow from, in
+/// texture coordinates.
+struct ShadowSquare {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float side = 1.0f;
+    std::size_t call = 0;  ///< where in the frame
+};
+
+TEST_F(ShipDrawing, CastersOfEverySizeShareTheShadowTargetUnlessEachIsToHaveItWhole) {
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "with -noShadowBatch");
+        start(true, shared ? std::vector<std::string>{} : std::vector<std::string>{"-noShadowBatch"});
+        std::vector<std::string> calls;
+        screenshot(1, &calls);
+        const vector2 size = gfxOptionsManager::i()->getShadowTextureSize();
+
+        std::vector<ShadowSquare> cast, read;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i] == "applyRenderTarget(_)") {
+                const auto end = std::find(calls.begin() + i, calls.end(), "unapplyRenderTarget(_)");
+                const auto viewport = std::find_if(
+                    calls.begin() + i, end, [](const std::string& call) { return call.starts_with("setViewport("); });
+                if (viewport == end) {
+                    cast.push_back({.call = i});
+                } else {
+                    const std::vector<float> rect = argumentsOf(*viewport);
+                    EXPECT_NEAR(rect[2], rect[3], 1.0f) << "a square";
+                    cast.push_back({rect[0] / size.x, rect[1] / size.y, rect[2] / size.x, i});
+                }
+            }
+            if (calls[i] == "setMatrixMode(258)" && i + 3 < calls.size()) {
+                if (calls[i + 1] == "translate(0.5, 0.5, 0.5)") {
+                    read.push_back({.call = i});
+                } else if (calls[i + 3] == "translate(0.5, 0.5, 0.5)") {
+                    const std::vector<float> offset = argumentsOf(calls[i + 1]);
+                    read.push_back({offset[0], offset[1], argumentsOf(calls[i + 2])[0], i});
+                }
+            }
+        }
+
+        ASSERT_GE(cast.size(), 2u);
+        ASSERT_EQ(read.size(), cast.size()) << "each hull reads the shadow that it cast";
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            EXPECT_NEAR(read[i].left, cast[i].left, 1e-3f) << i;
+            EXPECT_NEAR(read[i].bottom, cast[i].bottom, 1e-3f) << i;
+            EXPECT_NEAR(read[i].side, cast[i].side, 1e-3f) << i;
+        }
+        std::vector<std::size_t> sharing;
+        for (std::size_t i = 0; i < cast.size(); ++i) {
+            if (cast[i].side < 1.0f)
+                sharing.push_back(i);
+            else if (i + 1 < cast.size())
+                EXPECT_LT(read[i].call, cast[i + 1].call) << "a whole target is read before the next cast";
+        }
+        if (!shared) {
+            EXPECT_EQ(sharing.size(), 0u);
+            continue;
+        }
+        // The carrier fills much of the screen and takes the whole target; the rest are smaller.
+        ASSERT_GE(sharing.size(), 3u);
+        EXPECT_LT(cast[sharing.back()].side, cast[sharing.front()].side) << "the larger on screen, the larger";
+        for (const std::size_t i : sharing) {
+            EXPECT_LT(cast[i].call, read[sharing.front()].call) << "one target holds them all";
+            for (const std::size_t j : sharing) {
+                const bool apart = j == i || cast[i].left >= cast[j].left + cast[j].side - 1e-3f ||
+                                   cast[j].left >= cast[i].left + cast[i].side - 1e-3f ||
+                                   cast[i].bottom >= cast[j].bottom + cast[j].side - 1e-3f ||
+                                   cast[j].bottom >= cast[i].bottom + cast[i].side - 1e-3f;
+                EXPECT_TRUE(apart) << "squares " << j << " and " << i << " overlap";
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -123,21 +216,6 @@ TEST(DockPathDrawing, ALaunchingShipIsCutOffInsideItsCarrierAndOnlyThere) {
 }
 
 namespace {
-
-/// The numbers between the brackets of a recorded call.
-std::vector<float> argumentsOf(const std::string& call) {
-    std::vector<float> numbers;
-    const char* text = call.c_str() + call.find('(') + 1;
-    for (;;) {
-        text += std::strspn(text, ", {}");
-        char* end = nullptr;
-        const float number = std::strtof(text, &end);
-        if (end == text)
-            return numbers;
-        numbers.push_back(number);
-        text = end;
-    }
-}
 
 /// A ship's cut as the frame drew it: the cell of the shared surface and the half width of the window, which tells
 /// the ships apart.

@@ -99,7 +99,7 @@ void RenderTexture::Unbind(PBufferTexture kind) {
 }
 
 void RenderTexture::StartShadow(const matrix4& lightTransform, float fieldOfView, float aspect, float nearPlane,
-                                float farPlane, int unit) {
+                                float farPlane, int unit, const ShadowTile& tile) {
     m_shadowUnit = unit;
     m_gl.setActiveTexture(unit);
     for (int coord = 0; coord < kTexCoordCount; ++coord) {
@@ -107,8 +107,12 @@ void RenderTexture::StartShadow(const matrix4& lightTransform, float fieldOfView
         m_gl.setTexgenPlane(TexCoord(coord), TexgenPlane::Eye, matrix4::identity().row(coord));
     }
 
-    // From the light's clip space, -1 to 1, to texture coordinates and depths, 0 to 1.
+    // From the light's clip space, -1 to 1, to texture coordinates and depths, 0 to 1, and on to the tile.
     m_gl.setMatrixMode(MatrixMode::Texture);
+    if (tile.scale != 1.0f || tile.offset != vector2{}) {
+        m_gl.translate(tile.offset.x, tile.offset.y, 0.0f);
+        m_gl.scale(tile.scale, tile.scale, 1.0f);
+    }
     m_gl.translate(0.5f, 0.5f, 0.5f);
     m_gl.scale(0.5f, 0.5f, 0.5f);
     m_gl.perspective(fieldOfView, aspect, nearPlane, farPlane);

@@ -8,6 +8,13 @@
 
 struct rndTable;
 
+/// Where in a shadow target one object's depths lie, when several share it: the square of texture coordinates from
+/// `offset` to `offset` + `scale`.
+struct ShadowTile {
+    float scale = 1.0f;
+    vector2 offset;
+};
+
 /// An off-screen surface that is drawn into between Apply and Unapply, and then used as a texture.
 class RenderTexture {
 public:
@@ -30,9 +37,9 @@ public:
 
     /// Projects the depth buffer onto what is drawn next, as seen from a light, and leaves the unit active.
     /// `lightTransform` leads from the space of the current model-view matrix to the light's. The Texgen states and
-    /// texturing are left for a state block to switch on.
+    /// texturing are left for a state block to switch on. The depths are read from `tile` alone.
     void StartShadow(const matrix4& lightTransform, float fieldOfView, float aspect, float nearPlane, float farPlane,
-                     int unit);
+                     int unit, const ShadowTile& tile = {});
     void EndShadow();
 
     /// Draws the buffer on a screen of 1024 by 768 units.

@@ -29,6 +29,7 @@
 #include "SimVis/HyperspaceWindow.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/ScreenSize.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
 #include "SimVis/View/DrawnPose.h"
@@ -42,6 +43,7 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -187,25 +189,119 @@ bool castsShadow(const Ship& ship) {
            DetailScaler::getOpacity(ship) == 1.0f;
 }
 
-/// Draws the ship under the key light alone, which its own hull hides from parts of it. False when it cannot.
-bool drawSelfShadowed(Ship& ship, const Camera& camera) {
-    constexpr float kFieldOfView = 84.0f;  // degrees: just holds a sphere from one and a half radii away
-    constexpr vector2 kSampleOffsets[] = {{-0.7f, -0.9f}, {0.9f, -0.7f}, {0.7f, 0.9f}, {-0.9f, 0.7f}};  // texels
-    RenderTexture* map = RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Shadow);
+/// The share of the screen's height that the ship's radius covers as it is drawn; nothing while the eye is inside it.
+std::optional<float> screenShare(const Ship& ship, const Camera& camera) {
+    const float radius = (1.0f + viewOf(ship).currentNlips) * ship.getBoundingRadius();
+    const float distance = viewOf(ship).distanceToCamera;
+    if (radius <= 0.0f || distance <= radius)
+        return std::nullopt;
+    return radius / (2.0f * distance * std::tan(0.5f * degToRad(camera.getFieldOfView())));
+}
+
+/// Each ship under the key light alone, which its own hull hides from parts of it. The depths that the light sees
+/// of many ships share one shadow target, each in a square sized to how large the ship shows, so that a small ship
+/// costs no clear and no full target of its own; they are lit when the target is full, and at the end.
+class ShadowCasts {
+public:
+    explicit ShadowCasts(const Camera& camera)
+        : m_camera(camera), m_map(RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Shadow)),
+          m_shared(!CmdLine::Exist("noShadowBatch")) {
+        if (m_map && !m_map->GetSize(m_size))
+            m_map = nullptr;
+    }
+    ShadowCasts(const ShadowCasts&) = delete;
+    ShadowCasts& operator=(const ShadowCasts&) = delete;
+
+    /// The ship's depths into a free square of the target. False, and nothing drawn, when it cannot cast.
+    bool cast(Ship& ship);
+    /// Draws each ship that cast, shadowed by its own depths, then under its other lights; the target is free again.
+    void receive();
+
+private:
+    struct Cast {
+        Ship* ship = nullptr;
+        matrix4 lightView;
+        float radius = 0.0f;
+        ShadowTile tile;
+    };
+
+    float scaleFor(const Ship& ship) const;
+    std::optional<ShadowTile> place(float scale) const;
+    bool isFree(const ShadowTile& tile) const;
+
+    static constexpr float kFieldOfView = 84.0f;    // degrees: just holds a sphere from one and a half radii away
+    static constexpr float kTexelsPerPixel = 4.0f;  // across a square, for each pixel of the ship's radius
+
+    const Camera& m_camera;
+    RenderTexture* m_map = nullptr;
+    vector2 m_size;
+    bool m_shared = true;
+    std::vector<Cast> m_casts;
+};
+
+// A ship too large for two squares across, or one whose size on the screen is unknown, takes the whole target.
+float ShadowCasts::scaleFor(const Ship& ship) const {
+    const std::optional<float> share = screenShare(ship, m_camera);
+    if (!m_shared || !share)
+        return 1.0f;
+    const float across = std::floor(m_size.x / (*share * static_cast<float>(getScreenHeight()) * kTexelsPerPixel));
+    return across > 1.0f ? 1.0f / across : 1.0f;
+}
+
+bool ShadowCasts::isFree(const ShadowTile& tile) const {
+    constexpr float kSlack = 1e-4f;  // the sums of many thirds or sevenths do not quite meet
+    const auto overlaps = [&](float start, float side, float otherStart, float otherSide) {
+        return start < otherStart + otherSide - kSlack && otherStart < start + side - kSlack;
+    };
+    return tile.offset.x + tile.scale <= 1.0f + kSlack && tile.offset.y + tile.scale <= 1.0f + kSlack &&
+           std::ranges::none_of(m_casts, [&](const Cast& cast) {
+               return overlaps(tile.offset.x, tile.scale, cast.tile.offset.x, cast.tile.scale) &&
+                      overlaps(tile.offset.y, tile.scale, cast.tile.offset.y, cast.tile.scale);
+           });
+}
+
+// Along the row of the last square, else the first free place on a row below it; the ships come larger first.
+std::optional<ShadowTile> ShadowCasts::place(float scale) const {
+    if (m_casts.empty())
+        return ShadowTile{.scale = scale, .offset = {}};
+    if (scale >= 1.0f)
+        return std::nullopt;
+    const ShadowTile& last = m_casts.back().tile;
+    if (const ShadowTile next{scale, {last.offset.x + last.scale, last.offset.y}}; isFree(next))
+        return next;
+    for (float v = last.offset.y + last.scale; v + scale <= 1.0f + 1e-4f; v += scale) {
+        for (float u = 0.0f; u + scale <= 1.0f + 1e-4f; u += scale) {
+            if (const ShadowTile free{scale, {u, v}}; isFree(free))
+                return free;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ShadowCasts::cast(Ship& ship) {
     LightHandle key;
-    vector2 size;
-    if (!map || !map->GetSize(size) ||
-        !LightManager::i()->getLights(LightFlag::Key, {&key, 1}, getInterpolatedPosition(ship)))
+    if (!m_map || !LightManager::i()->getLights(LightFlag::Key, {&key, 1}, getInterpolatedPosition(ship)))
         return false;
+    const float scale = scaleFor(ship);
+    std::optional<ShadowTile> tile = place(scale);
+    if (!tile) {
+        receive();
+        tile = place(scale);
+    }
 
     const float radius = (1.0f + viewOf(ship).currentNlips) * ship.getBoundingRadius();
     const vector3 towardsLight = key.getLightPtr()->m_position.normalized();
     const vector3 centre = getRenderTransform(ship) * ship.getSobStatic().getBoundingSphere().xyz();
     const matrix4 lightView =
         matrix4::fromMatrix3(orientationFromHeading(towardsLight), centre + towardsLight * (1.5f * radius)).inverted();
+    const auto pixel = [](float share, float extent) { return static_cast<int>(share * extent + 0.5f); };
+    const int left = pixel(tile->offset.x, m_size.x), bottom = pixel(tile->offset.y, m_size.y);
 
-    map->Apply();
-    gl().clear(ClearFlag::Depth);
+    m_map->Apply();
+    if (m_casts.empty())
+        gl().clear(ClearFlag::Depth);
+    gl().setViewport({left, bottom, pixel(tile->offset.x + tile->scale, m_size.x) - left,
+                      pixel(tile->offset.y + tile->scale, m_size.y) - bottom});
     {
         const ScopedMatrix projection(gl(), MatrixMode::Projection);
         gl().loadMatrix(perspectiveFromFieldOfView(kFieldOfView, 1.0f, 0.5f * radius, 3.0f * radius));
@@ -217,17 +313,29 @@ bool drawSelfShadowed(Ship& ship, const Camera& camera) {
         drawDirectly(ship);
         gl().setCullFace(CullMode::Back);
     }
-    map->Unapply();
+    m_map->Unapply();
+    m_casts.push_back({&ship, lightView, radius, *tile});
+    return true;
+}
 
+void ShadowCasts::receive() {
+    constexpr vector2 kSampleOffsets[] = {{-0.7f, -0.9f}, {0.9f, -0.7f}, {0.7f, 0.9f}, {-0.9f, 0.7f}};  // texels
+    if (m_casts.empty())
+        return;
     for (int i = 0; i < std::ssize(kSampleOffsets); ++i)
         gl().setProgramEnv(ProgramTarget::Fragment, i,
-                           {kSampleOffsets[i].x / size.x, kSampleOffsets[i].y / size.y, 0, 0});
-    lightUp(ship, LightFlag::Key);
-    map->StartShadow(lightView, kFieldOfView, 1.0f, 0.5f * radius, 3.0f * radius, kShadowUnit);
-    drawDirectly(ship, StateBlock_Type::Light);
-    map->EndShadow();
-    gl().setActiveTexture(0);
-    return true;
+                           {kSampleOffsets[i].x / m_size.x, kSampleOffsets[i].y / m_size.y, 0, 0});
+    for (const Cast& cast : m_casts) {
+        lightUp(*cast.ship, LightFlag::Key);
+        m_map->StartShadow(cast.lightView, kFieldOfView, 1.0f, 0.5f * cast.radius, 3.0f * cast.radius, kShadowUnit,
+                           cast.tile);
+        drawDirectly(*cast.ship, StateBlock_Type::Light);
+        m_map->EndShadow();
+        gl().setActiveTexture(0);
+        lightUp(*cast.ship, LightFlag::All & ~LightFlag::Key);
+        drawDirectly(*cast.ship, StateBlock_Type::AdditiveLight);
+    }
+    m_casts.clear();
 }
 
 /// The hulls where their windows cut them, drawn off screen from in front of each window, side by side in the cells
@@ -277,6 +385,8 @@ void WindowCuts::draw(Ship& ship, const matrix4& window, const vector2& halfSize
     const unsigned column = index % m_cellsPerRow, row = index / m_cellsPerRow;
     const PixelRect cell{edge(column, size.x), edge(row, size.y), edge(column + 1, size.x) - edge(column, size.x),
                          edge(row + 1, size.y) - edge(row, size.y)};
+    if (cell.width <= 0 || cell.height <= 0)
+        return;  // a batch level beyond the surface's pixels
 
     m_target->Apply();
     if (index == 0) {
@@ -323,7 +433,7 @@ void WindowCuts::layOnWindows() {
     m_cells.clear();
 }
 
-void drawAlone(Ship& ship, const Camera& camera, WindowCuts& cuts) {
+void drawAlone(Ship& ship, WindowCuts& cuts) {
     const std::optional<vector4> gate = hyperspacePlane(ship);
     const std::optional<vector4> plane = gate ? gate : ShipRender::getDockClipPlane(ship);
     const std::optional<matrix4> window = static_cast<const ShipVis*>(ship.getSobVis())->getHyperspaceWindow();
@@ -342,10 +452,37 @@ void drawAlone(Ship& ship, const Camera& camera, WindowCuts& cuts) {
         drawDirectly(ship);
     }
 
-    const bool shadowed = !plane && castsShadow(ship) && drawSelfShadowed(ship, camera);
-    s_counts.shadows += shadowed;
-    lightUp(ship, shadowed ? LightFlag::All & ~LightFlag::Key : LightFlag::All);
-    drawDirectly(ship, shadowed ? StateBlock_Type::AdditiveLight : StateBlock_Type::Base);
+    lightUp(ship, LightFlag::All);
+    drawDirectly(ship);
+}
+
+/// Draws the ships that shadow themselves, and moves them to the end of the list. Where they start there.
+std::vector<Ship*>::iterator drawShadowed(std::vector<Ship*>& alone, const Camera& camera) {
+    const auto unclipped = [](const Ship* ship) {
+        return castsShadow(*ship) && !hyperspacePlane(*ship) && !ShipRender::getDockClipPlane(*ship);
+    };
+    std::vector<Ship*> casters;
+    std::ranges::copy_if(alone, std::back_inserter(casters), unclipped);
+    if (casters.empty())
+        return alone.end();
+    // Larger first, so that the squares fill the target along rows; those of unknown size after them.
+    const auto order = [&](const Ship* ship) {
+        const std::optional<float> share = screenShare(*ship, camera);
+        return std::pair(share.has_value(), share ? *share : viewOf(*ship).distanceToCamera);
+    };
+    std::ranges::stable_sort(casters, std::greater(), order);
+
+    const ScopedState whole(gl(), RenderState::ClipPlane0, false);
+    ShadowCasts shadows(camera);
+    std::vector<Ship*> cast;
+    for (Ship* ship : casters) {
+        if (shadows.cast(*ship))
+            cast.push_back(ship);
+    }
+    shadows.receive();
+    std::ranges::sort(cast);
+    return std::stable_partition(alone.begin(), alone.end(),
+                                 [&](Ship* ship) { return !std::ranges::binary_search(cast, ship); });
 }
 
 bool needsOwnDrawing(const Ship& ship) {
@@ -416,9 +553,12 @@ void ShipRender::drawShips(const Camera& camera) {
     MeshBatcher::Instance()->Render();
 
     std::ranges::stable_sort(alone, std::greater(), [](const Ship* ship) { return viewOf(*ship).distanceToCamera; });
+    const auto shadowed = drawShadowed(alone, camera);
+    s_counts.shadows = static_cast<int>(std::distance(shadowed, alone.end()));
+    alone.erase(shadowed, alone.end());
     WindowCuts cuts;
     for (Ship* ship : alone) {
-        drawAlone(*ship, camera, cuts);
+        drawAlone(*ship, cuts);
         if (cuts.full())
             cuts.layOnWindows();
     }

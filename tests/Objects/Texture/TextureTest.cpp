@@ -263,4 +263,32 @@ TEST_F(Textures, TheShadowTargetDarkensWhatLiesBehindAnOccluder) {
     EXPECT_EQ(pixel(44, 32), (Pixel{255, 255, 255}));
 }
 
+TEST_F(Textures, AShadowIsReadFromItsOwnTileOfASharedTarget) {
+    RenderTexture& target = *RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Shadow);
+    vector2 size;
+    ASSERT_TRUE(target.GetSize(size));
+    const int half = static_cast<int>(size.x) / 2;
+    const ShadowTile own{.scale = 0.5f, .offset = {0.5f, 0.0f}};
+    // The other three quarters hold an occluder before everything, which must not darken what the tile shows lit.
+    const matrix4 light = castShadow(target, [&] {
+        for (const PixelRect quarter :
+             {PixelRect{0, 0, half, half}, PixelRect{0, half, half, half}, PixelRect{half, half, half, half}}) {
+            gl.setViewport(quarter);
+            drawQuad(-1, -1, 1, 1, 2.5f);
+        }
+        gl.setViewport({half, 0, half, half});
+        drawQuad(-0.25f, -0.25f, 0.25f, 0.25f, 2);
+    });
+
+    using enum RenderState;
+    gl.pushAttributes({Texture0, TexgenS, TexgenT, TexgenR, TexgenQ});
+    target.StartShadow(light, 60, 1, 1, 10, 0, own);
+    drawQuad();
+    EXPECT_EQ(pixel(44, 32), Pixel());
+    EXPECT_EQ(pixel(52, 32), (Pixel{255, 255, 255}));
+    EXPECT_EQ(pixel(8, 40), (Pixel{255, 255, 255}));
+    EXPECT_EQ(pixel(56, 56), (Pixel{255, 255, 255}));
+    target.EndShadow();
+}
+
 }  // namespace
