@@ -12,8 +12,9 @@ class SobWithMesh;
 /// Draws the ships of the game view, with their subsystems.
 namespace ShipRender {
 
-/// Plain ships go through the mesh batcher. Those that need something of their own (a nearby flash, a shadow, a fade,
-/// the plane of a hyperspace window) are drawn one by one after them, the farthest first.
+/// Plain ships go through the mesh batcher. Those that need something of their own are drawn one by one after them:
+/// first those that shadow themselves, then the rest (a nearby flash, a fade, the plane of a hyperspace window), the
+/// farthest first.
 void drawShips(const Camera& camera);
 
 /// What the last drawShips() did, for the statistics display.
