@@ -161,6 +161,24 @@ TEST_F(LongWatch, ALostMissionAndAnUnknownLevelLeaveTheProgressAlone) {
     EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
 }
 
+// After a lost mission the in-game menu opens on its own, and its save keeps the defeat: the mission is not played on.
+TEST_F(LongWatch, ALostMissionSavedFromItsMenuLoadsLost) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    destroy({"Flagship"});
+    ASSERT_TRUE(runAppUntil([] { return GameObj::i()->isInGameOverMenu(); }));
+    ASSERT_TRUE(campaign().SaveGame("lost.sav"));
+    std::string path = "campaign:lost.sav";
+    FilePath::ConvertFromAlias(path, StreamMode::Read);
+    game.match().end();
+    campaign().endCampaign();
+    game.match().load(path);
+
+    EXPECT_TRUE(runAppUntil([] { return GameObj::exists() && GameObj::i()->isInGameOverMenu(); }));
+    EXPECT_EQ(campaign().getCurrentMission(), 1);
+    EXPECT_EQ(ObjectiveList::instance()->findObjective(1)->getState(), ObjectiveState::Failed);
+    EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
+}
+
 TEST_F(LongWatch, AQuickSaveBringsBackTheCampaignAndItsObjectives) {
     ASSERT_NO_FATAL_FAILURE(begin());
     // No game is saved while the opening cinematic plays.

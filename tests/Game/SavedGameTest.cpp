@@ -2,6 +2,7 @@
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
 #include "Orvask/FilePath.h"
+#include "Rules/Players/Player.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
@@ -78,6 +79,24 @@ TEST(SavedGame, ASkirmishBetweenComputerPlayersGoesOnAlikeFromEveryLoad) {
         later.push_back(game.stateText());
     }
     EXPECT_TRUE(SameState(later[0], later[1]));
+}
+
+// The rules that decided a game are done with it, so a load that forgot the decision would play on without an end.
+TEST(SavedGame, ThatWasDecidedLoadsDecidedAndEndsWithItsResult) {
+    TestGame game;
+    startInFlight(game);
+    game.player(1).killPlayer();
+    GameObj::i()->declareGameOver();
+    EXPECT_FALSE(game.step());
+    game.save();
+
+    game.load();
+    EXPECT_TRUE(game.match().isOver());
+    EXPECT_EQ(game.match().getWinner(), 0);
+    game.match().headless().runFrames(2);
+    EXPECT_FALSE(GameObj::exists());
+    EXPECT_EQ(game.match().app().getFrontEndReason().reason, FrontEndReason::Kind::GameOver);
+    EXPECT_TRUE(game.match().app().getFrontEndReason().won);
 }
 
 TEST(SavedGame, SavingLeavesTheSyncValuesAlone) {

@@ -299,6 +299,26 @@ void GameObj::handleDecision() {
     }
 }
 
+void GameObj::resumeSavedEnd(State saved) {
+    if (saved == State::Playing || saved >= State::Ended)
+        return;
+    // The save keeps the state of the game's end but not its result, so the result is worked out again as the rules
+    // of the last fleet standing give it; only a campaign's menu after a mission is always one of a lost mission.
+    const bool campaign = rubric() == GameRubric::Campaign;
+    const Player* local = humanPlayer();
+    m_decided = m_decidedInStep = m_localDefeatHandled = true;
+    m_won = !(campaign && saved == State::GameOverMenu) && local && local->isAlive();
+    FrontEndReason& result = AppObj::i()->getFrontEndReason();
+    result.reason = FrontEndReason::Kind::GameOver;
+    result.won = m_won;
+    // A campaign that has been told of the mission's end is not told again, lest a mission be won twice; it is left
+    // as its end asked. A skirmish shows its result again.
+    if (saved == State::Decided || !campaign)
+        m_state = State::Decided;
+    else
+        m_state = State::EndRequested;
+}
+
 bool GameObj::personWaitsOnResult() const {
     // Tools and tests run the application on a device that they name, with nobody there to click on.
     const GameOverScreen* screen = GameOverScreen::instance();

@@ -114,6 +114,8 @@ private:
     };
 
     void enterPlay();
+    /// A game saved after it was decided is loaded as decided, and ends as it would have.
+    void resumeSavedEnd(State saved);
     void createNetwork();
     void noticeLaggingMachines();
     void decide(bool won);

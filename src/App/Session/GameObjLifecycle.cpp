@@ -201,11 +201,13 @@ std::optional<std::string> GameObj::loadFromSave(SaveGameData& data) {
     if (data.isDeterministicPass())
         return "It holds only the deterministic part of a game.";
     data.restoreObject(*g_game);
+    const State saved = g_game->m_state;
     if (ModuleList::Error error = gameModules().startFromSave(data, showProgress))
         return error;
     g_game->enterPlay();
     MainUI::restoreControlGroups();
     g_game->startTasks();
+    g_game->resumeSavedEnd(saved);
     useLargePagesForTheWorld();
     guard.keepGame();
     return std::nullopt;
