@@ -243,6 +243,23 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
     EXPECT_THAT(asked.errors, HasSubstr("no shown screen has an element named \"btnNo\"")) << asked;
 }
 
+// The in-game menu still saves over the result of a lost game, and loading that save brings the result back: the game
+// is not played on as if nobody had lost.
+TEST(PlayedGame, AGameSavedOverItsResultLoadsWithItsResult) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key F10KEY\n"
+                                "1.5 click btnSurrender\n"
+                                "10 key F10KEY\n"
+                                "10.5 click btnSave\n"
+                                "11 click btnLoad\n"
+                                "20 hover btnContinue\n"
+                                "21 click btnContinue\n"
+                                "23 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
+        << files.read("run/errors.txt");
+    EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
+}
+
 // The whole skirmish again with the fleet in it: the hangar set to keep what docks, the collectors sent to harvest, the
 // game saved and loaded from the in-game menu, and then the rest of the fleet band-boxed, sent off with the move disc,
 // given waypoints and sent on to attack with the attack disc, and the sensors view opened (its filters are hovered by
