@@ -6,6 +6,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
+#include "Sound/Engine/SoundEngine.h"
 #include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/ResealedSave.h"
@@ -127,6 +128,7 @@ TEST(DamagedSave, WhatAGameSetInTheSoundEndsWithItHoweverItEnds) {
     SoundManager& sound = *SoundManager::instance();
     const std::size_t inGame = sound.countWorldSounds();
     ASSERT_GT(inGame, 0u);
+    ASSERT_NE(sound.engine(), nullptr);
     ASSERT_FALSE(sound.isSpeechEnabled());
     ASSERT_FALSE(sound.getSpeechSubtitlePath().empty());
     game.run(1s);
@@ -138,6 +140,12 @@ TEST(DamagedSave, WhatAGameSetInTheSoundEndsWithItHoweverItEnds) {
         EXPECT_EQ(sound.countWorldSounds(), 0u) << ending;
         EXPECT_TRUE(sound.isSpeechEnabled()) << ending;
         EXPECT_EQ(sound.getSpeechSubtitlePath(), "") << ending;
+        // The menus have their music again: the game's fades, and nothing of the game stops the front end's.
+        std::vector<std::string> music;
+        for (SoundChannel channel : sound.engine()->channelsOf(SoundKind::Music))
+            if (!sound.engine()->isStopping(channel))
+                music.push_back(sound.engine()->sampleOf(channel));
+        EXPECT_EQ(music, std::vector<std::string>{"data:sound/music/frontend.ogg"}) << ending;
     };
     game.match().end();
     expectNothingLeft("played");
