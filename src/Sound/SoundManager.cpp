@@ -290,6 +290,8 @@ void SoundManager::stopGameSounds() {
 bool SoundManager::prepareForGame() {
     m_queuedMusic.release();
     m_queueDelay = -1.0f;
+    // Here, before the saved universe or the mission's script can choose the game's music again.
+    m_scriptMusic = false;
     return true;
 }
 
@@ -595,7 +597,6 @@ void SoundManager::playDefaultMusic() {
 
 void SoundManager::playLevelMusic() {
     m_battleMusic = false;
-    m_scriptMusic = false;
     m_lastFight = {};
     if (!m_engine)
         return;

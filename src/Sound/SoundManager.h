@@ -47,8 +47,9 @@ public:
     /// What the game chose for its speech and music goes too: the next game's universe, or the saved one that a load
     /// reads, tells its own.
     void stopGameSounds();
-    /// Forgets the music that was waiting to play. Always true: the music of the menus is still fading out as a game
-    /// starts, and an open stream must not fail the start.
+    /// Forgets the music that was waiting to play, and any choice of music that kept the last game's from following the
+    /// fighting. Always true: the music of the menus is still fading out as a game starts, and an open stream must not
+    /// fail the start.
     bool prepareForGame();
     /// Switched off while a movie plays: the sounds of the world and speech stop, the music fades away, and nothing
     /// new starts but the movie's own track, which keeps its level even when it is music; the sounds of the world
