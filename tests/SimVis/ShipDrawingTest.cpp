@@ -188,6 +188,41 @@ bool isLaunching(const Squadron& squadron) {
 
 }  // namespace
 
+/// The side of each square of the shadow target that a hull read its shadow from, in texture coordinates.
+std::vector<float> shadowSquareSides(const std::vector<std::string>& calls) {
+    std::vector<float> sides;
+    for (std::size_t i = 0; i + 3 < calls.size(); ++i) {
+        if (calls[i] != "setMatrixMode(258)")
+            continue;
+        if (calls[i + 1] == "translate(0.5, 0.5, 0.5)")
+            sides.push_back(1.0f);
+        else if (calls[i + 3] == "translate(0.5, 0.5, 0.5)")
+            sides.push_back(argumentsOf(calls[i + 2])[0]);
+    }
+    return sides;
+}
+
+// Each piece of a poster screenshot shows the ships larger than the window does, and their shadows must be as sharp
+// there as they are in the window's own picture, not blurred by squares sized for the window.
+TEST_F(ShipDrawing, APosterScreenshotGivesEachCasterASquareForTheSizeItShowsInIt) {
+    start(true);
+    std::vector<std::string> calls;
+    screenshot(1, &calls);
+    const std::vector<float> window = shadowSquareSides(calls);
+    ASSERT_FALSE(window.empty());
+
+    constexpr int kPoster = 2;
+    calls.clear();
+    game.match().app().getScriptory().RunString(strFormat("ssSetPosterRes(%d)", kPoster).c_str());
+    screenshot(1, &calls);
+    game.match().app().getScriptory().RunString("ssSetPosterRes(1)");
+    const std::vector<float> poster = shadowSquareSides(calls);
+    ASSERT_EQ(poster.size(), kPoster * kPoster * window.size()) << "every piece is drawn with its shadows";
+    const float smallest = std::ranges::min(window);
+    ASSERT_LT(smallest, 0.5f) << "some caster shares the target in the window's picture";
+    EXPECT_GE(std::ranges::min(poster), std::min(kPoster * smallest, 1.0f) - 1e-4f);
+}
+
 TEST(DockPathDrawing, ALaunchingShipIsCutOffInsideItsCarrierAndOnlyThere) {
     TestGame game;
     game.start();

@@ -190,12 +190,14 @@ bool castsShadow(const Ship& ship) {
 }
 
 /// The share of the screen's height that the ship's radius covers as it is drawn; nothing while the eye is inside it.
+/// A screen that shows only a part of the view, as each piece of a poster screenshot does, shows the ship larger.
 std::optional<float> screenShare(const Ship& ship, const Camera& camera) {
     const float radius = (1.0f + viewOf(ship).currentNlips) * ship.getBoundingRadius();
     const float distance = viewOf(ship).distanceToCamera;
-    if (radius <= 0.0f || distance <= radius)
+    const float shown = camera.getViewport().y1 - camera.getViewport().y0;
+    if (radius <= 0.0f || distance <= radius || shown <= 0.0f)
         return std::nullopt;
-    return radius / (2.0f * distance * std::tan(0.5f * degToRad(camera.getFieldOfView())));
+    return radius / (2.0f * distance * std::tan(0.5f * degToRad(camera.getFieldOfView())) * shown);
 }
 
 /// Each ship under the key light alone, which its own hull hides from parts of it. The depths that the light sees
