@@ -82,6 +82,15 @@ void OptionsScreen::bindElements() {
     bindSwitch("btnHullDetails", &MenuOptions::hullDetails);
     bindSwitch("btnAutoDetail", &MenuOptions::autoDetail);
     Menus::onClick(*this, "btnRekey", [this] { waitForKey(); });
+    // A click elsewhere takes the focus from the keys' frame, and with it the key that was awaited: the screen's hot
+    // keys, Escape among them, are its own again, so the screen no longer asks for one.
+    if (UI::InterfaceElement* keys = Menus::find(*this, "frmKeys"))
+        keys->focusLostListeners().add([this](UI::InterfaceElement*) {
+            if (!m_waitingForKey)
+                return;
+            m_waitingForKey = false;
+            Menus::setText(*this, "lblKeyNote", u"");
+        });
     Menus::onClick(*this, "btnApply", [this] { apply(); });
     Menus::onClick(*this, "btnBack", [this] { back(); });
 }

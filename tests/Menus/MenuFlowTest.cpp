@@ -127,6 +127,18 @@ TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNex
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::ElementsAre(OrderType::Move));
 }
 
+// A click elsewhere after "Change key" ends the wait for a key: the screen asks for none, as before the button was
+// pressed, and Escape leaves it as its Back button does.
+TEST_F(PlayedMenus, TheOptionsScreenStopsAskingForAKeyOnceAClickTakesTheFocusElsewhere) {
+    files.write("run/elsewhere.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnOptions\n"
+                                     "1.5 click key4\n1.8 screenshot asked-none.ppm\n"
+                                     "2 click btnRekey\n2.2 click key2\n2.4 click key4\n2.7 screenshot cancelled.ppm\n"
+                                     "2.9 key ESCKEY\n3.2 screenshot left.ppm\n3.4 quit\n");
+    ASSERT_EQ(run("elsewhere.txt"), 0) << errors();
+    EXPECT_TRUE(files.read("run/asked-none.ppm") == files.read("run/cancelled.ppm")) << "no key is asked for any more";
+    EXPECT_NE(files.read("run/cancelled.ppm"), files.read("run/left.ppm")) << "Escape left the options";
+}
+
 // Of two commanders, the one chosen in the list is deleted with its folder once the question is answered yes; the one
 // signed in stays, and is the one the next start signs in. Deleting the one signed in, the last, asks for a new one.
 TEST_F(PlayedMenus, TheProfileChooserDeletesTheChosenCommanderAfterAskingYes) {
