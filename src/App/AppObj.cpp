@@ -51,8 +51,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,17 +106,21 @@ void showLoadingScreenOfSettings() {
     }
 }
 
-/// Where the frame being drawn goes once it is drawn, as a binary PPM file: the same frame gives the same bytes.
-std::string s_pictureFile;
+/// Where the frame being drawn goes once it is drawn, as binary PPM files: the same frame gives the same bytes. Each
+/// line that asks during one frame gets its own copy.
+std::vector<std::string> s_pictureFiles;
 
 void writeDrawnPicture() {
     removeAfterDrawFunction(writeDrawnPicture);
-    const std::string path = std::exchange(s_pictureFile, {});
+    const std::vector<std::string> paths = std::exchange(s_pictureFiles, {});
     const int width = WindowInterface::i()->getWidth();
     const int height = WindowInterface::i()->getHeight();
     const rndTable* gl = Core::getTable();
-    if (!gl || width <= 0 || height <= 0)
+    if (!gl || width <= 0 || height <= 0) {
+        for (const std::string& path : paths)
+            dbWarningf("The picture %s could not be written: there is no drawn window", path.c_str());
         return;
+    }
     std::vector<std::uint8_t> rows(std::size_t(width) * height * 3);
     gl->readPixels({0, 0, width, height}, ReadFormat::RGB, rows.data());
     // Read bottom row first; the file starts at the top.
@@ -123,8 +129,9 @@ void writeDrawnPicture() {
     file.reserve(file.size() + rows.size());
     for (int y = height - 1; y >= 0; --y)
         file.append(reinterpret_cast<const char*>(rows.data()) + stride * y, stride);
-    if (!FilePath::WriteFile(path, file))
-        dbWarningf("The picture %s could not be written", path.c_str());
+    for (const std::string& path : paths)
+        if (!FilePath::WriteFile(path, file))
+            dbWarningf("The picture %s could not be written", path.c_str());
 }
 
 /// Asks for the picture of the next drawn frame; false when the file cannot be written. The trial write goes beside
@@ -134,7 +141,7 @@ bool requestWindowPicture(const std::string& path) {
     if (!trial)
         return false;
     trial->Discard();
-    s_pictureFile = path;
+    s_pictureFiles.push_back(path);
     addAfterDrawFunction(writeDrawnPicture);
     return true;
 }

@@ -229,6 +229,21 @@ TEST(Application, APlayedPictureKeepsAnEarlierOneOfItsNameUntilTheNewOneIsWritte
     EXPECT_THAT(game.files.read("shot.ppm"), testing::StartsWith("P6\n32 24\n255\n"));
 }
 
+// Lines due in the same frame all ask for its picture.
+TEST(Application, PlayedPicturesOfOneFrameAreEachWritten) {
+    TestApp game;
+    const std::string first = game.files / "first.ppm";
+    const std::string second = game.files / "second.ppm";
+    const std::string played =
+        game.files.write("play.txt", "0.1 screenshot " + first + "\n" + "0.1 screenshot " + second + "\n");
+    ASSERT_TRUE(game.start({"-playInput", played, "-fixedFrame", "30", "-w", "32", "-h", "24"}, kOpenGLDeviceName))
+        << game.error();
+    ASSERT_TRUE(game.runFrames(10));
+    const std::string drawn = game.files.read("second.ppm");
+    EXPECT_THAT(drawn, testing::StartsWith("P6\n32 24\n255\n"));
+    EXPECT_TRUE(game.files.read("first.ppm") == drawn) << "the earlier line's picture is the same frame's";
+}
+
 TEST(Application, LinesTypedIntoTheConsoleRunAsScript) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
