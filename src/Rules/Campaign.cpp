@@ -406,6 +406,11 @@ bool Campaign::missionComplete(bool success) {
     return m_missionCount < m_currentMission;
 }
 
+bool Campaign::hasMovedPastLevelPlayed() const {
+    const LevelDescription* level = GameSettings::i()->getLevelData();
+    return level && !strEqualNoCase(m_missionData.level, level->name + ".level");
+}
+
 // Saving
 
 bool Campaign::SaveGame(std::string_view fileName) {

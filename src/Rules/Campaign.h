@@ -88,6 +88,8 @@ public:
     void postLoadMission();
     /// True when no mission follows.
     bool missionComplete(bool success);
+    /// Whether a win of the level being played has already moved the campaign on to a later mission.
+    bool hasMovedPastLevelPlayed() const;
     /// Into the campaign's folder. False when nothing was saved.
     bool SaveGame(std::string_view fileName);
 

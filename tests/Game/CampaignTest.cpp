@@ -179,6 +179,34 @@ TEST_F(LongWatch, ALostMissionSavedFromItsMenuLoadsLost) {
     EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
 }
 
+// A mission's script decides its end by the objectives, and the loss of the flagship leaves the rest of the fleet
+// alive: a save taken on the turn of that decision, or on the next, when the campaign has been told, still loads lost.
+TEST_F(LongWatch, AMissionLostWithTheFleetAliveAndSavedAsItEndsLoadsLost) {
+    for (int turnsAfterDecision : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "saved " << turnsAfterDecision << " turns after the decision");
+        ASSERT_NO_FATAL_FAILURE(begin());
+        ASSERT_TRUE(game.runUntil([] { return !NISManager::instance()->isActive(); }, 30s));
+        destroy({"Flagship"});
+        ASSERT_TRUE(runAppUntil([] { return GameObj::i()->isGameOver(); }));
+        for (int turn = 0; turn < turnsAfterDecision; ++turn)
+            game.match().app().step();
+        ASSERT_TRUE(GameObj::exists() && !GameObj::i()->isInGameOverMenu());
+        ASSERT_TRUE(game.player(0).isAlive());
+        ASSERT_TRUE(campaign().SaveGame("ending.sav"));
+        std::string path = "campaign:ending.sav";
+        FilePath::ConvertFromAlias(path, StreamMode::Read);
+        game.match().end();
+        campaign().endCampaign();
+        game.match().load(path);
+
+        EXPECT_TRUE(runAppUntil([] { return GameObj::exists() && GameObj::i()->isInGameOverMenu(); }));
+        EXPECT_EQ(campaign().getCurrentMission(), 1);
+        EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
+        game.match().end();
+        campaign().endCampaign();
+    }
+}
+
 TEST_F(LongWatch, AQuickSaveBringsBackTheCampaignAndItsObjectives) {
     ASSERT_NO_FATAL_FAILURE(begin());
     // No game is saved while the opening cinematic plays.

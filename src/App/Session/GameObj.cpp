@@ -302,12 +302,18 @@ void GameObj::handleDecision() {
 void GameObj::resumeSavedEnd(State saved) {
     if (saved == State::Playing || saved >= State::Ended)
         return;
-    // The save keeps the state of the game's end but not its result, so the result is worked out again as the rules
-    // of the last fleet standing give it; only a campaign's menu after a mission is always one of a lost mission.
+    // The save keeps the state of the game's end but not its result, so the result is worked out again. Outside
+    // campaigns it is as the rules of the last fleet standing give it. A mission's script decides by its objectives,
+    // whatever is left of the fleet: a win that the campaign was told of has moved it on to a later mission, and a
+    // mission saved before the campaign heard of its end counts as lost, so that no loss is ever marked complete.
     const bool campaign = rubric() == GameRubric::Campaign;
     const Player* local = humanPlayer();
     m_decided = m_decidedInStep = m_localDefeatHandled = true;
-    m_won = !(campaign && saved == State::GameOverMenu) && local && local->isAlive();
+    if (campaign)
+        m_won =
+            saved != State::Decided && saved != State::GameOverMenu && Campaign::instance()->hasMovedPastLevelPlayed();
+    else
+        m_won = local && local->isAlive();
     FrontEndReason& result = AppObj::i()->getFrontEndReason();
     result.reason = FrontEndReason::Kind::GameOver;
     result.won = m_won;
