@@ -6,9 +6,51 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
+
+namespace {
+
+/// The folders of this process that are still there. A test's own process that ends by exit(), as the death tests'
+/// do, runs no destructor of the test body; the folders go at exit all the same. A process forked from another
+/// inherits the list, but removes only what it made itself.
+struct LiveFolders {
+    std::mutex lock;
+    std::set<std::pair<pid_t, fs::path>> folders;
+
+    static LiveFolders& instance() {
+        static LiveFolders live;
+        static const bool registered = [] {
+            std::atexit([] {
+                LiveFolders& left = instance();
+                const std::lock_guard guard{left.lock};
+                for (const auto& [maker, path] : left.folders) {
+                    std::error_code ignored;
+                    if (maker == getpid())
+                        fs::remove_all(path, ignored);
+                }
+            });
+            return true;
+        }();
+        (void)registered;
+        return live;
+    }
+    void add(const fs::path& path) {
+        const std::lock_guard guard{lock};
+        folders.emplace(getpid(), path);
+    }
+    void remove(const fs::path& path) {
+        const std::lock_guard guard{lock};
+        folders.erase({getpid(), path});
+    }
+};
+
+}  // namespace
 
 TempFolder::TempFolder(std::initializer_list<std::string_view> aliases) {
     std::string pattern = (fs::temp_directory_path() / "vkr-test-XXXXXX").string();
@@ -16,6 +58,7 @@ TempFolder::TempFolder(std::initializer_list<std::string_view> aliases) {
         throw std::runtime_error("cannot create " + pattern);
     }
     m_path = fs::canonical(pattern);
+    LiveFolders::instance().add(m_path);
     for (const std::string_view alias : aliases) {
         mount(alias);
     }
@@ -30,6 +73,7 @@ TempFolder::~TempFolder() {
         fs::current_path(m_earlierWorkingFolder, error);
     }
     fs::remove_all(m_path, error);
+    LiveFolders::instance().remove(m_path);
 }
 
 void TempFolder::mount(std::string_view alias, const fs::path& folder, int priority) {
