@@ -15,11 +15,11 @@ namespace {
 float s_scale = 1.0f;
 MeshLoader::TextureCallback s_textureCallback;
 
-bool iffHandleLMIP(IFF&, IFFChunk& chunk, Mesh& mesh) {
+bool iffHandleLMIP(IFF& iff, IFFChunk& chunk, Mesh& mesh) {
     if (gQuickLoad_SkipIffHandleLMIP)
         return true;
     std::string name;
-    CorePtr<Texture> texture = imageGetTexture(chunk, name);
+    CorePtr<Texture> texture = imageGetTexture(chunk, name, iff.getName());
     if (!chunk.ok())
         return false;
     MeshLoader::callTextureCallback(name, texture.get());

@@ -1,5 +1,6 @@
 #include "Objects/Texture/TextureChunk.h"
 
+#include "Debug/Debug.h"
 #include "Lumenor/TextureSize.h"
 #include "Objects/Texture/Image.h"
 #include "Objects/Texture/Resample.h"
@@ -72,7 +73,7 @@ void writePacked(ByteWriter& chunk, TextureFormat format, std::span<const std::u
 
 }  // namespace
 
-CorePtr<Texture> imageGetTexture(ByteReader& chunk, std::string& name) {
+CorePtr<Texture> imageGetTexture(ByteReader& chunk, std::string& name, std::string_view fileName) {
     ChunkID code;
     std::int32_t count = 0;
     if (!chunk.readAll(name, code, count) || name.empty())
@@ -83,7 +84,10 @@ CorePtr<Texture> imageGetTexture(ByteReader& chunk, std::string& name) {
     if (Texture* known = registry.find(key, true, false, true))
         return CorePtr<Texture>(known);
 
-    Image image{.format = imageBitsToFormat(code).value_or(TextureFormat::None)};
+    const std::optional<TextureFormat> format = imageBitsToFormat(code);
+    if (!format)
+        dbFatalf("invalid texture format\n%s", std::string(fileName).c_str());
+    Image image{.format = *format};
     if (!readLevels(chunk, count, image)) {
         chunk.fail();
         return nullptr;

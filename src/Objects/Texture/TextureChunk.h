@@ -11,8 +11,9 @@
 class ByteWriter;
 
 /// The texture of a chunk, shared with every mesh that names it; from "DATASRC" on, when its name holds that.
-/// Null for an empty name, and for a damaged chunk, which is marked as failed. Fatal for an unknown format.
-CorePtr<Texture> imageGetTexture(ByteReader& chunk, std::string& name);
+/// Null for an empty name, and for a damaged chunk, which is marked as failed. Fatal for an unknown format, naming the
+/// file that the chunk comes from.
+CorePtr<Texture> imageGetTexture(ByteReader& chunk, std::string& name, std::string_view fileName);
 
 /// Reads the pixels of one level.
 bool imageReadTexture(ByteReader& chunk, int width, int height, TextureFormat, std::vector<std::uint8_t>& pixels);

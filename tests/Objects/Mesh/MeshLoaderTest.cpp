@@ -89,6 +89,7 @@ TEST_F(MeshFile, ObsoleteChunksAndMissingShadersAreFatal) {
         {chunk("VMOD", 0), "VMOD - antiquated model format"},
         {chunk("SHAD", 0), "obsolete"},
         {chunk("MULT", 1300), "obsolete multimesh"},
+        {chunk("LMIP", 0, std::string("skin"), ChunkID("RGB9"), 1, 4, 4), "invalid texture format"},
         {chunk("MULT", 1500, name), "Hull in data:probe.vkm is version 1500 and needs to be reexported"},
         {chunk("STAT", 1001, name, std::string("nosuch"), 0u), "unable to load nosuch"},
         {[](IFFWriter& file) { writeFlat(file, {}, "$other"); }, "Missing shader parameter value ($paint)"},

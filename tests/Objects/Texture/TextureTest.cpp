@@ -44,7 +44,7 @@ protected:
     static CorePtr<Texture> fromChunk(const Bytes& bytes) {
         ByteReader chunk(bytes);
         std::string name;
-        CorePtr<Texture> texture = imageGetTexture(chunk, name);
+        CorePtr<Texture> texture = imageGetTexture(chunk, name, "data:probe.vkm");
         EXPECT_EQ(chunk.ok(), texture != nullptr);
         return texture;
     }
