@@ -140,12 +140,17 @@ TEST_F(Shaders, FaultyScriptsAreRefusedWithTheirFileAndFault) {
     std::string manyVariables = "simple a(Float $v";
     for (std::size_t i = 0; i < StateVariableInstance::kMaxVariables; ++i)
         manyVariables += ", Float $v" + std::to_string(i);
+    std::string manyPasses = "simple a() { } compound test() {";
+    for (std::size_t i = 0; i <= CompoundStateBlock::kMaxPasses; ++i)
+        manyPasses += " addPass a";
     const std::pair<std::string, const char*> cases[] = {
         {"simple a() { srcBlend sideways }", "undefined symbol 'sideways'"},
         {"simple a(Float $f) { texture $f }", "conflicting types for variable '$f'"},
         {"\ncompound test() { addPass a }", "line 1: undefined state block 'a'"},
         {"simple a() { depthWrite 1 }", "syntax error, unexpected FLOAT"},
         {manyVariables + ") { } compound test() { addPass a }", "too many variables"},
+        {manyPasses + " }", "too many passes in 'test'"},
+        {"simple " + std::string(8192, 'a') + "() { }", "line 0: token too long"},
     };
     for (const auto& fault : cases) {
         ReportCapture reports;
