@@ -81,6 +81,9 @@ TEST_F(Lights, AFlareFadesInWhileItsLightIsInViewAndUnknownIdsAreIgnored) {
     flares.SetGL(&gl);
     ReportCapture reports;
     EXPECT_EQ(flares.ObjectCreate("missing", {}, true), 0u);
+    EXPECT_TRUE(reports.contains("Error: could not load lens flare (data:effect/lensflare/missing.flare)"));
+    files.write("data/effect/lensflare/missing.flare", "hotspots = {}");
+    EXPECT_EQ(flares.ObjectCreate("missing", {}, true), 0u) << "a name that failed once is not read again";
     const unsigned sun = flares.ObjectCreate("sun", {0, 0, -1}, true);
     flares.ObjectSetVisible(sun + 1, false);
 
