@@ -1,5 +1,6 @@
 #include "Assets/Formats/AnimationData.h"
 #include "Assets/Formats/ModelData.h"
+#include "Debug/Debug.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"
@@ -119,6 +120,13 @@ TEST_F(ModelAnimation, AClipLoopsAndThenEnds) {
     EXPECT_THAT(ramPositions(1), IsPath({0}));
     EXPECT_TRUE(states().isStateSet(NIS00));
     EXPECT_FALSE(states().findPlayer("Slide"));
+}
+
+TEST_F(ModelAnimation, ADamagedStateScriptStopsTheGameNamingIt) {
+    game.expectReport("PROBE.madState:1: `)' expected");
+    EXPECT_THAT(
+        [&] { start("function PROBE_Open_OnSet(ship"); },
+        testing::ThrowsMessage<FatalError>(testing::HasSubstr("Could not load (data:Ship\\PROBE\\PROBE.madState)")));
 }
 
 TEST_F(ModelAnimation, AClipGoesOnAfterALoad) {
