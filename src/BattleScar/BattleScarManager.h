@@ -151,7 +151,8 @@ public:
     void refreshList(ScarHandleList& list);
     void removeDeadHandles(ScarHandleList& list) const;
     void clearEffects(const ScarHandleList& list);
-    /// Each handle is written as its object's place among the manager's objects, which the manager's section keeps.
+    /// Each handle is written as its object's place among the manager's objects, which the manager's section keeps;
+    /// a handle whose object is gone is left out.
     static void saveHandleList(SaveGameData& data, const ScarHandleList& list);
     /// Refuses an index that names no object of the section; one whose scar was dropped on loading is left out.
     static void restoreHandleList(SaveGameData& data, ScarHandleList& list);

@@ -240,16 +240,21 @@ std::optional<ScarHandle> BattleScarManager::loadedHandleAt(std::uint32_t index)
     return handle && resolveHandle(*handle) ? handle : std::nullopt;
 }
 
+// A handle whose scar is gone has nothing to save: it is left out with a trace, and the game is saved all the same.
 void BattleScarManager::saveHandleList(SaveGameData& data, const ScarHandleList& list) {
     const BattleScarManager* manager = instance();
-    data.stream().writeTag(kHandleListTag);
-    data.stream().writeCount(list.size());
+    std::vector<std::uint32_t> indices;
+    indices.reserve(list.size());
     for (const ScarHandle& handle : list) {
-        const std::optional<std::uint32_t> index = manager ? manager->indexOf(handle) : std::nullopt;
-        if (!index)
-            dbFatalf("Invalid battle scar handle found during saving");
-        data.stream().writeU32(*index);
+        if (const std::optional<std::uint32_t> index = manager ? manager->indexOf(handle) : std::nullopt)
+            indices.push_back(*index);
+        else
+            dbTracef("Invalid battle scar handle found during saving");
     }
+    data.stream().writeTag(kHandleListTag);
+    data.stream().writeCount(indices.size());
+    for (const std::uint32_t index : indices)
+        data.stream().writeU32(index);
 }
 
 void BattleScarManager::restoreHandleList(SaveGameData& data, ScarHandleList& list) {

@@ -3,6 +3,7 @@
 #include "BattleScar/ScarObject.h"
 #include "BattleScar/ScarStats.h"
 #include "BattleScar/ScarType.h"
+#include "Debug/ReportCapture.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveGameData.h"
 #include "SimVis/RenderModelScars.h"
@@ -98,6 +99,30 @@ TEST_F(SavedScars, SurviveASaveAndALoadWithTheirPiecesRebuilt) {
         }
     }
     EXPECT_EQ(listed, objects);
+}
+
+TEST_F(SavedScars, AListThatStillNamesAScarAlreadyGoneIsSavedWithoutIt) {
+    const std::size_t objects = manager().getObjectCount();
+    const ScarHandleList* listed = nullptr;
+    for (const ScarHandleList& list : scars().getJointLists())
+        if (!list.empty())
+            listed = &list;
+    ASSERT_NE(listed, nullptr);
+    manager().destroyObject(listed->front());  // the ship's list is not told
+    const ReportCapture reports;
+    game.saveAndLoad();
+
+    EXPECT_TRUE(reports.contains("Invalid battle scar handle found during saving"));
+    const RenderModelScars& after = game.squadron("Kor_Carrier").getFirstShip()->getRenderModelVis()->getScars();
+    std::size_t kept = 0;
+    for (const ScarHandleList& list : after.getJointLists()) {
+        for (const ScarHandle& handle : list) {
+            EXPECT_NE(manager().resolveHandle(handle), nullptr);
+            ++kept;
+        }
+    }
+    EXPECT_EQ(manager().getObjectCount(), objects - 1);
+    EXPECT_EQ(kept, objects - 1);
 }
 
 TEST_F(SavedScars, AScarOfATypeThatIsGoneIsDroppedAndTheOthersKeepTheirPlaces) {
