@@ -539,3 +539,27 @@ TEST(MovieElement, AMovieShowsItsPicturesOneAfterAnotherIsHeardAndEndsByItself) 
     game.runFrames(30);
     EXPECT_EQ(ended, 1) << "and it does not play again by itself";
 }
+
+TEST(MovieElement, ADamagedMovieThatNobodyWaitsForIsPassedOverAndTheGameGoesOn) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    TestApp game;
+    std::string briefing = kBriefing;
+    briefing.replace(briefing.find("movies/opening.webm"), std::string_view("movies/opening.webm").size(),
+                     "movies/damaged.webm");
+    game.writeData("ui/test/briefing.lua", briefing);
+    game.writeData("movies/damaged.webm", "not really a video");
+    ASSERT_TRUE(game.start({"-fixedFrame", "30"})) << game.error();
+    UIScreenManager* manager = UIScreenManager::instance();
+    manager->loadScreens({ScreenEntry{"data:ui/test/briefing.lua", false, "UIScreen", "Briefing"}});
+    UI::NewUIScreen* screen = manager->findScreen("Briefing", true);
+    ASSERT_NE(screen, nullptr);
+    auto* movie = dynamic_cast<UI::Movie*>(screen->getElement("opening"));
+    ASSERT_NE(movie, nullptr);
+
+    const ReportCapture reports;
+    manager->showScreen(screen, 0);
+    EXPECT_NO_THROW(game.runFrames(3));
+    EXPECT_TRUE(reports.contains("cannot play data:movies/damaged.webm"));
+    EXPECT_FALSE(movie->isVisible());
+    EXPECT_NO_THROW(game.runFrames(30)) << "nor does it try again";
+}

@@ -148,7 +148,7 @@ void Movie::play(NIS* nis) {
     m_video = player->open(path);
     if (!m_video) {
         // Nothing to show: the next update ends the movie through its callback and puts the sounds back.
-        dbTracef("Movie::Play : the video player cannot play %s", m_filenameV.c_str());
+        dbWarningf("Movie::Play : the video player cannot play %s", m_filenameV.c_str());
         return;
     }
     const std::int32_t width = std::max(0, m_video->width());
@@ -259,8 +259,7 @@ void Movie::onUpdate(std::int32_t elapsedMs) {
     if (s_moviesDisabled || !m_enabled || !m_started)
         return;
     if (!m_video) {
-        if (!m_endCallback)
-            dbFatalf("Unitialized movie has no end callback");
+        // A video that would not open is over at once, whether or not something waits for its end.
         end();
         return;
     }
