@@ -1,4 +1,5 @@
 #include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
 #include "Orvask/FilePath.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
@@ -55,6 +56,23 @@ TEST(GameRules, AnArchiveBringsRulesTextsAndLevelsForAsLongAsItIsSelected) {
     select("deathmatch");
     EXPECT_FALSE(FilePath::FileExists("data:tracks/oval.level"));
     EXPECT_EQ(select("race").getOptionChoice("laps"), "9");
+}
+
+TEST(GameRules, AnArchiveThatSpoilsTheListOfDictionariesLeavesTheGameItsTexts) {
+    TestApp game;
+    game.files.writeArchive("bin/GameRules/race.grm1", {{"data/LEVELDATA/Multiplayer/Race.LUA", kRaceRules},
+                                                        {"data/Locale/LocaleDat.lua", "Dictionaries = "},
+                                                        {"locale.English/race.dat", "77001 Great Race"}});
+    ASSERT_TRUE(game.start({"-GameRules", "deathmatch"})) << game.error();
+    constexpr Localizer::LocID kGameText = 1209;
+    const std::u16string before = Localizer::ConvertLocIDToLocalized(kGameText);
+    ASSERT_EQ(before, u"Waiting for the other players...");
+
+    select("race");
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized("$77001"), u"Great Race");
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized(kGameText), before);
+    select("deathmatch");
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized(kGameText), before);
 }
 
 TEST(GameRules, AFileThatDoesNotLoadStopsTheStart) {

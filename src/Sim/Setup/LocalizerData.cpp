@@ -15,12 +15,12 @@ std::unique_ptr<LocalizerData> s_instance;
 }  // namespace
 
 bool LocalizerData::startup() {
-    shutdown();
     Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile(kDictionaryList)) {
         dbTracef("Could not load %s", kDictionaryList);
         return false;
     }
+    shutdown();
     s_instance = std::make_unique<LocalizerData>();
     const auto dictionaries = lua.Enter("Dictionaries");
     lua.ForEachTable([&](const std::string&) { s_instance->loadDictionary(lua.GetOr("name", "")); });
