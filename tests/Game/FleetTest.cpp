@@ -5,7 +5,9 @@
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
@@ -14,8 +16,10 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -199,6 +203,29 @@ TEST_F(CarriedFleet, WithoutACarrierTheSquadronsStayWhereTheyArrive) {
         if (squadron->getName() == "Eyes")
             EXPECT_EQ(squadron->getTactics(), TacticsType::Passive);
     }
+    EXPECT_TRUE(game.step(5));
+}
+
+TEST_F(CarriedFleet, ASquadronOfATypeThatIsNotInstalledIsLeftOut) {
+    start();
+    game.files.write("campaign/persist2.lua", R"(PersistantData = {
+        StrikeGroups = {{name = "Screen", Squadrons = {{type = "Kor_Gone", name = "Lost"}, {type = "Kor_Fighter"}}}},
+        Squadrons = {
+            {type = "Kor_Gone", name = "Ghost", number = 4},
+            {type = "", name = "Nameless"},
+            {type = "Kor_Mothership", name = "Home", shiphold = {{index = 0, type = "Kor_Gone"}, {index = 0, type = "Kor_Scout"}}},
+        },
+    })");
+    ASSERT_TRUE(PersistantData::loadFleet(2, 0));
+
+    EXPECT_TRUE(game.reports.contains("ERROR IN PERSISTANT DATA, bad ship type Kor_Gone"));
+    std::multiset<std::string> types;
+    for (const auto& [id, squadron] : game.universe().getSquadrons())
+        types.insert(squadron->getShipStatic()->getName());
+    EXPECT_EQ(types, (std::multiset<std::string>{"KOR_FIGHTER", "KOR_MOTHERSHIP", "KOR_SCOUT"}));
+    const SquadronList& inHold = game.squadron("Home").getLeadShip()->getShipHold()->getSquadronsInHold();
+    EXPECT_TRUE(std::ranges::any_of(
+        inHold, [](const Squadron* docked) { return docked->getShipStatic()->getName() == "KOR_SCOUT"; }));
     EXPECT_TRUE(game.step(5));
 }
 

@@ -33,6 +33,14 @@ void forEachIn(Scriptory& lua, const LuaKey& list, const std::function<void()>& 
     lua.ForEachTable([&](const std::string&) { visit(); });
 }
 
+/// The file outlives what is installed: a squadron of a type that is no longer there is left out.
+bool isShipType(const std::string& name) {
+    if (SobStatic::findOrLoad(SobType::Ship, name))
+        return true;
+    dbTracef("ERROR IN PERSISTANT DATA, bad ship type %s", name.c_str());
+    return false;
+}
+
 /// Builds one player's fleet from the current table.
 class FleetLoader {
 public:
@@ -91,6 +99,8 @@ void FleetLoader::applyFleet(std::uint32_t carrierTypeId) {
 std::vector<Squadron*> FleetLoader::createSquadrons() {
     std::vector<Squadron*> squadrons;
     forEachIn(m_lua, "Squadrons", [&] {
+        if (!isShipType(m_lua.GetOr("type", "")))
+            return;
         for (int copies = std::min(m_lua.GetOr("number", 1), kMaxCopies); copies > 0; --copies) {
             if (Squadron* squadron = createSquadron())
                 squadrons.push_back(squadron);
@@ -112,10 +122,10 @@ Squadron* FleetLoader::createSquadron() {
     });
     forEachIn(m_lua, "shiphold", [&] {
         const Ship* ship = indexedShip(squadron);
-        if (!ship || !ship->getShipHold())
+        const std::string type = m_lua.GetOr("type", "");
+        if (!ship || !ship->getShipHold() || !isShipType(type))
             return;
-        if (Squadron* docked =
-                ship->getShipHold()->createDockedSquadron(m_lua.GetOr("type", ""), m_lua.GetOr("size", 0)))
+        if (Squadron* docked = ship->getShipHold()->createDockedSquadron(type, m_lua.GetOr("size", 0)))
             applyBasics(*docked);
     });
     rememberJobs(squadron);
