@@ -43,3 +43,25 @@ TEST_F(ModuleListTest, ExceptionsRollBackToo) {
     EXPECT_EQ(ModuleList(damaged).start(), "cut short");
     EXPECT_EQ(log, "+A-A+A-A");
 }
+
+namespace {
+
+std::string s_saved;
+
+template <char Name, bool Succeeds>
+bool saveAs(SaveGameData&, SaveMode) {
+    s_saved += Name;
+    return Succeeds;
+}
+
+}  // namespace
+
+TEST_F(ModuleListTest, AFailedSaveNamesItsModuleAndTheModulesAfterItAreNotAsked) {
+    const Module table[] = {{"A", nullptr, nullptr, saveAs<'A', true>},
+                            {"Quiet"},
+                            {"B", nullptr, nullptr, saveAs<'B', false>},
+                            {"C", nullptr, nullptr, saveAs<'C', true>}};
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    EXPECT_EQ(ModuleList(table).save(data, SaveMode::Full), "Problem Saving the game (module: B)");
+    EXPECT_EQ(s_saved, "AB");
+}
