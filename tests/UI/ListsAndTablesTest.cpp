@@ -509,6 +509,14 @@ Briefing = {
 }
 )lua";
 
+/// The briefing screen of kBriefing, loaded, and its movie; null when either is missing.
+std::pair<UI::NewUIScreen*, UI::Movie*> briefingMovie() {
+    UIScreenManager* manager = UIScreenManager::instance();
+    manager->loadScreens({ScreenEntry{"data:ui/test/briefing.lua", false, "UIScreen", "Briefing"}});
+    UI::NewUIScreen* screen = manager->findScreen("Briefing", true);
+    return {screen, screen ? dynamic_cast<UI::Movie*>(screen->getElement("opening")) : nullptr};
+}
+
 }  // namespace
 
 TEST(MovieElement, AMovieShowsItsPicturesOneAfterAnotherIsHeardAndEndsByItself) {
@@ -517,10 +525,7 @@ TEST(MovieElement, AMovieShowsItsPicturesOneAfterAnotherIsHeardAndEndsByItself) 
     game.writeData("ui/test/briefing.lua", kBriefing);
     ASSERT_TRUE(game.start({"-fixedFrame", "30"})) << game.error();
     UIScreenManager* manager = UIScreenManager::instance();
-    manager->loadScreens({ScreenEntry{"data:ui/test/briefing.lua", false, "UIScreen", "Briefing"}});
-    UI::NewUIScreen* screen = manager->findScreen("Briefing", true);
-    ASSERT_NE(screen, nullptr);
-    auto* movie = dynamic_cast<UI::Movie*>(screen->getElement("opening"));
+    const auto [screen, movie] = briefingMovie();
     ASSERT_NE(movie, nullptr);
     int ended = 0;
     movie->setEndCallback([&] { ++ended; });
@@ -550,10 +555,7 @@ TEST(MovieElement, ADamagedMovieThatNobodyWaitsForIsPassedOverAndTheGameGoesOn) 
     game.writeData("movies/damaged.webm", "not really a video");
     ASSERT_TRUE(game.start({"-fixedFrame", "30"})) << game.error();
     UIScreenManager* manager = UIScreenManager::instance();
-    manager->loadScreens({ScreenEntry{"data:ui/test/briefing.lua", false, "UIScreen", "Briefing"}});
-    UI::NewUIScreen* screen = manager->findScreen("Briefing", true);
-    ASSERT_NE(screen, nullptr);
-    auto* movie = dynamic_cast<UI::Movie*>(screen->getElement("opening"));
+    const auto [screen, movie] = briefingMovie();
     ASSERT_NE(movie, nullptr);
 
     const ReportCapture reports;
