@@ -74,12 +74,14 @@ GameSetup::~GameSetup() {
     detach();
 }
 
-void GameSetup::attach(std::shared_ptr<GameSetupModel> model, StartAction start, int localMachine) {
+void GameSetup::attach(std::shared_ptr<GameSetupModel> model, StartAction start, std::function<void()> leave,
+                       int localMachine) {
     if (!model)
         return;
     detach();
     m_model = std::move(model);
     m_start = std::move(start);
+    m_leave = std::move(leave);
     m_attached = true;
     m_localMachine = localMachine;
     m_attachedListener = m_model->addListener([this](Source) { refresh(); });
@@ -92,6 +94,7 @@ void GameSetup::detach() {
         m_model->removeListener(m_attachedListener);
     m_model = m_localModel;
     m_start = startSkirmish;
+    m_leave = nullptr;
     m_attached = false;
     m_localMachine = 0;
     m_editable.fill(true);
@@ -125,6 +128,8 @@ void GameSetup::bindElements() {
     Menus::onClick(*this, "btnBack", [this] {
         if (!m_attached)
             Menus::showScreen("NewMainMenu");
+        else if (const std::function<void()> leave = m_leave)  // a copy: leaving detaches this screen
+            leave();
     });
 }
 

@@ -21,8 +21,10 @@ public:
     ~GameSetup() override;
 
     /// Another model and start action, until detach; the skirmish's own are kept meanwhile. A session names the
-    /// machine of this screen's player, so that the people of other machines are not shown as "You".
-    void attach(std::shared_ptr<GameSetupModel> model, StartAction start, int localMachine = 0);
+    /// machine of this screen's player, so that the people of other machines are not shown as "You". Back (and Escape)
+    /// then calls `leave`, which closes the screen as the session sees fit.
+    void attach(std::shared_ptr<GameSetupModel> model, StartAction start, std::function<void()> leave,
+                int localMachine = 0);
     void detach();
     GameSetupModel& model() { return *m_model; }
     /// Whether this machine may change the slot (a session lets each player edit their own).
@@ -45,6 +47,7 @@ private:
     std::uint32_t m_attachedListener = 0;  ///< in an attached model, which may outlive this screen
     std::shared_ptr<GameSetupModel> m_localModel;
     StartAction m_start;
+    std::function<void()> m_leave;  ///< of an attached session
     bool m_attached = false;
     int m_localMachine = 0;  ///< of an attached session; 0 on this machine alone
     bool m_patchChecked = false;

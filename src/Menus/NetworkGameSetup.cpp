@@ -41,9 +41,13 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
     UIScreenManager* screens = UIScreenManager::instance();
     if (!screens)
         return;
+    bool cameFromOne = false;
     for (const char* from : {"WaitMessage", "DirectConnectionScreen", "LobbyScreen", "ConnectionTypeScreen"})
-        if (NewUIScreen* screen = screens->findScreen(from, false); screen && screen->isShown())
+        if (NewUIScreen* screen = screens->findScreen(from, false); screen && screen->isShown()) {
+            if (from != std::string_view("WaitMessage") && !std::exchange(cameFromOne, true))
+                g_setup->m_cameFrom = from;
             screens->hideScreen(screen);
+        }
     if (auto* setup = dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", true))) {
         setup->attach(
             g_setup->m_model,
@@ -51,7 +55,7 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
                 if (NetworkGameSetup* current = NetworkGameSetup::current())
                     current->start();
             },
-            int(g_setup->m_localMachine));
+            [] { leave(); }, int(g_setup->m_localMachine));
     }
     g_setup->showEditableSlots();
     // The screens that led here are hidden above; a transition would hide the next one down, the front end's
@@ -68,6 +72,24 @@ void NetworkGameSetup::close() {
             screens->hideScreen(chat);
     }
     g_closing = std::move(g_setup);
+}
+
+void NetworkGameSetup::leave(std::u16string_view reason) {
+    if (!g_setup)
+        return;
+    const std::string back = g_setup->m_cameFrom;
+    dbTracef("Leaving the game's set-up for %s", back.c_str());
+    // A game hosted or joined through a lobby is withdrawn there, or left, before its session goes.
+    if (LobbyClient* client = LobbyClient::current(); client && !g_setup->m_staging->hasStarted())
+        client->sessionCancel();
+    close();
+    if (UIScreenManager* screens = UIScreenManager::instance()) {
+        if (NewUIScreen* setup = screens->findScreen("GameSetup", false); setup && setup->isShown())
+            screens->hideScreen(setup);
+        screens->showScreenByName(back, ScreenTransition::Popup);
+    }
+    if (!reason.empty())
+        showNetworkText(reason);
 }
 
 NetworkGameSetup::NetworkGameSetup(std::unique_ptr<Net::Session> session)
@@ -117,7 +139,18 @@ int NetworkGameSetup::execute(float period) {
     if (m_staging->hasStarted())
         return kContinue;
     m_staging->update(period);
+    if (g_setup.get() == this && leftAlone()) {
+        const Net::Session* session = m_staging->session();
+        leave(localText(!session->wasRemoved() ? kTextHostGone : localSlot() < 0 ? kTextFull : kTextDropped));
+    }
     return kContinue;
+}
+
+bool NetworkGameSetup::leftAlone() const {
+    const Net::Session* session = m_staging->session();
+    if (!session || m_staging->hasStarted())
+        return false;
+    return m_hostGone || session->wasRemoved();
 }
 
 bool NetworkGameSetup::isHost() const {
@@ -441,6 +474,11 @@ void NetworkGameSetup::chatReceived(int slot, const std::u16string& text) {
 }
 
 void NetworkGameSetup::hostMigrated() {
+    // With nobody left there is no game to host: the set-up is left at the end of this turn.
+    if (const Net::Session* session = m_staging->session(); session && session->getPlayerCount() <= 1) {
+        m_hostGone = true;
+        return;
+    }
     showNetworkText(localText(kTextHostMigrated));
     takeOverHosting();
 }

@@ -26,6 +26,9 @@ class NetworkGameSetup final : public Task, public StagingArea::ICallbacks, publ
 public:
     static constexpr float kPeriod = 0.05f;
     static constexpr int kTextHostMigrated = 1208;
+    static constexpr int kTextHostGone = 1210;
+    static constexpr int kTextDropped = 1211;
+    static constexpr int kTextFull = 1204;
     static constexpr std::size_t kMostChatLines = 100;
     /// How the machines met, as the game's settings keep it for the statistics after the game (the host's choice
     /// goes to all): by a typed address, in the local network's lobby or in the online lobby.
@@ -36,8 +39,11 @@ public:
     static NetworkGameSetup* current();
     /// Takes the session of a game that this machine hosts or has joined, and opens the game setup over it.
     static void open(std::unique_ptr<Net::Session> session);
-    /// Leaves the game being set up, and its session.
+    /// Ends the game being set up, and its session, at the task's next turn; the screens are the caller's.
     static void close();
+    /// What the player's Back does: the set-up and its session go, the others see this machine's slot freed, and the
+    /// screen that led here shows again (the main menu when none did), with `reason` in the message dialog if any.
+    static void leave(std::u16string_view reason = {});
 
     explicit NetworkGameSetup(std::unique_ptr<Net::Session> session);
     ~NetworkGameSetup() override;
@@ -93,10 +99,14 @@ private:
     /// When the host has left and this machine hosts now, the game's settings and its start become its own.
     void takeOverHosting();
     void traceSettings(const GameSettings& settings);
+    /// A machine whose host left it alone, or sent it away, has no game to set up any more.
+    bool leftAlone() const;
 
     std::shared_ptr<GameSetupModel> m_model;
     std::uint32_t m_localMachine = 0;
     bool m_hosting = false;
+    bool m_hostGone = false;                 ///< the host left, and nobody else is in the game
+    std::string m_cameFrom = "NewMainMenu";  ///< the screen that Back returns to
     std::unique_ptr<StagingArea> m_staging;
     std::array<std::u16string, StagingArea::kSlots> m_names;
     std::vector<std::u16string> m_chat;

@@ -181,12 +181,12 @@ TEST_F(MenuScreens, TheGameSetupNamesOnlyThisMachinesPlayerYou) {
         ASSERT_TRUE(model->setSlot(slot, person, GameSetupModel::Source::Session));
     }
     setup->attach(
-        model, [](const GameSetupModel&) {}, 9);
+        model, [](const GameSetupModel&) {}, {}, 9);
     EXPECT_EQ(seat(0), u"Captain");
     EXPECT_EQ(seat(1), u"You");
     setup->detach();
     setup->attach(
-        model, [](const GameSetupModel&) {}, 7);
+        model, [](const GameSetupModel&) {}, {}, 7);
     EXPECT_EQ(seat(0), u"You");
     EXPECT_EQ(seat(1), u"Captain");
     setup->detach();

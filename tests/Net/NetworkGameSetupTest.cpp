@@ -2,6 +2,9 @@
 #include "Menus/NetworkGameSetup.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
+#include "Menus/ErrorMessage.h"
+#include "Menus/MenuScreenTypes.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Lobby/LobbyLAN.h"
 #include "Net/LobbyClient.h"
 #include "Net/Session/Session.h"
@@ -11,8 +14,16 @@
 #include "Rules/LevelManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewTextLabel.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace std::chrono_literals;
 
 /// The hosted game is published with its map, players, version and the text of every shown option's choice, and
 /// published again when the host changes one.
@@ -78,4 +89,184 @@ TEST(NetworkGameSetup, AHostStartsFromTheLevelOfTheLastNetworkGame) {
     profile.setLastMPLevel(MD5Digest::fromBytes(MD5::Of("gone", 4)));
     EXPECT_EQ(hostedLevel(), levels[0]->name);
     client.setLobby(nullptr);
+}
+
+namespace {
+
+/// The other machine of a set-up: a bare staging area that gives a joining machine the first free place, or none when
+/// it is full, and notes what it hears.
+struct OtherMachine final : StagingArea::ICallbacks {
+    std::unique_ptr<StagingArea> staging;
+    bool full = false;
+    std::vector<int> vacated;
+    int migrations = 0;
+
+    void initHostOptions(StagingOptions&) override {}
+    bool assignSlot(StagingSlot& slot) override {
+        for (int index = 0; index < int(StagingArea::kSlots) && !full; ++index)
+            if (staging->getOptions().bytes[std::size_t(index)] != StagingArea::kNetworkSlot) {
+                slot.reset(index);
+                return true;
+            }
+        return false;
+    }
+    void slotVacated(int slot) override { vacated.push_back(slot); }
+    void slotChanged(const StagingSlot&, const std::u16string&, bool, bool) override {}
+    void optionsChanged(const StagingOptions&) override {}
+    void gameStarting() override {}
+    void chatReceived(int, const std::u16string&) override {}
+    void hostMigrated() override { ++migrations; }
+};
+
+std::uint16_t portOf(const Net::Session& session) {
+    const std::string address = session.getLocalHostAddress();
+    return std::uint16_t(std::stoi(address.substr(address.rfind(':') + 1)));
+}
+
+/// This machine's set-up beside another machine over loopback, the screens of the front end loaded.
+class LeavingTheSetup : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.start()) << game.error();
+        screens = UIScreenManager::instance();
+        UI::registerMenuScreenTypes();
+        ASSERT_TRUE(screens->loadScreen("data:ui/newui/frontend/dialogs.lua", "ErrorMessage", "ErrorMessage", true));
+        ASSERT_TRUE(screens->loadScreen("data:ui/newui/frontend/gamesetup.lua", "GameSetup", "GameSetup", true));
+        for (const char* screen : {"ConnectionTypeScreen", "DirectConnectionScreen", "GameSetupChat"})
+            ASSERT_TRUE(screens->loadScreen("data:ui/newui/network/network.lua", screen, screen, true)) << screen;
+        game.runFrames(1);
+        screens->showScreenByName("DirectConnectionScreen", ScreenTransition::Transition);
+        game.runFrames(2);
+        ASSERT_TRUE(shows("DirectConnectionScreen"));
+    }
+    void TearDown() override {
+        UI::NetworkGameSetup::close();
+        other.staging.reset();
+        game.runFrames(2);
+    }
+
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+        for (const auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+            game.runFrames(1);
+            if (other.staging)
+                other.staging->update(0.02f);
+            if (done())
+                return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+    /// This machine's set-up over the session of a joining machine; its place is given by the other machine.
+    std::unique_ptr<Net::Session> joined(std::uint16_t port) {
+        Net::SessionConnector connector(u"127.0.0.1", port, nullptr, u"Brisa");
+        std::unique_ptr<Net::Session> session;
+        runUntil([&] { return connector.tick(20) && (session = connector.takeSession()) != nullptr; });
+        return session;
+    }
+    /// The other machine hosts; this one joins it and opens its set-up there.
+    void joinTheOther() {
+        other.staging =
+            std::make_unique<StagingArea>(Net::hostSession(u"Harrow Deep", nullptr, u"Arlen", true), other, 0);
+        ASSERT_TRUE(other.staging->session());
+        std::unique_ptr<Net::Session> session = joined(portOf(*other.staging->session()));
+        ASSERT_TRUE(session);
+        UI::NetworkGameSetup::open(std::move(session));
+        ASSERT_TRUE(UI::NetworkGameSetup::current());
+    }
+    /// This one hosts; the other machine joins and is given a place.
+    void hostForTheOther() {
+        UI::NetworkGameSetup::open(Net::hostSession(u"Harrow Deep", nullptr, u"Arlen", true));
+        ASSERT_TRUE(UI::NetworkGameSetup::current());
+        std::unique_ptr<Net::Session> session = joined(portOf(*UI::NetworkGameSetup::current()->staging().session()));
+        ASSERT_TRUE(session);
+        other.staging = std::make_unique<StagingArea>(std::move(session), other, 0);
+        ASSERT_TRUE(runUntil(
+            [&] { return other.staging->getSlotOfPlayer(other.staging->session()->getLocalPlayerId()) >= 0; }));
+    }
+    bool shows(const char* name) const { return screens->isScreenActive(name); }
+    std::u16string message() const {
+        auto* dialog = screens->findScreen("ErrorMessage", false);
+        auto* label = dialog ? dynamic_cast<UI::NewTextLabel*>(dialog->getElement("lblMessageLine1")) : nullptr;
+        return label && shows("ErrorMessage") ? label->text().text() : u"(none)";
+    }
+    void pressBack() {
+        auto* setup = screens->findScreen("GameSetup", false);
+        ASSERT_TRUE(setup && setup->isShown());
+        ASSERT_TRUE(Menus::pressButton(*setup, "btnBack"));
+    }
+
+    TestApp game;
+    UIScreenManager* screens = nullptr;
+    OtherMachine other;
+};
+
+}  // namespace
+
+/// Back on the set-up, as host or as a machine that joined: the set-up and its session go, the screen that led there
+/// shows again, and the other machine hears of the departure: a host's place freed, or the host gone and its role its
+/// own. The same machine can set up another game at once.
+TEST_F(LeavingTheSetup, BackLeavesForTheScreenThatLedThereAndTheOtherMachineSeesTheDeparture) {
+    for (const bool hosting : {true, false}) {
+        SCOPED_TRACE(hosting ? "hosting" : "joined");
+        other = OtherMachine{};
+        hosting ? hostForTheOther() : joinTheOther();
+        ASSERT_FALSE(HasFatalFailure());
+        const auto ownPlace = [] {
+            StagingArea& staging = UI::NetworkGameSetup::current()->staging();
+            return staging.getSlotOfPlayer(staging.session()->getLocalPlayerId());
+        };
+        ASSERT_TRUE(runUntil([&] { return shows("GameSetup") && ownPlace() >= 0; }));
+        EXPECT_FALSE(shows("DirectConnectionScreen"));
+        const int place = ownPlace();
+
+        pressBack();
+        EXPECT_TRUE(runUntil([&] { return other.staging->session()->getPlayerCount() == 1; }));
+        EXPECT_EQ(UI::NetworkGameSetup::current(), nullptr);
+        EXPECT_FALSE(shows("GameSetup"));
+        EXPECT_FALSE(shows("GameSetupChat"));
+        EXPECT_TRUE(shows("DirectConnectionScreen"));
+        EXPECT_EQ(message(), u"(none)");
+        EXPECT_THAT(other.vacated, testing::ElementsAre(place));
+        EXPECT_EQ(other.migrations, hosting ? 1 : 0);
+        EXPECT_EQ(other.staging->session()->isHost(), true);
+
+        other.staging.reset();
+        game.runFrames(2);
+    }
+    // Nothing of the game left stays behind: joining another works as the first did.
+    joinTheOther();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current()->slotNames()[1] == u"Brisa"; }));
+}
+
+/// A machine that joined and is left with no game (its host gone with nobody else there, or sent away because the
+/// host has no place for it) leaves the set-up for the screen it came from and says why.
+TEST_F(LeavingTheSetup, AMachineLeftWithoutAGameLeavesItAndSaysWhy) {
+    const struct {
+        const char* what;
+        bool full;
+        const char16_t* message;
+    } cases[] = {
+        {"the host left", false, u"The host has left, and nobody else is in the game."},
+        {"no place", true, u"The game is full."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        other = OtherMachine{};
+        other.full = each.full;
+        joinTheOther();
+        ASSERT_FALSE(HasFatalFailure());
+        if (!each.full) {
+            ASSERT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current()->slotNames()[1] == u"Brisa"; }));
+            other.staging.reset();
+        }
+        EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current() == nullptr && shows("ErrorMessage"); }));
+        EXPECT_EQ(message(), each.message);
+        EXPECT_TRUE(shows("DirectConnectionScreen"));
+        EXPECT_FALSE(shows("GameSetup"));
+        other.staging.reset();
+        if (auto* dialog = dynamic_cast<UI::ErrorMessage*>(screens->findScreen("ErrorMessage", false)))
+            dialog->accept();
+        game.runFrames(2);
+    }
 }
