@@ -267,6 +267,39 @@ TEST(PlayedMenusMatch, WhenTheHostLeavesTheSetupTheNewHostStartsTheGame) {
     ASSERT_TRUE(agreeWhereBothPlayed(firstSums, secondSums));
 }
 
+/// Each side leaves a game's setup by Escape, as a person would (the guest's clock runs up to two seconds behind
+/// the host's): the guest first, who is back at the direct connection (a click by name there fails the run when the
+/// screen is not shown) while the host's setup shows the place open again; the guest joins once more; then the host
+/// leaves, and the guest, alone, is told so and is back at the direct connection too.
+TEST(PlayedMenusMatch, EachSideLeavesTheSetupByEscapeAndTheGuestCanJoinAgain) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
+                                   "9 screenshot host-joined.ppm\n11.5 screenshot host-after-guest.ppm\n"
+                                   "22 key ESCKEY\n23 screenshot host-left.ppm\n23.5 click txtAddress\n25 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
+                                    "8 key ESCKEY\n9 screenshot guest-left.ppm\n14 click btnJoin\n"
+                                    "18 screenshot guest-joined-again.ppm\n24 screenshot guest-told.ppm\n"
+                                    "24.5 click btnOk\n25 click txtAddress\n26 quit\n");
+    const auto [hostResult, guestResult] =
+        hostThenGuest([&] { return runProgram(host, "-port " + port); }, [&] { return runProgram(guest, ""); });
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+    const auto leavings = [](const TempFolder& machine) {
+        const std::string log = machine.read("LogFiles/Velkaris2.log");
+        const std::string line = "Leaving the game's set-up for DirectConnectionScreen";
+        int found = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(leavings(host), 1);
+    EXPECT_EQ(leavings(guest), 2);
+    for (const TempFolder* machine : {&host, &guest})
+        EXPECT_THAT(machine->read("LogFiles/Velkaris2.log"), testing::Not(testing::HasSubstr("Starting Level")));
+}
+
 /// The rules of a short game: it ends some seconds in, on every machine alike.
 constexpr const char* kShortGame = "function OnInit()\n"
                                    "    Rule_AddInterval(\"finish\", 6)\n"
