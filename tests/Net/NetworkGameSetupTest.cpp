@@ -3,6 +3,7 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "Menus/ErrorMessage.h"
+#include "Menus/LobbyScreen.h"
 #include "Menus/MenuScreenTypes.h"
 #include "Menus/ScreenElements.h"
 #include "Net/Lobby/LobbyLAN.h"
@@ -202,21 +203,37 @@ protected:
 
 }  // namespace
 
-/// Back on the set-up, as host or as a machine that joined: the set-up and its session go, the screen that led there
-/// shows again, and the other machine hears of the departure: a host's place freed, or the host gone and its role its
-/// own. The same machine can set up another game at once.
+/// Back on the set-up, as host or as a machine that joined, from the direct connection or the local network's lobby:
+/// the set-up and its session go, the screen that led there shows again (the lobby's listening to it), and the other
+/// machine hears of the departure: a host's place freed, or the host gone and its role its own. The same machine can
+/// set up another game at once.
 TEST_F(LeavingTheSetup, BackLeavesForTheScreenThatLedThereAndTheOtherMachineSeesTheDeparture) {
-    for (const bool hosting : {true, false}) {
-        SCOPED_TRACE(hosting ? "hosting" : "joined");
+    const struct {
+        bool hosting;
+        const char* from;
+    } cases[] = {{true, "DirectConnectionScreen"},
+                 {false, "DirectConnectionScreen"},
+                 {true, "LobbyScreen"},
+                 {false, "LobbyScreen"}};
+    LobbyClient& client = *LobbyClient::current();
+    ASSERT_TRUE(screens->loadScreen("data:ui/newui/network/network.lua", "LobbyScreen", "LobbyScreen", true));
+    game.runFrames(1);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.hosting ? "hosting, from " : "joined, from ") + each.from);
+        const bool lobby = std::string_view(each.from) == "LobbyScreen";
+        client.setLobby(lobby ? std::make_unique<LobbyLAN>() : nullptr);
+        screens->showScreenByName(each.from, ScreenTransition::Transition);
+        game.runFrames(2);
+        ASSERT_TRUE(shows(each.from));
         other = OtherMachine{};
-        hosting ? hostForTheOther() : joinTheOther();
+        each.hosting ? hostForTheOther() : joinTheOther();
         ASSERT_FALSE(HasFatalFailure());
         const auto ownPlace = [] {
             StagingArea& staging = UI::NetworkGameSetup::current()->staging();
             return staging.getSlotOfPlayer(staging.session()->getLocalPlayerId());
         };
         ASSERT_TRUE(runUntil([&] { return shows("GameSetup") && ownPlace() >= 0; }));
-        EXPECT_FALSE(shows("DirectConnectionScreen"));
+        EXPECT_FALSE(shows(each.from));
         const int place = ownPlace();
 
         pressBack();
@@ -224,16 +241,20 @@ TEST_F(LeavingTheSetup, BackLeavesForTheScreenThatLedThereAndTheOtherMachineSees
         EXPECT_EQ(UI::NetworkGameSetup::current(), nullptr);
         EXPECT_FALSE(shows("GameSetup"));
         EXPECT_FALSE(shows("GameSetupChat"));
-        EXPECT_TRUE(shows("DirectConnectionScreen"));
+        EXPECT_TRUE(shows(each.from));
+        if (lobby)
+            EXPECT_EQ(client.getListener(), dynamic_cast<UI::LobbyScreen*>(screens->findScreen("LobbyScreen", false)));
         EXPECT_EQ(message(), u"(none)");
         EXPECT_THAT(other.vacated, testing::ElementsAre(place));
-        EXPECT_EQ(other.migrations, hosting ? 1 : 0);
+        EXPECT_EQ(other.migrations, each.hosting ? 1 : 0);
         EXPECT_EQ(other.staging->session()->isHost(), true);
 
         other.staging.reset();
+        client.setLobby(nullptr);
         game.runFrames(2);
     }
     // Nothing of the game left stays behind: joining another works as the first did.
+    screens->showScreenByName("DirectConnectionScreen", ScreenTransition::Transition);
     joinTheOther();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current()->slotNames()[1] == u"Brisa"; }));
