@@ -15,6 +15,7 @@
 #include "SimVis/GameRender.h"
 #include "Sound/SoundManager.h"
 #include "Support/Game/TestGame.h"
+#include "UI/UIGraphic.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,29 @@ TEST_F(PresentationLibraries, OverlayParametersKeepTheirValuesAndRefuseUnknownGr
     EXPECT_TRUE(tracesNothing("ATI_AddGraphic2D(2, 'Label') ATI_AddGraphic3D(1, 'Arrow')"));
     EXPECT_TRUE(traces("ATI_AddGraphic3D(1, 'Frame')", "3D graphic parameter 'Frame' not found"));
     EXPECT_TRUE(traces("ATI_Display2D('Nothing', {0, 0, 1, 1}, 0)", "Template Nothing not found"));
+    EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0, 0, 1, 1}, 0) ATI_Clear()"));
+}
+
+// A parameter keeps the graphic that it was given until the parameters are made anew, even when a file loaded meanwhile
+// gives another graphic that name.
+TEST_F(PresentationLibraries, AGraphicReplacedByAnotherFileStaysForTheParameterThatHoldsIt) {
+    game.writeData("ui/atiframe.lua", R"lua(
+        VORN_ATITemplates = {Banner = {Back = {graphicParam = 0, placement2D = {}}}}
+        VORN_UIGraphic2D = {Frame = {texture = {LODs = {0, "nothing"}}}})lua");
+    game.writeData("ui/atiframetext.lua", R"lua(
+        VORN_UIGraphic2D = {Frame = {text = {LODs = {0, "nothing"}}}})lua");
+    run("ATI_LoadTemplates('data:ui/atiframe.lua') ATI_CreateParameters(1) ATI_AddGraphic2D(0, 'Frame')");
+    const std::vector<ATIParameter>& parameters = getScriptOverlayParameters();
+    const UIGraphic* given = parameters.at(0).graphic;
+    ASSERT_NE(given, nullptr);
+
+    run("ATI_LoadTemplates('data:ui/atiframetext.lua')");
+    ASSERT_EQ(parameters.at(0).graphic, given);
+    EXPECT_EQ(given->getKind(), UIGraphic::Kind::Texture2D);
+    EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0, 0, 1, 1}, 0) ATI_Clear()"));
+
+    run("ATI_CreateParameters(1) ATI_AddGraphic2D(0, 'Frame')");
+    EXPECT_EQ(parameters.at(0).graphic->getKind(), UIGraphic::Kind::Text2D);
     EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0, 0, 1, 1}, 0) ATI_Clear()"));
 }
 

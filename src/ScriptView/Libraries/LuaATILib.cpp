@@ -10,6 +10,7 @@
 #include "Scriptory/Scriptory.h"
 #include "UI/UIGraphic.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,15 +22,28 @@ using Name = const char*;
 constexpr std::string_view kChannel = "LuaATI";
 constexpr std::size_t kMaxTextLength = 260;
 
+using Graphics = std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>>;
+
 /// One set for the program; the parameters borrow the graphics.
 struct Overlays {
     std::map<std::string, std::unique_ptr<ATITemplate>, std::less<>> templates;
-    std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>> graphics2D;
-    std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>> graphics3D;
+    Graphics graphics2D;
+    Graphics graphics3D;
     std::vector<ATIParameter> parameters;
+    /// Graphics that a file loaded since has replaced under their names, kept while a parameter still shows them.
+    std::vector<std::unique_ptr<UIGraphic>> replaced;
 };
 
 Overlays s_overlays;
+
+/// A parameter keeps its graphic until the parameters are made anew, whatever a file loaded meanwhile names so.
+void store(Graphics& graphics, const std::string& name, std::unique_ptr<UIGraphic> graphic) {
+    std::unique_ptr<UIGraphic>& entry = graphics[name];
+    const auto shows = [&](const ATIParameter& parameter) { return parameter.graphic == entry.get(); };
+    if (entry && std::ranges::any_of(s_overlays.parameters, shows))
+        s_overlays.replaced.push_back(std::move(entry));
+    entry = std::move(graphic);
+}
 
 /// Calls `read` with each table of the list current, up to the first entry that is not a table.
 template <class Read>
@@ -53,7 +67,7 @@ void read2DGraphic(Scriptory& file, const std::string& name) {
         if (file.GetType(table) != LuaType::Table)
             continue;
         const auto scope = file.Enter(table);
-        s_overlays.graphics2D[name] = UIGraphic::create(kind, file);
+        store(s_overlays.graphics2D, name, UIGraphic::create(kind, file));
         return;
     }
 }
@@ -62,7 +76,7 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
     if (file.GetType("mesh") != LuaType::Table)
         return;
     const auto scope = file.Enter("mesh");
-    s_overlays.graphics3D[name] = UIGraphic::create(UIGraphic::Kind::Mesh3D, file);
+    store(s_overlays.graphics3D, name, UIGraphic::create(UIGraphic::Kind::Mesh3D, file));
 }
 
 void ATI_LoadTemplates(Name path) {
@@ -81,6 +95,7 @@ void ATI_LoadTemplates(Name path) {
 
 void ATI_CreateParameters(int count) {
     s_overlays.parameters.assign(static_cast<std::size_t>(std::max(count, 0)), {});
+    s_overlays.replaced.clear();
 }
 
 /// Null for a number beyond the list, which is ignored.
@@ -142,6 +157,7 @@ void ATI_Clear() {
 
 void clearScriptOverlays() {
     s_overlays.parameters.clear();
+    s_overlays.replaced.clear();
     s_overlays.templates.clear();
     s_overlays.graphics2D.clear();
     s_overlays.graphics3D.clear();
