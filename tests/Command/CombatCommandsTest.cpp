@@ -20,6 +20,7 @@
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/EventLog.h"
 #include "Support/Game/ResealedSave.h"
 #include "Support/Game/TestGame.h"
 #include "Support/MathMatchers.h"
@@ -711,6 +712,41 @@ TEST(Capturing, TakesAShipAndLetsGo) {
     game.run(1s);
     EXPECT_FALSE(game.squadron("Kor_BoardingFrigate").isDoing(CommandType::Capture));
     EXPECT_FALSE(game.squadron("Kor_BoardingFrigate").getFirstShip()->isLatched());
+}
+
+// A boarding that cannot go on lets go of the ship; the player hears of it only when the ship was lost, not when it
+// became a friend.
+TEST(Capturing, LetsGoOfAShipThatDiesOrBecomesAFriendAndSaysSoOnlyForTheDead) {
+    struct Case {
+        const char* name;
+        std::function<void(Squadron& prey)> change;
+        std::size_t failures;
+    };
+    const Case cases[] = {
+        {"the ship dies", [](Squadron& prey) { prey.setHealth(0); }, 1},
+        {"its side becomes an ally",
+         [](Squadron&) {
+             AllianceManager::instance().formAlliance(0, 1);
+             AllianceManager::instance().formAlliance(1, 0);
+         },
+         0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        TestGame game;
+        game.start();
+        Squadron& boarder = game.spawn("Kor_BoardingFrigate", 0);
+        Squadron& prey = spawnPrey(game, "Drk_Refinery", {0, 0, 3000});
+        sendCaptureOrder(only(boarder), prey.getFirstShip()->getSobID(), 0, true);
+        ASSERT_TRUE(game.runUntil([&] { return boarder.getFirstShip()->isLatched(); }, 90s));
+
+        EventLog failed(&GameEvent_ShipCaptureFailed::capturer);
+        each.change(prey);
+        EXPECT_TRUE(game.runUntil([&] { return !boarder.isDoing(CommandType::Capture); }, 5s));
+        game.run(1s);
+        EXPECT_EQ(failed.values.size(), each.failures);
+        EXPECT_FALSE(boarder.getFirstShip()->isLatched());
+    }
 }
 
 TEST(Salvaging, TowsAShipHome) {
