@@ -62,6 +62,42 @@ TEST_F(Jumping, AJumpIsPaidForAndAnOrderGivenMeanwhileWaits) {
     EXPECT_GT(arrived.getOrientation().forward().x, 0.99f);
 }
 
+TEST_F(Jumping, AForbiddenJumpEndsAtOnceWithNothingPaidAndNothingSaid) {
+    game.player(0).setResourceUnitsRaw(toFixedRU(5000));
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+    struct Case {
+        const char* name;
+        std::function<void()> forbid;
+        std::function<void()> allow;
+    };
+    Squadron* field = nullptr;
+    const Case cases[] = {
+        {"the player may not jump", [&] { game.player(0).setCanHyperspace(false); },
+         [&] { game.player(0).setCanHyperspace(true); }},
+        {"an enemy's field holds the ship",
+         [&] {
+             field = &game.spawn("Drk_Destroyer", 1, {0, 0, 1500});
+         },
+         [&] { field->getFirstShip()->kill(KillReason::Retired); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.forbid();
+        EventLog status(&Status::status);
+        jump(frigate);
+        game.step(2);
+        EXPECT_FALSE(frigate.isDoing(CommandType::HyperSpace));
+        EXPECT_FALSE(frigate.isInHyperspace());
+        EXPECT_EQ(game.player(0).getResourceUnits(), 5000);
+        EXPECT_TRUE(status.values.empty());
+        each.allow();
+        game.step();
+    }
+    jump(frigate);
+    game.step(2);
+    EXPECT_LT(game.player(0).getResourceUnits(), 5000);  // the same order, allowed, is paid for
+}
+
 TEST_F(Jumping, ACollectorParkedOnAPadDoesNotHoldTheCarrierBack) {
     game.player(0).setResourceUnitsRaw(toFixedRU(5000));
     Squadron& carrier = game.spawn("Kor_Carrier", 0);
