@@ -3,6 +3,7 @@
 #include "FX/FXManager.h"
 #include "MainUI/ATITemplate.h"
 #include "MainUI/PingManager.h"
+#include "Objects/Texture/TextureRegistry.h"
 #include "Platform/WindowInterface.h"
 #include "ScriptAPI/Vorn.h"
 #include "ScriptView/Libraries/LuaATILib.h"
@@ -301,6 +302,29 @@ TEST_F(PresentationLibraries, AGraphicReplacedByAnotherFileStaysForTheParameterT
     run("ATI_CreateParameters(1) ATI_AddGraphic2D(0, 'Frame')");
     EXPECT_EQ(parameters.at(0).graphic->getKind(), UIGraphic::Kind::Text2D);
     EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0, 0, 1, 1}, 0) ATI_Clear()"));
+}
+
+// What is drawn stays on screen until the overlays are cleared, and draws from the textures of its template: a file
+// loaded meanwhile that gives the template's name to another keeps them loaded until then.
+TEST_F(PresentationLibraries, AnOverlayOnScreenKeepsItsTexturesWhenAFileReplacesItsTemplate) {
+    constexpr unsigned char kWhitePixel[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255};
+    game.writeData("ui/atiwhite.tga", std::string_view(reinterpret_cast<const char*>(kWhitePixel), sizeof kWhitePixel));
+    game.writeData("ui/atiwhite.lua", R"lua(
+        VORN_ATITemplates = {Banner = {Back = {placement2D = {}, texture = {LODs = {0, "ui/atiwhite.tga"}}}}})lua");
+    game.writeData("ui/atiplain.lua", "VORN_ATITemplates = {Banner = {}}");
+    const auto loaded = [] {
+        bool found = false;
+        TextureRegistry::instance()->forEachListed(
+            [&](const std::string& key, const Texture&) { found |= key.find("ATIWHITE") != std::string::npos; });
+        return found;
+    };
+    run("ATI_LoadTemplates('data:ui/atiwhite.lua') ATI_CreateParameters(0) ATI_Display2D('Banner', {0, 0, 1, 1}, 0)");
+    ASSERT_TRUE(loaded());
+
+    run("ATI_LoadTemplates('data:ui/atiplain.lua') ATI_CreateParameters(0)");
+    EXPECT_TRUE(loaded());
+    run("ATI_Clear()");
+    EXPECT_FALSE(loaded());
 }
 
 TEST_F(PresentationLibraries, OverlaysGoWithTheMissionThatMadeThem) {

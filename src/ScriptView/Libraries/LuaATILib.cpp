@@ -22,27 +22,53 @@ using Name = const char*;
 constexpr std::string_view kChannel = "LuaATI";
 constexpr std::size_t kMaxTextLength = 260;
 
-using Graphics = std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>>;
+template <class Thing>
+using Named = std::map<std::string, std::unique_ptr<Thing>, std::less<>>;
 
-/// One set for the program; the parameters borrow the graphics.
+/// One set for the program; the parameters borrow the graphics. What is drawn stays on screen until cleared, and the
+/// screen draws from the textures of the templates and graphics that drew it.
 struct Overlays {
-    std::map<std::string, std::unique_ptr<ATITemplate>, std::less<>> templates;
-    Graphics graphics2D;
-    Graphics graphics3D;
+    Named<ATITemplate> templates;
+    Named<UIGraphic> graphics2D;
+    Named<UIGraphic> graphics3D;
     std::vector<ATIParameter> parameters;
-    /// Graphics that a file loaded since has replaced under their names, kept while a parameter still shows them.
-    std::vector<std::unique_ptr<UIGraphic>> replaced;
+    /// What has drawn since the overlays were last cleared.
+    std::vector<const ATITemplate*> shownTemplates;
+    std::vector<const UIGraphic*> shownGraphics;
+    /// What a file loaded since has replaced under its name, kept while the screen or a parameter still needs it.
+    std::vector<std::unique_ptr<ATITemplate>> replacedTemplates;
+    std::vector<std::unique_ptr<UIGraphic>> replacedGraphics;
 };
 
 Overlays s_overlays;
 
-/// A parameter keeps its graphic until the parameters are made anew, whatever a file loaded meanwhile names so.
-void store(Graphics& graphics, const std::string& name, std::unique_ptr<UIGraphic> graphic) {
-    std::unique_ptr<UIGraphic>& entry = graphics[name];
-    const auto shows = [&](const ATIParameter& parameter) { return parameter.graphic == entry.get(); };
-    if (entry && std::ranges::any_of(s_overlays.parameters, shows))
-        s_overlays.replaced.push_back(std::move(entry));
-    entry = std::move(graphic);
+bool isNeeded(const ATITemplate& overlay) {
+    return std::ranges::find(s_overlays.shownTemplates, &overlay) != s_overlays.shownTemplates.end();
+}
+
+bool isNeeded(const UIGraphic& graphic) {
+    return std::ranges::find(s_overlays.shownGraphics, &graphic) != s_overlays.shownGraphics.end() ||
+           std::ranges::find(s_overlays.parameters, &graphic, &ATIParameter::graphic) != s_overlays.parameters.end();
+}
+
+template <class Thing>
+void store(Named<Thing>& things, const std::string& name, std::unique_ptr<Thing> thing,
+           std::vector<std::unique_ptr<Thing>>& replaced) {
+    std::unique_ptr<Thing>& entry = things[name];
+    if (entry && isNeeded(*entry))
+        replaced.push_back(std::move(entry));
+    entry = std::move(thing);
+}
+
+void dropWhatIsNoLongerNeeded() {
+    std::erase_if(s_overlays.replacedTemplates, [](const auto& overlay) { return !isNeeded(*overlay); });
+    std::erase_if(s_overlays.replacedGraphics, [](const auto& graphic) { return !isNeeded(*graphic); });
+}
+
+template <class Thing>
+void noteShown(std::vector<const Thing*>& shown, const Thing* thing) {
+    if (thing && std::ranges::find(shown, thing) == shown.end())
+        shown.push_back(thing);
 }
 
 /// Calls `read` with each table of the list current, up to the first entry that is not a table.
@@ -67,7 +93,7 @@ void read2DGraphic(Scriptory& file, const std::string& name) {
         if (file.GetType(table) != LuaType::Table)
             continue;
         const auto scope = file.Enter(table);
-        store(s_overlays.graphics2D, name, UIGraphic::create(kind, file));
+        store(s_overlays.graphics2D, name, UIGraphic::create(kind, file), s_overlays.replacedGraphics);
         return;
     }
 }
@@ -76,7 +102,7 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
     if (file.GetType("mesh") != LuaType::Table)
         return;
     const auto scope = file.Enter("mesh");
-    store(s_overlays.graphics3D, name, UIGraphic::create(UIGraphic::Kind::Mesh3D, file));
+    store(s_overlays.graphics3D, name, UIGraphic::create(UIGraphic::Kind::Mesh3D, file), s_overlays.replacedGraphics);
 }
 
 void ATI_LoadTemplates(Name path) {
@@ -87,7 +113,7 @@ void ATI_LoadTemplates(Name path) {
     if (!file.LoadFile(path))
         ScriptTrace("Can't load ATI templates from '%s'", path);
     readTables(file, "VORN_ATITemplates", [&](const std::string& name) {
-        s_overlays.templates[name] = std::make_unique<ATITemplate>(file, name);
+        store(s_overlays.templates, name, std::make_unique<ATITemplate>(file, name), s_overlays.replacedTemplates);
     });
     readTables(file, "VORN_UIGraphic2D", [&](const std::string& name) { read2DGraphic(file, name); });
     readTables(file, "VORN_UIGraphic3D", [&](const std::string& name) { read3DGraphic(file, name); });
@@ -95,7 +121,7 @@ void ATI_LoadTemplates(Name path) {
 
 void ATI_CreateParameters(int count) {
     s_overlays.parameters.assign(static_cast<std::size_t>(std::max(count, 0)), {});
-    s_overlays.replaced.clear();
+    dropWhatIsNoLongerNeeded();
 }
 
 /// Null for a number beyond the list, which is ignored.
@@ -119,8 +145,7 @@ void ATI_AddString(unsigned index, Name text) {
 }
 
 template <ATIParamType Type>
-void setGraphic(unsigned index, Name name,
-                const std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>>& graphics, const char* dimension) {
+void setGraphic(unsigned index, Name name, const Named<UIGraphic>& graphics, const char* dimension) {
     const auto found = graphics.find(std::string_view(name));
     if (found == graphics.end())
         ScriptTrace("%s graphic parameter '%s' not found", dimension, name);
@@ -144,6 +169,9 @@ void ATI_Display2D(Name name, const vector4& rectangle, unsigned flags) {
     }
     DebugRender::SetAutoClear(kChannel, false);
     found->second->display(kChannel, rectangle, s_overlays.parameters, flags);
+    noteShown(s_overlays.shownTemplates, found->second.get());
+    for (const ATIParameter& parameter : s_overlays.parameters)
+        noteShown(s_overlays.shownGraphics, parameter.graphic);
 }
 
 void ATI_Display3D(Name, const vector3&, const vector3&, float, unsigned) {}
@@ -151,17 +179,21 @@ void ATI_Display3D(Name, const vector3&, const vector3&, float, unsigned) {}
 void ATI_Clear() {
     DebugRender::Clear(kChannel);
     DebugRender::SetAutoClear(kChannel, false);
+    s_overlays.shownTemplates.clear();
+    s_overlays.shownGraphics.clear();
+    dropWhatIsNoLongerNeeded();
 }
 
 }  // namespace
 
 void clearScriptOverlays() {
+    ATI_Clear();
     s_overlays.parameters.clear();
-    s_overlays.replaced.clear();
+    s_overlays.replacedTemplates.clear();
+    s_overlays.replacedGraphics.clear();
     s_overlays.templates.clear();
     s_overlays.graphics2D.clear();
     s_overlays.graphics3D.clear();
-    ATI_Clear();
 }
 
 const std::vector<ATIParameter>& getScriptOverlayParameters() {
