@@ -56,6 +56,25 @@ protected:
             runAppUntil([] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
     }
 
+    /// Loads a save of the campaign's folder into the run, with the campaign that saved it closed.
+    void endAndLoad(const std::string& file) {
+        std::string path = "campaign:" + file;
+        ASSERT_TRUE(FilePath::ConvertFromAlias(path, StreamMode::Read));
+        game.match().end();
+        campaign().endCampaign();
+        game.match().load(path);
+    }
+
+    /// Saves the first mission, which has been lost, and loads it: it is back at the menu of a lost mission, and not
+    /// marked complete.
+    void saveAndLoadLost(const std::string& file) {
+        ASSERT_TRUE(campaign().SaveGame(file));
+        ASSERT_NO_FATAL_FAILURE(endAndLoad(file));
+        EXPECT_TRUE(runAppUntil([] { return GameObj::exists() && GameObj::i()->isInGameOverMenu(); }));
+        EXPECT_EQ(campaign().getCurrentMission(), 1);
+        EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
+    }
+
     int count(int player, std::string_view type) {
         int found = 0;
         for (const SquadronList* list :
@@ -166,17 +185,8 @@ TEST_F(LongWatch, ALostMissionSavedFromItsMenuLoadsLost) {
     ASSERT_NO_FATAL_FAILURE(begin());
     destroy({"Flagship"});
     ASSERT_TRUE(runAppUntil([] { return GameObj::i()->isInGameOverMenu(); }));
-    ASSERT_TRUE(campaign().SaveGame("lost.sav"));
-    std::string path = "campaign:lost.sav";
-    FilePath::ConvertFromAlias(path, StreamMode::Read);
-    game.match().end();
-    campaign().endCampaign();
-    game.match().load(path);
-
-    EXPECT_TRUE(runAppUntil([] { return GameObj::exists() && GameObj::i()->isInGameOverMenu(); }));
-    EXPECT_EQ(campaign().getCurrentMission(), 1);
+    ASSERT_NO_FATAL_FAILURE(saveAndLoadLost("lost.sav"));
     EXPECT_EQ(ObjectiveList::instance()->findObjective(1)->getState(), ObjectiveState::Failed);
-    EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
 }
 
 // A mission's script decides its end by the objectives, and the loss of the flagship leaves the rest of the fleet
@@ -192,16 +202,7 @@ TEST_F(LongWatch, AMissionLostWithTheFleetAliveAndSavedAsItEndsLoadsLost) {
             game.match().app().step();
         ASSERT_TRUE(GameObj::exists() && !GameObj::i()->isInGameOverMenu());
         ASSERT_TRUE(game.player(0).isAlive());
-        ASSERT_TRUE(campaign().SaveGame("ending.sav"));
-        std::string path = "campaign:ending.sav";
-        FilePath::ConvertFromAlias(path, StreamMode::Read);
-        game.match().end();
-        campaign().endCampaign();
-        game.match().load(path);
-
-        EXPECT_TRUE(runAppUntil([] { return GameObj::exists() && GameObj::i()->isInGameOverMenu(); }));
-        EXPECT_EQ(campaign().getCurrentMission(), 1);
-        EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
+        ASSERT_NO_FATAL_FAILURE(saveAndLoadLost("ending.sav"));
         game.match().end();
         campaign().endCampaign();
     }
