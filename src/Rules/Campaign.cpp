@@ -94,6 +94,14 @@ bool playNIS(const std::string& name) {
     return loadNIS(name) && g_cinematics.play && g_cinematics.play(name);
 }
 
+std::vector<std::string> piecesOf(std::string_view path) {
+    return splitText(path, ":/\\");
+}
+
+bool samePath(std::string_view a, std::string_view b) {
+    return std::ranges::equal(piecesOf(a), piecesOf(b), strEqualNoCase);
+}
+
 Campaign::MoviePlayer& moviePlayer() {
     static Campaign::MoviePlayer s_player;
     return s_player;
@@ -188,7 +196,7 @@ void Campaign::endCampaign() {
     if (!m_campaignName.empty())
         FilePath::RemoveAlias(kAlias, kAliasLabel);
     m_lua = std::make_unique<Scriptory>(std::string_view{}, Scriptory::kDataBudget);
-    m_currentMission = m_missionCount = 0;
+    m_currentMission = m_missionCount = m_dataMission = 0;
     m_missionData = {};
     m_campaignName.clear();
 }
@@ -308,10 +316,6 @@ void Campaign::start(CampaignStarter& application) {
 /// mission's folder and is named after its level, tells both. The profile's progress is left as it is.
 void Campaign::openFromSettings() {
     const std::string script = GameSettings::i()->getScriptFile();
-    const auto piecesOf = [](std::string_view path) { return splitText(path, ":/\\"); };
-    const auto samePath = [&](std::string_view a, std::string_view b) {
-        return std::ranges::equal(piecesOf(a), piecesOf(b), strEqualNoCase);
-    };
     const std::vector<std::string> folder = piecesOf(kCampaignsFolder);
     const std::vector<std::string> pieces = piecesOf(script);
     const std::size_t nameAt = folder.size();
@@ -321,17 +325,22 @@ void Campaign::openFromSettings() {
     m_campaignName = toLower(pieces[nameAt]);
     loadCampaignFile();
     mountStateFolder();
-    for (int number = kFirstMission; number <= m_missionCount; ++number) {
-        const MissionData mission = loadMissionData(number);
-        const std::string level = mission.level.substr(0, mission.level.find('.'));
-        if (!level.empty() &&
-            samePath(kCampaignsFolder + m_campaignName + '\\' + mission.directory + '\\' + level + ".lua", script)) {
+    for (int number = kFirstMission; number <= m_missionCount; ++number)
+        if (isScriptOfMission(script, number)) {
             m_currentMission = number;
             return;
         }
-    }
     dbFatalf("Campaign: The campaign '%s' has no mission with the script '%s'.", m_campaignName.c_str(),
              script.c_str());
+}
+
+bool Campaign::isScriptOfMission(std::string_view script, int number) const {
+    if (number < kFirstMission || number > m_missionCount)
+        return false;
+    const MissionData mission = loadMissionData(number);
+    const std::string level = mission.level.substr(0, mission.level.find('.'));
+    return !level.empty() &&
+           samePath(kCampaignsFolder + m_campaignName + '\\' + mission.directory + '\\' + level + ".lua", script);
 }
 
 bool Campaign::setUpGame() {
@@ -407,8 +416,7 @@ bool Campaign::missionComplete(bool success) {
 }
 
 bool Campaign::hasMovedPastLevelPlayed() const {
-    const LevelDescription* level = GameSettings::i()->getLevelData();
-    return level && !strEqualNoCase(m_missionData.level, level->name + ".level");
+    return m_currentMission > m_dataMission;
 }
 
 // Saving
@@ -442,6 +450,12 @@ bool Campaign::loadModule(SaveGameData& data) {
 void Campaign::postLoad() {
     saveCheck(FilePath::IsPlainFileName(m_campaignName), "campaign name");
     loadCampaignFile();
-    saveCheck(m_currentMission >= 0 && m_currentMission <= m_missionCount, "mission number");
-    reloadMissionData();
+    // A game saved once its mission was won, and before the next one began, is still that mission's game, whose
+    // folder holds its level and scripts; the campaign has moved on to the next mission, or past the last.
+    const std::string script = GameSettings::i()->getScriptFile();
+    const bool movedOn =
+        !isScriptOfMission(script, m_currentMission) && isScriptOfMission(script, m_currentMission - 1);
+    saveCheck(m_currentMission >= 0 && (m_currentMission <= m_missionCount || movedOn), "mission number");
+    m_dataMission = movedOn ? m_currentMission - 1 : m_currentMission;
+    m_missionData = loadMissionData(m_dataMission);
 }

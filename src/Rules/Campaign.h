@@ -119,7 +119,9 @@ private:
     void mountStateFolder() const;
     void openFromSettings();
     void loadCampaignFile();
-    void reloadMissionData() { m_missionData = loadMissionData(m_currentMission); }
+    void reloadMissionData() { m_missionData = loadMissionData(m_dataMission = m_currentMission); }
+    /// False for a number that names no mission.
+    bool isScriptOfMission(std::string_view script, int number) const;
     template <class... Args>
     void callMissionFunction(const char* name, const Args&... arguments);
     void saveProgress() const;
@@ -130,5 +132,6 @@ private:
     std::int32_t m_currentMission = 0;
     std::int32_t m_missionCount = 0;
     MissionData m_missionData;
+    std::int32_t m_dataMission = 0;  // whose data m_missionData holds: the mission played, until the next is set up
     std::string m_campaignName;
 };

@@ -2,6 +2,7 @@
 
 #include "App/AppObj.h"
 #include "App/CampaignMan.h"
+#include "App/FrontEndReason.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
@@ -14,6 +15,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Util/Text.h"
@@ -21,6 +23,21 @@
 #include <algorithm>
 
 namespace {
+
+/// Runs at the end of every frame, after the game's turn, where a key that a player presses takes effect.
+class EachFrame final : public Task {
+public:
+    explicit EachFrame(std::function<void()> work) : m_work(std::move(work)) {
+        start("EachFrame", 0.0f, TaskList::OncePerFrame);
+    }
+    int execute(float) override {
+        m_work();
+        return kContinue;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 
 class LongWatch : public testing::Test {
 protected:
@@ -204,6 +221,51 @@ TEST_F(LongWatch, AMissionLostWithTheFleetAliveAndSavedAsItEndsLoadsLost) {
         ASSERT_TRUE(game.player(0).isAlive());
         ASSERT_NO_FATAL_FAILURE(saveAndLoadLost("ending.sav"));
         game.match().end();
+        campaign().endCampaign();
+    }
+}
+
+// A win moves the campaign on at once, while the mission's game is still left on the screen for a turn or two: a
+// quick save then holds the mission's game with the campaign past it. It loads won, ends as the mission did, and the
+// campaign goes on with the next mission, even when the profile has gone back since, or ends after the last.
+TEST_F(LongWatch, AMissionSavedAsItsWinMovesTheCampaignOnLoadsWon) {
+    struct Case {
+        int mission;
+        int turnsAfterWin;  // 1: in the turn in which the game is left
+    };
+    for (const Case saved : {Case{1, 0}, Case{1, 1}, Case{2, 0}, Case{2, 1}}) {
+        SCOPED_TRACE(testing::Message() << "mission " << saved.mission << ", " << saved.turnsAfterWin << " turns on");
+        ASSERT_NO_FATAL_FAILURE(begin());
+        if (saved.mission == 2)
+            ASSERT_NO_FATAL_FAILURE(winFirstMission());
+        int turns = -1;
+        bool written = false;
+        EachFrame quickSave([&] {
+            if (GameObj::exists() && campaign().getCurrentMission() > saved.mission && ++turns == saved.turnsAfterWin)
+                written = campaign().SaveGame("won.sav");
+        });
+        if (saved.mission == 1)
+            destroy({"Spotter", "Raider1", "Raider2"});
+        else
+            destroy({"Carrier"});
+        ASSERT_TRUE(runAppUntil([&] { return written; }));
+        quickSave.stop();
+        campaign().setMission(1);  // as when the first mission is chosen again from the menu
+        ASSERT_NO_FATAL_FAILURE(endAndLoad("won.sav"));
+
+        ASSERT_TRUE(runAppUntil([] { return !GameObj::exists(); }));
+        EXPECT_EQ(game.match().app().getFrontEndReason().reason, FrontEndReason::Kind::GameOver);
+        EXPECT_TRUE(game.match().app().getFrontEndReason().won);
+        EXPECT_TRUE(profile().isMissionComplete("longwatch", saved.mission));
+        if (saved.mission == 1) {
+            EXPECT_TRUE(runAppUntil(
+                [] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
+            EXPECT_EQ(count(0, "Kor_Mothership"), 1) << "the fleet that won the first mission";
+        } else {
+            EXPECT_FALSE(runAppUntil([] { return GameObj::exists(); }));
+        }
+        game.match().end();
+        campaign().setMission(1);  // where the next case begins
         campaign().endCampaign();
     }
 }

@@ -300,23 +300,28 @@ void GameObj::handleDecision() {
 }
 
 void GameObj::resumeSavedEnd(State saved) {
-    if (saved == State::Playing || saved >= State::Ended)
+    const bool campaign = rubric() == GameRubric::Campaign;
+    // A win that the campaign was told of has moved it on to a later mission; a save can catch that even in the turn
+    // in which the game is left.
+    const bool campaignMovedOn = campaign && saved != State::Playing && Campaign::instance()->hasMovedPastLevelPlayed();
+    if (saved == State::Playing || (saved >= State::Ended && !campaignMovedOn))
         return;
     // The save keeps the state of the game's end but not its result, so the result is worked out again. Outside
     // campaigns it is as the rules of the last fleet standing give it. A mission's script decides by its objectives,
-    // whatever is left of the fleet: a win that the campaign was told of has moved it on to a later mission, and a
-    // mission saved before the campaign heard of its end counts as lost, so that no loss is ever marked complete.
-    const bool campaign = rubric() == GameRubric::Campaign;
+    // whatever is left of the fleet: a mission saved before the campaign heard of its end counts as lost, so that no
+    // loss is ever marked complete.
     const Player* local = humanPlayer();
     m_decided = m_decidedInStep = m_localDefeatHandled = true;
     if (campaign)
-        m_won =
-            saved != State::Decided && saved != State::GameOverMenu && Campaign::instance()->hasMovedPastLevelPlayed();
+        m_won = saved != State::Decided && saved != State::GameOverMenu && campaignMovedOn;
     else
         m_won = local && local->isAlive();
     FrontEndReason& result = AppObj::i()->getFrontEndReason();
     result.reason = FrontEndReason::Kind::GameOver;
     result.won = m_won;
+    // The profile goes on from the mission that the save has reached, even if another was chosen since.
+    if (campaign && m_won)
+        Campaign::instance()->setMission(Campaign::instance()->getCurrentMission());
     // A campaign that has been told of the mission's end is not told again, lest a mission be won twice; it is left
     // as its end asked. A skirmish shows its result again.
     if (saved == State::Decided || !campaign)
