@@ -35,6 +35,7 @@ constexpr const char* kTransitions[] = {"Nothing", "NISDirect", "HyperspaceIn", 
                                         "FadeIn",  "FadeOut",   "ZoomIn",       "ZoomOut"};
 
 std::unique_ptr<Campaign> g_campaign;
+std::unique_ptr<Campaign> g_replaced;  // by a load that may still be refused
 Campaign::Cinematics g_cinematics;
 
 ProfileProgress& profile() {
@@ -166,6 +167,7 @@ bool Campaign::destroy() {
     if (g_campaign)
         g_campaign->endCampaign();
     g_campaign.reset();
+    g_replaced.reset();
     return true;
 }
 
@@ -193,8 +195,7 @@ void Campaign::beginCampaign(std::string_view name) {
 }
 
 void Campaign::endCampaign() {
-    if (!m_campaignName.empty())
-        FilePath::RemoveAlias(kAlias, kAliasLabel);
+    unmountStateFolder();
     m_lua = std::make_unique<Scriptory>(std::string_view{}, Scriptory::kDataBudget);
     m_currentMission = m_missionCount = m_dataMission = 0;
     m_missionData = {};
@@ -202,10 +203,17 @@ void Campaign::endCampaign() {
 }
 
 void Campaign::mountStateFolder() const {
+    if (m_campaignName.empty())
+        return;
     const std::string folder = "player:Campaign\\" + m_campaignName;
     FilePath::MakeFolder(folder);
     if (auto source = FilePathHD::Create(folder, StreamMode::ReadWrite))
         FilePath::AddAlias(kAlias, kAliasLabel, kAliasPriority, std::move(source));
+}
+
+void Campaign::unmountStateFolder() const {
+    if (!m_campaignName.empty())
+        FilePath::RemoveAlias(kAlias, kAliasLabel);
 }
 
 void Campaign::loadCampaignFile() {
@@ -437,14 +445,26 @@ bool Campaign::saveModule(SaveGameData& data, SaveMode mode) {
 }
 
 bool Campaign::loadModule(SaveGameData& data) {
-    auto loaded = std::make_unique<Campaign>();  // a refused file leaves the open campaign as it is
+    auto loaded = std::make_unique<Campaign>();  // a file refused here leaves the open campaign as it is
     if (!loaded->load(data))
         return false;
     loaded->postLoad();
-    destroy();
-    g_campaign = std::move(loaded);
+    g_replaced = std::exchange(g_campaign, std::move(loaded));
+    if (g_replaced)
+        g_replaced->unmountStateFolder();
     g_campaign->mountStateFolder();
     return true;
+}
+
+void Campaign::endLoad(bool loaded) {
+    if (!g_replaced)
+        return;
+    if (!loaded) {
+        g_campaign->unmountStateFolder();
+        std::swap(g_campaign, g_replaced);
+        g_campaign->mountStateFolder();
+    }
+    g_replaced.reset();
 }
 
 void Campaign::postLoad() {

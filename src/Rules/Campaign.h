@@ -46,9 +46,11 @@ public:
     /// Null while the application is not running.
     static Campaign* instance();
 
-    // The game module's hooks, in a campaign game.
+    // The game module's hooks, in a campaign game. The load puts the saved campaign in the place of the open one,
+    // which is kept until the whole load is over: if the load is refused further on, it is open again.
     static bool saveModule(SaveGameData& data, SaveMode mode);
     static bool loadModule(SaveGameData& data);
+    static void endLoad(bool loaded);
 
     /// The functions and numbers of a campaign file's state.
     static LuaLibrary makeScriptFunctions();
@@ -117,6 +119,7 @@ private:
     static constexpr int kFirstMission = 1;
 
     void mountStateFolder() const;
+    void unmountStateFolder() const;
     void openFromSettings();
     void loadCampaignFile();
     void reloadMissionData() { m_missionData = loadMissionData(m_dataMission = m_currentMission); }

@@ -6,6 +6,7 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
+#include "App/Stats/StatLogging.h"
 #include "NIS/NISManager.h"
 #include "Orvask/FilePath.h"
 #include "Rules/ObjectiveList.h"
@@ -15,9 +16,13 @@
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/Task.h"
+#include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/ResealedSave.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -292,6 +297,42 @@ TEST_F(LongWatch, AQuickSaveBringsBackTheCampaignAndItsObjectives) {
     EXPECT_EQ(ObjectiveList::instance()->add(u"Third", ObjectiveKind::Primary).getId(), 3);
     ASSERT_NO_FATAL_FAILURE(winFirstMission());
     EXPECT_EQ(count(0, "Kor_Fighter"), 2);
+}
+
+// The file is refused after its campaign, the scripts' timers and the statistics have been read from it: the menus
+// after it see the game that went before, and neither the campaign nor the settings that the file holds.
+TEST_F(LongWatch, ARefusedLoadLeavesTheCampaignSettingsTimersAndStatisticsAsTheyWere) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    ASSERT_TRUE(game.runUntil([] { return !NISManager::instance()->isActive(); }, 30s));
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    const std::vector<std::uint8_t> whole(data.stream().bytes().begin(), data.stream().bytes().end());
+    const std::string lastRead = "Viewer:";
+    const auto cut = std::ranges::find_end(whole, lastRead).end();
+    ASSERT_NE(cut, whole.end());
+    game.match().end();
+    campaign().endCampaign();
+
+    game.match().start("duel");
+    const std::uint32_t timer = TimerMap::instance()->startTimer(600.0f);
+    ASSERT_TRUE(game.run(2s));
+    GameObj::i()->setGameOverResult(true);
+    game.match().end();
+    const GameSettings settings = *GameSettings::i();
+    const GameStats stats = StatLogging::i()->getStats();
+
+    game.expectReport("refused.sav");
+    EXPECT_THROW(
+        game.match().load(game.files.write("refused.sav", resealed({whole.begin(), cut}, SaveEncoding::Binary))),
+        Match::Error);
+    EXPECT_EQ(campaign().getName(), "");
+    EXPECT_EQ(GameSettings::i()->getGameRubric(), settings.getGameRubric());
+    EXPECT_EQ(GameSettings::i()->getLevel(), settings.getLevel());
+    EXPECT_EQ(GameSettings::i()->getScriptFile(), settings.getScriptFile());
+    EXPECT_GT(TimerMap::instance()->getRemaining(timer), 0.0f);
+    EXPECT_EQ(StatLogging::i()->getStats().levelName, stats.levelName);
+    EXPECT_EQ(StatLogging::i()->getStats().state, GameStats::State::Over);
+    EXPECT_EQ(StatLogging::i()->getStats().totalTime, stats.totalTime);
 }
 
 TEST_F(LongWatch, TheBalanceDumpListsWhatIsLeftAndWhatWasResearched) {

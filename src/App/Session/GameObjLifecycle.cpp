@@ -9,6 +9,7 @@
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameModules.h"
 #include "App/Session/StartingFleets.h"
+#include "App/Stats/StatLogging.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
@@ -38,6 +39,7 @@
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Setup/GameSettings.h"
+#include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 
 #include <chrono>
@@ -78,6 +80,35 @@ public:
 
 private:
     bool m_running = false;
+};
+
+/// What outlives a game, and a load replaces with the saved game's before it may still refuse the file: the open
+/// campaign, the scripts' timers and the statistics of the last game. A refused load puts them back as they were.
+class KeptUnlessLoaded {
+public:
+    KeptUnlessLoaded() {
+        if (TimerMap* timers = TimerMap::instance())
+            m_timers.emplace(*timers);
+        if (StatLogging* logging = StatLogging::i())
+            m_stats = logging->getStats();
+    }
+    KeptUnlessLoaded(const KeptUnlessLoaded&) = delete;
+    ~KeptUnlessLoaded() {
+        Campaign::endLoad(m_loaded);
+        if (m_loaded)
+            return;
+        if (TimerMap* timers = TimerMap::instance(); timers && m_timers)
+            *timers = *m_timers;
+        if (StatLogging* logging = StatLogging::i(); logging && m_stats)
+            logging->getStats() = *m_stats;
+    }
+
+    void keepLoaded() { m_loaded = true; }
+
+private:
+    std::optional<TimerMap> m_timers;
+    std::optional<GameStats> m_stats;
+    bool m_loaded = false;
 };
 
 /// Settings may come from a file or a peer, and name what this machine does not have.
@@ -195,6 +226,7 @@ bool GameObj::start() {
 }
 
 std::optional<std::string> GameObj::loadFromSave(SaveGameData& data) {
+    KeptUnlessLoaded kept;  // put back once the game that a refusal takes down is gone
     StartGuard guard;
     if (ModuleList::Error error = checkSettings())
         return error;
@@ -209,6 +241,7 @@ std::optional<std::string> GameObj::loadFromSave(SaveGameData& data) {
     g_game->startTasks();
     g_game->resumeSavedEnd(saved);
     useLargePagesForTheWorld();
+    kept.keepLoaded();
     guard.keepGame();
     return std::nullopt;
 }

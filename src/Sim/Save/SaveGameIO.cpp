@@ -33,11 +33,16 @@ void requireRoomFor(std::string path) {
 void loadFrom(SaveGameData& data) {
     auto settings = std::make_unique<GameSettings>();
     data.restoreObject(*settings);
-    GameSettings::restore(std::move(settings));
-    if (!g_session.load)
-        throw SaveError("No game can be started here.");
-    if (const auto error = g_session.load(data))
-        throw SaveError(*error);
+    std::unique_ptr<GameSettings> replaced = GameSettings::restore(std::move(settings));
+    try {
+        if (!g_session.load)
+            throw SaveError("No game can be started here.");
+        if (const auto error = g_session.load(data))
+            throw SaveError(*error);
+    } catch (...) {
+        GameSettings::reinstate(std::move(replaced));  // a refused file changes nothing
+        throw;
+    }
     raiseGameEvent(GameEvent_GameRestored{nullptr});
 }
 

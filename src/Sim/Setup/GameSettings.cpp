@@ -40,9 +40,16 @@ bool GameSettings::shutdown() {
     return true;
 }
 
-void GameSettings::restore(std::unique_ptr<GameSettings> settings) {
-    g_settings = std::move(settings);
+std::unique_ptr<GameSettings> GameSettings::restore(std::unique_ptr<GameSettings> settings) {
+    std::unique_ptr<GameSettings> replaced = std::exchange(g_settings, std::move(settings));
     g_settings->postLoad();
+    return replaced;
+}
+
+void GameSettings::reinstate(std::unique_ptr<GameSettings> settings) {
+    g_settings = std::move(settings);
+    if (g_settings && g_settings->m_gameRules.isValid())
+        GameOptions::selectRules(g_settings->m_gameRules);
 }
 
 void GameSettings::setPlaybackViewer(PlaybackViewer viewer) {

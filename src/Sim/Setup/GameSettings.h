@@ -30,8 +30,11 @@ public:
     static GameSettings* i();
     static bool exists() { return i() != nullptr; }
     static bool shutdown();
-    /// Puts the settings of a saved game or a recording in the place of the current ones, and fixes them up.
-    static void restore(std::unique_ptr<GameSettings> settings);
+    /// Puts the settings of a saved game or a recording in the place of the current ones, and fixes them up. Returns
+    /// the settings that they replace.
+    static std::unique_ptr<GameSettings> restore(std::unique_ptr<GameSettings> settings);
+    /// Puts back the settings that restore() replaced, with the options of their rules, once their file is refused.
+    static void reinstate(std::unique_ptr<GameSettings> settings);
     /// While a recording plays back, the player whose eyes it looks through; nothing otherwise.
     using PlaybackViewer = std::optional<int> (*)();
     /// The recorder's, which registers it when it is made; null forgets it.
