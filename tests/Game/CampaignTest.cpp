@@ -275,6 +275,36 @@ TEST_F(LongWatch, AMissionSavedAsItsWinMovesTheCampaignOnLoadsWon) {
     }
 }
 
+// Recorded from that load, the game plays back from the saved step, in the same state, and ends won as it did.
+TEST_F(LongWatch, AMissionLoadedAsItsWinMovedTheCampaignOnReplaysItsEnd) {
+    game.setup.record = true;
+    ASSERT_NO_FATAL_FAILURE(begin());
+    bool written = false;
+    EachFrame quickSave([&] {
+        if (GameObj::exists() && campaign().getCurrentMission() == 2 && !written)
+            written = campaign().SaveGame("won.sav");
+    });
+    destroy({"Spotter", "Raider1", "Raider2"});
+    ASSERT_TRUE(runAppUntil([&] { return written; }));
+    quickSave.stop();
+    ASSERT_NO_FATAL_FAILURE(endAndLoad("won.sav"));
+    const int frame = game.frame();
+    const std::uint32_t state = TestGame::checksum();
+    ASSERT_TRUE(runAppUntil([] { return !GameObj::exists(); }));
+    game.match().saveRecording(game.files / "won.rec");
+    game.match().end();
+    campaign().endCampaign();
+
+    game.launch();
+    game.match().replay(game.files / "won.rec");
+    EXPECT_EQ(game.frame(), frame);
+    EXPECT_EQ(TestGame::checksum(), state);
+    EXPECT_EQ(campaign().getMissionData().directory, "m01_picket");
+    ASSERT_TRUE(runAppUntil([] { return !GameObj::exists(); }));
+    EXPECT_EQ(game.match().app().getFrontEndReason().reason, FrontEndReason::Kind::GameOver);
+    EXPECT_TRUE(game.match().app().getFrontEndReason().won);
+}
+
 TEST_F(LongWatch, AQuickSaveBringsBackTheCampaignAndItsObjectives) {
     ASSERT_NO_FATAL_FAILURE(begin());
     // No game is saved while the opening cinematic plays.

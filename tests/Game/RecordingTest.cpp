@@ -1,7 +1,14 @@
+#include "App/AppObj.h"
+#include "App/FrontEndReason.h"
+#include "App/Session/GameObj.h"
+#include "App/Stats/StatLogging.h"
 #include "Net/Orders/OrderBuilders.h"
+#include "Rules/Players/Player.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
 #include "Support/Game/TestGame.h"
+#include "Util/Text.h"
+#include "Util/WideText.h"
 
 #include <gmock/gmock.h>
 
@@ -83,6 +90,49 @@ TEST(Recording, AGameLoadedMidwayReplaysFromTheLoadToTheSameChecksums) {
     while (game.step())
         replayed.push_back(game.match().getSyncValue());
     EXPECT_EQ(replayed, played);
+}
+
+// A game saved once it was decided ends as soon as it is loaded. Recorded from that load, it plays back from the saved
+// step to the same end: the same state, the same result and the same statistics for the screen after it.
+TEST(Recording, AGameLoadedDecidedReplaysToTheSameEndAndStatistics) {
+    TestGame game;
+    game.setup.record = true;
+    game.setup.syncLevel = 3;
+    game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
+                  addSquadron("prey", "Drk_Collector", {500, 0, 2000}, 1, {0, 0, 0}, 0, 0))");
+    game.step(30);
+    attack(game);
+    game.step(30);
+    game.player(1).killPlayer();
+    GameObj::i()->declareGameOver();
+    ASSERT_FALSE(game.step());
+    game.save("decided");
+
+    // The state as it begins, and what the front end has once the game is over.
+    const auto toItsEnd = [&] {
+        std::string end = strFormat("frame %d, state %08x", game.frame(), TestGame::checksum());
+        EXPECT_TRUE(game.match().isOver());
+        game.match().headless().runFrames(2);
+        EXPECT_FALSE(GameObj::exists());
+        const FrontEndReason& result = game.match().app().getFrontEndReason();
+        end += strFormat(", reason %d, won %d", int(result.reason), int(result.won));
+        const GameStats& stats = StatLogging::i()->getStats();  // what the statistics screen shows
+        end +=
+            ", " + wideToMultibyte(stats.levelName) + strFormat(" %d s, state %d", stats.totalTime, int(stats.state));
+        for (const PlayerStats& player : StatLogging::i()->getStats().players)
+            end += strFormat(", player %d %d built %d kills %d losses %d", player.playerIndex, int(player.state),
+                             player.shipsBuilt, player.kills, player.losses);
+        return end;
+    };
+    game.load("decided");
+    const std::string loaded = toItsEnd();
+    EXPECT_THAT(loaded, testing::HasSubstr("won 1"));
+    EXPECT_THAT(loaded, testing::HasSubstr("player 1 " + std::to_string(int(PlayerStats::State::Killed))));
+    game.match().saveRecording(game.files / "game.rec");
+
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    EXPECT_EQ(toItsEnd(), loaded);
 }
 
 // A recording whose saved game is damaged is refused, and leaves nothing behind: the game started next is the one asked
