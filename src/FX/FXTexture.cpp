@@ -36,8 +36,6 @@ FXTexture::FXTexture(const std::string& name, int blending, TextureWrap wrap) : 
         m_animation = TextureAnim::loadAnimation(name);
     else
         m_texture.reset(TextureRegistry::i()->find(name));
-    if (m_animation && m_animation->getNumTextures() == 0)
-        m_animation.reset();
     // Many effects share a texture, and each type loads it again after its resources were let go: tell of it once.
     static std::set<std::string, LessNoCase> s_missing;
     if (!m_animation && !m_texture && s_missing.insert(name).second)

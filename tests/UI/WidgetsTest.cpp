@@ -1,3 +1,4 @@
+#include "Debug/Debug.h"
 #include "Support/Game/TestApp.h"
 #include "UI/Widgets/ElementText.h"
 #include "UI/Widgets/Graphic.h"
@@ -55,6 +56,21 @@ TEST_F(GraphicRegistry, DropsWhatOnlyItHoldsAndAnimatesASharedGraphicOncePerUpda
     shared.reset();
     alsoShown.reset();
     UI::GraphicRegistry::shutdown();
+}
+
+TEST(Graphic, AnAnimationWithNoFrameToShowStopsTheGameAsItLoadsAndNamesTheFile) {
+    TestApp game;
+    game.writeData("ui/gone.anim", R"(fps = 4 texture = {"ui/nothere.tga"})");
+    game.writeData("ui/bare.anim", "fps = 4");
+    ASSERT_TRUE(game.start()) << game.error();
+    for (const std::string name : {"data:ui/gone.anim", "data:ui/bare.anim"}) {
+        try {
+            UI::Graphic graphic{std::string_view(name)};
+            ADD_FAILURE() << name << " loaded";
+        } catch (const FatalError& error) {
+            EXPECT_NE(std::string_view(error.what()).find(name), std::string_view::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(ElementText, TheSameTextKeepsItsLayoutAndAnyChangeMarksItForANewOne) {

@@ -32,6 +32,9 @@ std::unique_ptr<TextureAnim> TextureAnim::loadAnimation(const std::string& path)
         animation->setLayout(layout[0], layout[1]);
     if (!animation->loadFlipTextures(script, path))
         animation->loadLayoutTextures(script, path);
+    // With no frame to show it would stop the game at its first draw, where nobody can tell which file it was.
+    if (animation->m_frames.empty())
+        return nullptr;
     return animation;
 }
 

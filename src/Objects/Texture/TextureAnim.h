@@ -11,7 +11,8 @@ class Scriptory;
 class TextureAnim {
 public:
     /// A script with "fps", "startFrame", "loopCount", "layout" = {rows, columns}, and either "texture" = {names} or
-    /// "textureLayout" = {{name, row, column}, ...}. Null when it does not load; a missing texture is fatal.
+    /// "textureLayout" = {{name, row, column}, ...}. A missing texture is left out with a warning; null when the file
+    /// does not load or no frame is left.
     static std::unique_ptr<TextureAnim> loadAnimation(const std::string& path);
 
     /// Row 0 is the top one.

@@ -192,6 +192,16 @@ TEST_F(Textures, AnimationsLoopThenHoldAndCopiesKeepTheirFrames) {
     ASSERT_TRUE(gap.Load("data:gap.anim"));
     EXPECT_EQ(gap.GetTextureAnim()->getNumTextures(), 1u);
     EXPECT_TRUE(reports.contains("Missing texture (gone.tga) referenced in animated texture (data:gap.anim)"));
+
+    // With no frame left there is nothing to draw: the file is refused, and the proxy keeps what it showed.
+    files.write("data/gone.anim", R"(texture = {"gone.tga", "lost.tga"})");
+    files.write("data/gonecells.anim", R"(layout = {2, 2} textureLayout = {{"gone.tga", 0, 0}})");
+    files.write("data/bare.anim", "fps = 4 loopCount = 1");
+    for (const char* name : {"data:gone.anim", "data:gonecells.anim", "data:bare.anim"}) {
+        EXPECT_FALSE(gap.Load(name)) << name;
+        EXPECT_EQ(gap.GetTextureAnim()->getNumTextures(), 1u) << name;
+        EXPECT_EQ(gap.GetTexture(), registry.find("sheet.tga", false, false)) << name;
+    }
 }
 
 TEST_F(Textures, AProxyTakesTheLargestResolutionThatFits) {
