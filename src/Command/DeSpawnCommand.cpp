@@ -9,7 +9,7 @@ const SaveTable DeSpawnCommand::s_fields{
     "DeSpawnCommand",
     HyperSpaceBaseCommand::s_fields,
     {
-        saveField<&DeSpawnCommand::m_State>("m_State", Deterministic),
+        saveField<&DeSpawnCommand::m_State, State::Done>("m_State", Deterministic),
         saveField<&DeSpawnCommand::m_destination>("m_destination", Deterministic),
         saveField<&DeSpawnCommand::m_useHyperspaceEffects>("m_useHyperspaceEffects", Deterministic),
         saveField<&DeSpawnCommand::m_forward>("m_forward", Deterministic),

@@ -163,18 +163,21 @@ TEST_F(Repairing, TheWorstOffIsMendedFirstEvenUnderWay) {
 
 // A state past the last, or in the gap between two, would leave the command doing nothing, so a file that holds one is
 // refused.
-TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestThatNamesNoneIsRefused) {
-    // The state is found past a member that only its command saves.
+TEST_F(Repairing, ASaveThatHoldsAStateOfACommandThatNamesNoneIsRefused) {
+    // The state is found next to a member that only its command saves: past it, or else just before it.
     struct Fault {
-        std::string_view before;
+        std::string_view neighbour;
         std::string_view member;
         std::int32_t state;
+        bool statePrecedes = false;
     };
     const Fault faults[] = {
         {"m_currentTarget:", "m_State:", 4},
         {"m_timeForAvoidanceToWork:", "m_movementState:", 4},
         {"m_resourceTarget:", "m_resourcingState:", 9},
         {"m_resourceTarget:", "m_resourcingState:", 3},  // between two states, naming none
+        {"m_offsetInWorldSpace:", "m_State:", 2, true},
+        {"m_useHyperspaceEffects:", "m_State:", 5, true},
     };
     game.start(R"(addAsteroid("Asteroid_2", {0, 0, 1500}, 100, 0, 0, 0, 0))");
     Ship& patient = *game.spawn("Kor_AssaultFrigate", 0, {900, 0, 0}).getFirstShip();
@@ -186,8 +189,14 @@ TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestThatNamesNoneIsRefused) {
     ASSERT_TRUE(game.runUntil([&] { return repairer.getFirstShip()->isLatched(); }, 120s));
     Squadron& harvester = game.spawn("Kor_Collector", 0, {600, 0, 0});
     harvester.resource({}, kByPlayer);
+    Squadron& follower = game.spawn("Kor_AssaultFrigate", 0, {0, 0, -9000});
+    follower.moveToSob(patient.getSobID(), {0, 300, 0}, kByPlayer);
+    Squadron& leaver = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 9000});
+    ASSERT_TRUE(leaver.despawn(kByPlayer));
     game.step(2);
     ASSERT_TRUE(harvester.isDoing(CommandType::Resource));
+    ASSERT_TRUE(follower.isDoing(CommandType::MoveToSob));
+    ASSERT_TRUE(leaver.isDoing(CommandType::DeSpawn));
 
     SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
     SaveGameIO::saveTo(data, SaveMode::Full);
@@ -195,9 +204,11 @@ TEST_F(Repairing, ASaveThatHoldsAStateOfRepairOrHarvestThatNamesNoneIsRefused) {
     for (const Fault& fault : faults) {
         SCOPED_TRACE(std::string(fault.member) + " " + std::to_string(fault.state));
         std::vector<std::uint8_t> bytes = whole;
-        const auto before = std::ranges::search(bytes, fault.before);
-        ASSERT_FALSE(before.empty());
-        const auto field = std::ranges::search(std::span(before.end(), bytes.end()), fault.member);
+        const auto neighbour = std::ranges::search(bytes, fault.neighbour);
+        ASSERT_FALSE(neighbour.empty());
+        const auto field = fault.statePrecedes
+                               ? std::ranges::find_end(std::span(bytes.begin(), neighbour.begin()), fault.member)
+                               : std::ranges::search(std::span(neighbour.end(), bytes.end()), fault.member);
         ASSERT_FALSE(field.empty());
         std::memcpy(std::to_address(field.end()), &fault.state, sizeof fault.state);
         game.expectReport(std::string(fault.member.substr(0, fault.member.size() - 1)));

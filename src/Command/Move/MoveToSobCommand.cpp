@@ -28,7 +28,7 @@ const SaveTable MoveToSobCommand::s_fields{
     "MoveToSobCommand",
     Command::s_fields,
     {
-        saveField<&MoveToSobCommand::m_State>("m_State", Deterministic),
+        saveField<&MoveToSobCommand::m_State, State::Moving>("m_State", Deterministic),
         saveField<&MoveToSobCommand::m_target>("m_target", Deterministic),
         saveField<&MoveToSobCommand::m_offsetInWorldSpace>("m_offsetInWorldSpace", Deterministic),
         saveField<&MoveToSobCommand::m_subDestination>("m_subDestination", Deterministic),
