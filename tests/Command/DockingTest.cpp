@@ -94,6 +94,56 @@ TEST_F(Docking, SquadronsQueueApartAndAllBoardAMovingCarrier) {
         [&] { return std::ranges::all_of(squadrons, [](auto* each) { return isDocked(*each); }); }, 150s));
 }
 
+// A squadron stands in a path's queue only while a command of its own waits there for its turn. One that a crafted save
+// left there for no such command would never leave, and would hold up every squadron behind it, so the file is refused.
+TEST_F(Docking, ASaveThatQueuesASquadronWithNoTurnToWaitForIsRefused) {
+    const char* const names[] = {"a", "b", "c"};
+    for (int index = 0; const char* name : names) {
+        game.spawn("Kor_Fighter", 0, {2500, 0, 400.0f * index++}).setName(name);
+        game.squadron(name).dock(carrier().getSobID(), kByPlayer);
+    }
+    game.spawn("Kor_Scout", 0, {-2000, 0, 0}).setName("idle");
+    const auto dockOf = [&](const char* name) {
+        return dynamic_cast<const DockCommand*>(game.squadron(name).getActiveCommand());
+    };
+    const auto queuedIn = [&](const char* name) -> DockPath* {
+        const DockCommand* dock = dockOf(name);
+        DockPath* path = dock ? dock->getDockPath() : nullptr;
+        return path && path->getQueue().contains(game.squadron(name)) ? path : nullptr;
+    };
+    const auto someQueued = [&] { return std::ranges::find_if(names, queuedIn); };
+    ASSERT_TRUE(game.runUntil([&] { return someQueued() != std::end(names); }, 60s));
+    ASSERT_GT(hold().getDockPathCount(), 1u);
+    game.save("queued");
+    game.load("queued");
+    ASSERT_NE(someQueued(), std::end(names)) << "a squadron that waits its turn is loaded in its place";
+
+    const std::function<void(DockPath & path, Squadron & waiting)> faults[] = {
+        [&](DockPath& path, Squadron&) { path.getQueue().push(game.squadron("idle")); },
+        [&](DockPath& path, Squadron& waiting) {
+            for (int index = 0; DockPath* other = hold().getDockPath(index); ++index)
+                if (other != &path)
+                    return other->getQueue().push(waiting);
+        },
+        [&](DockPath& path, Squadron&) {
+            for (const char* name : names)
+                if (dockOf(name) && dockOf(name)->getState() > DockState::WaitInQueue)
+                    return path.getQueue().push(game.squadron(name));
+            FAIL() << "none has had its turn";
+        },
+    };
+    for (int fault = 0; const auto& spoil : faults) {
+        SCOPED_TRACE(fault++);
+        game.load("queued");
+        const char* waiting = *someQueued();
+        spoil(*queuedIn(waiting), game.squadron(waiting));
+        game.save("crafted");
+        game.expectReport("dock queue");
+        EXPECT_THROW(game.load("crafted"), Match::Error);
+        EXPECT_FALSE(Universe::exists());
+    }
+}
+
 TEST_F(Docking, TheHoldMendsAndRefillsASquadronBeforeItLeaves) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {1500, 0, 0}, 2);
     fighters.getFirstShip()->setHealth(1);

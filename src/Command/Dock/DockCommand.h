@@ -74,6 +74,9 @@ public:
 
 private:
     bool canTurnBack() const { return m_dockState < DockState::ShipsDocking; }
+    bool isInQueueState() const override {
+        return m_dockState >= DockState::EnterQueue && m_dockState <= DockState::WaitInQueue;
+    }
     bool isCarrierFriendly() const;
     void setDockWith(const SobID& carrier);
     std::int32_t getDockingFamily() const;

@@ -15,6 +15,8 @@ public:
     bool contains(const Squadron& squadron) const { return m_queue.contains(&squadron); }
     bool isEmpty() const { return m_queue.empty(); }
     std::size_t size() const { return m_queue.size(); }
+    /// First in line first.
+    const SquadronList& getSquadrons() const { return m_queue; }
 
 protected:
     SquadronList m_queue;

@@ -9,6 +9,7 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <array>
 
 ShipHold* HoldCommand::getHold() const {
     const Ship* carrier = getCarrier();
@@ -18,6 +19,14 @@ ShipHold* HoldCommand::getHold() const {
 DockPath* HoldCommand::getDockPath() const {
     const ShipHold* hold = getHold();
     return hold ? hold->getDockPath(m_pathID) : nullptr;
+}
+
+bool HoldCommand::isQueuedFor(const Squadron& squadron, const DockPath& path) {
+    return std::ranges::any_of(std::array{squadron.getActiveCommand(), squadron.getInactiveCommand()},
+                               [&](const Command* command) {
+                                   const auto* hold = dynamic_cast<const HoldCommand*>(command);
+                                   return hold && hold->getDockPath() == &path && hold->isInQueueState();
+                               });
 }
 
 void HoldCommand::cancel() {

@@ -20,6 +20,8 @@ public:
     Ship* getCarrier() const { return m_carrier.getShip(); }
     /// Null until a path is chosen, and once the carrier is gone.
     DockPath* getDockPath() const;
+    /// The squadron has a command, waiting or not, that queues it for its turn on the path.
+    static bool isQueuedFor(const Squadron& squadron, const DockPath& path);
 
 protected:
     static constexpr std::int32_t kNoPath = -1;
@@ -29,6 +31,8 @@ protected:
     HoldCommand() = default;
 
     ShipHold* getHold() const;
+    /// The state is one in which the squadron stands in its path's queue.
+    virtual bool isInQueueState() const = 0;
     /// Leaves the queue and reserves the path, if it is the squadron's turn.
     bool reservePathInTurn();
     void reservePath();

@@ -42,6 +42,9 @@ public:
 
 private:
     bool isOutside() const { return m_launchState >= LaunchState::Regroup; }
+    bool isInQueueState() const override {
+        return m_launchState == LaunchState::EnterQueue || m_launchState == LaunchState::WaitInQueue;
+    }
     bool canBeInterrupted() const;
     void sendNextFormation(Formation& waiting);
     void launchFormation(Formation& formation);

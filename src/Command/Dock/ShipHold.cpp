@@ -105,6 +105,13 @@ void ShipHold::postLoad() {
         saveCheck(m_dockPaths[index]->getOwner() == m_myShip && data->dockPaths[index]->points.size() > 1, "dock path");
         m_dockPaths[index]->setStatic(*data->dockPaths[index]);
     }
+    // A squadron that stood in a queue for no command of its own would never leave it, and would hold up every ship
+    // behind it.
+    for (const auto& path : m_dockPaths)
+        saveCheck(std::ranges::all_of(
+                      path->getQueue().getSquadrons(),
+                      [&](const Squadron* squadron) { return squadron && HoldCommand::isQueuedFor(*squadron, *path); }),
+                  "dock queue");
     m_shownAutoLaunch = m_autoLaunch;
     m_roster = m_squadsInHold;
 }
