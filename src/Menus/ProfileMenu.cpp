@@ -14,6 +14,17 @@ namespace {
 
 constexpr std::int32_t kRowHeight = 24;
 
+/// Opens the screen that names a new commander and then goes on to the main menu. It may be left without a name only
+/// while another commander is signed in.
+void showNewProfile(bool cancelAllowed) {
+    UIScreenManager* manager = UIScreenManager::instance();
+    if (auto* screen = manager ? dynamic_cast<NewProfile*>(manager->findScreen("NewProfile", false)) : nullptr) {
+        screen->setReturnScreen("NewMainMenu");
+        screen->setCancelAllowed(cancelAllowed);
+    }
+    Menus::showScreen("NewProfile");
+}
+
 }  // namespace
 
 bool ProfileMenu::loginByName(std::u16string_view name) {
@@ -24,14 +35,7 @@ bool ProfileMenu::loginByName(std::u16string_view name) {
 void ProfileMenu::bindElements() {
     Menus::onClick(*this, "btnLogIn", [this] { logInSelected(); });
     Menus::onClick(*this, "btnDeleteProfile", [this] { deleteSelected(); });
-    Menus::onClick(*this, "btnNewProfile", [] {
-        UIScreenManager* manager = UIScreenManager::instance();
-        if (auto* screen = manager ? dynamic_cast<NewProfile*>(manager->findScreen("NewProfile", false)) : nullptr) {
-            screen->setReturnScreen("NewMainMenu");
-            screen->setCancelAllowed(true);
-        }
-        Menus::showScreen("NewProfile");
-    });
+    Menus::onClick(*this, "btnNewProfile", [] { showNewProfile(true); });
     Menus::onClick(*this, "btnBack", [] { Menus::showScreen("NewMainMenu"); });
 }
 
@@ -109,12 +113,7 @@ void ProfileMenu::signInAnother() {
         loginByName(names.front());
         return;
     }
-    UIScreenManager* manager = UIScreenManager::instance();
-    if (auto* screen = manager ? dynamic_cast<NewProfile*>(manager->findScreen("NewProfile", false)) : nullptr) {
-        screen->setReturnScreen("NewMainMenu");
-        screen->setCancelAllowed(false);
-    }
-    Menus::showScreen("NewProfile");
+    showNewProfile(false);
 }
 
 }  // namespace UI
