@@ -1,4 +1,5 @@
 #pragma once
 
-/// While set, by the option "god", the ships of human players take no damage.
+/// While set, by the option "god" or a cheat of the game, the ships of human players take no damage. The end of a
+/// game brings back what the option says.
 inline bool gGodFlag = false;

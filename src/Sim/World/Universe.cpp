@@ -9,6 +9,7 @@
 #include "Rules/Players/Player.h"
 #include "Rules/Production/DependencyData.h"
 #include "Rules/UnitCaps/UnitCaps.h"
+#include "Ship/GodFlag.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/EventPointerManager.h"
@@ -137,7 +138,10 @@ Universe::~Universe() {
     std::exchange(m_players, {});
     m_neutralPlayer.reset();
     AllianceManager::destroy();
+    // The cheats are one game's: a game that follows, which may be one between machines where they are refused, starts
+    // as the command line has it.
     DependencyData::setEverythingUnlocked(false);
+    gGodFlag = CmdLine::Exist("god");
     clearSubtitleCounters();
     m_eventPointerManager.reset();
     s_instance = nullptr;
