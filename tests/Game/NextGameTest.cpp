@@ -2,12 +2,29 @@
 #include "App/AppObj.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
 
 namespace {
+
+/// The names of player 0's squadrons, in the order of their ids.
+std::vector<std::string> squadronsOfFirstPlayer(TestGame& game) {
+    std::vector<std::string> names;
+    for (const auto& [id, squadron] : game.universe().getSquadrons())
+        if (squadron->getPlayerIndex() == 0)
+            names.push_back(squadron->getName());
+    return names;
+}
 
 /// Whether a fresh fighter of player 0, a human, comes through a hit unharmed.
 bool humanFighterIsSpared(TestGame& game) {
@@ -34,4 +51,20 @@ TEST(NextGame, StartsWithGodModeAsTheCommandLineHasItWhateverTheLastGameToggled)
         game.match().start("second");
         EXPECT_EQ(humanFighterIsSpared(game), godOption);
     }
+}
+
+// The suffix is not saved, recorded or sent: a game that kept the last one's would start with a fleet that its replay
+// and its peers do not have.
+TEST(NextGame, StartsWithTheFleetOfItsOwnScriptNotTheSuffixThatTheLastGamesScriptChose) {
+    TestGame game;
+    game.writeData("scripts/startingfleets/korvessan00Picked.lua",
+                   R"(PersistantData = {Squadrons = {{type = "Kor_Scout", name = "Picked"}}})");
+    game.writeScript("function OnInit() SetStartFleetSuffix('Picked') end");
+    game.start(R"(addPoint("StartPos0", {0, 0, 0}, {0, 0, 0}))");
+    EXPECT_THAT(squadronsOfFirstPlayer(game), ElementsAre("Picked"));
+
+    game.writeScript("function OnInit() end");
+    game.match().start("test");
+    EXPECT_THAT(squadronsOfFirstPlayer(game), Contains("Flagship"));
+    EXPECT_THAT(squadronsOfFirstPlayer(game), Not(Contains("Picked")));
 }

@@ -53,6 +53,10 @@ std::unique_ptr<GameObj> g_game;
 std::unique_ptr<GameObj> takeGameDownButKeep() {
     unloadCampaignDictionaries();
     gameModules().stop();
+    // The suffix is one game's choice, which its own script makes as it starts. Neither a save nor a recording nor the
+    // peers hear of it, so a game that went on with the last game's would have a fleet that they do not.
+    if (GameSettings::exists())
+        GameSettings::i()->setStartFleetSuffix({});
     Recorder::shutdown();  // its module may not have been reached, and the next game must not play this one's recording
     Net::setRunningSession(nullptr);
     return std::move(g_game);
