@@ -1,10 +1,14 @@
-// What one game leaves for the next that the same run of the program plays.
+// One program runs many games: what a game leaves behind must not show in the next one. A skirmish played after the
+// first campaign mission, its cinematic watched and the mission quit from the sensors view under its letterbox, is
+// drawn to the pixel as the same skirmish played first.
 #include "App/AppObj.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Support/ProgramRun.h"
+#include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -67,4 +71,75 @@ TEST(NextGame, StartsWithTheFleetOfItsOwnScriptNotTheSuffixThatTheLastGamesScrip
     game.match().start("test");
     EXPECT_THAT(squadronsOfFirstPlayer(game), Contains("Flagship"));
     EXPECT_THAT(squadronsOfFirstPlayer(game), Not(Contains("Picked")));
+}
+
+namespace {
+
+/// The skirmish on Duel from the main menu, started at `start` seconds, with its pictures five and almost eight
+/// seconds later.
+std::string duelFrom(double start) {
+    const auto at = [start](double after) { return std::to_string(start + after); };
+    return at(-1.0) + " click btnSkirmish\n" + at(-0.6) + " click level_duel\n" + at(0.0) + " click btnStart\n" +
+           at(5.0) + " screenshot early.ppm\n" + at(7.8) + " screenshot later.ppm\n" + at(7.9) + " quit\n";
+}
+
+constexpr const char* kNewProfile = "0.5 type Corvan\n"
+                                    "0.8 key ENTERKEY\n";
+
+/// The first campaign mission past its cinematic, the sensors view opened, and back to the main menu from there.
+constexpr const char* kMissionLeftInTheSensorsView = "1.2 click btnCampaign\n"
+                                                     "1.6 click mission1\n"
+                                                     "1.8 click btnPlay\n"
+                                                     "31 screenshot mission.ppm\n"
+                                                     "32 key SPACEKEY\n"
+                                                     "34 screenshot sensors.ppm\n"
+                                                     "34.5 key F10KEY\n"
+                                                     "35 click btnQuitToMenu\n";
+
+/// Whether the top and bottom rows are black: the letterbox's bars, which the sensors view opens.
+bool letterboxed(const Screenshot& shot) {
+    const auto black = [](int r, int g, int b) { return r == 0 && g == 0 && b == 0; };
+    return shot.count(0, 1, shot.width, 2, black) == shot.width &&
+           shot.count(0, shot.height - 2, shot.width, shot.height - 1, black) == shot.width;
+}
+
+int differingPixels(const Screenshot& a, const Screenshot& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            differing += a.rgb(x, y) != b.rgb(x, y);
+    return differing;
+}
+
+}  // namespace
+
+TEST(NextGame, ASkirmishAfterAMissionQuitFromTheSensorsViewIsDrawnAsOnePlayedFirst) {
+    TempFolder first;
+    TempFolder after;
+    first.write("run/play.txt", std::string(kNewProfile) + duelFrom(2.2));
+    after.write("run/play.txt", std::string(kNewProfile) + kMissionLeftInTheSensorsView + duelFrom(38.2));
+    const auto game = [](const TempFolder& files) {
+        return ProgramRun::game(files / "run").arguments("-windowed -w 800 -h 600 -noWarnings").played("play.txt");
+    };
+    RunningProgram firstRun = game(first).start();
+    const ProgramResult afterResult = game(after).start().wait();
+    const ProgramResult firstResult = firstRun.wait();
+    ASSERT_TRUE(firstResult.succeeded()) << firstResult;
+    ASSERT_TRUE(afterResult.succeeded()) << afterResult;
+
+    const std::string log = after.read("LogFiles/Velkaris2.log");
+    const std::size_t mission = log.find("Starting Level: m01_picket");
+    ASSERT_NE(mission, std::string::npos) << log;
+    ASSERT_NE(log.find("Starting Level: duel", mission), std::string::npos) << log;
+    ASSERT_FALSE(letterboxed(afterResult.screenshot("mission.ppm")));
+    ASSERT_TRUE(letterboxed(afterResult.screenshot("sensors.ppm"))) << "the mission was left in the sensors view";
+
+    for (const char* name : {"early.ppm", "later.ppm"}) {
+        const Screenshot fresh = firstResult.screenshot(name);
+        const Screenshot next = afterResult.screenshot(name);
+        ASSERT_FALSE(fresh.empty()) << name;
+        ASSERT_EQ(next.width, fresh.width) << name;
+        ASSERT_EQ(next.height, fresh.height) << name;
+        EXPECT_EQ(differingPixels(fresh, next), 0) << name;
+    }
 }
