@@ -149,7 +149,9 @@ MainUI::MainUI()
 
 MainUI::~MainUI() {
     ATIElementList::setMouseRect(std::nullopt);
+    // The menus and the next game need the pointer that a drag of the camera or of the disc holds.
     m_impl->endCameraDrag();
+    m_impl->dropPiePlateAdjustment();
     regDelete(m_region);
     m_sensorsManager.reset();
     m_impl.reset();

@@ -675,6 +675,16 @@ bool MainUIImpl::endPiePlateAdjustment() {
     return true;
 }
 
+void MainUIImpl::dropPiePlateAdjustment() {
+    if (leftDragOperation != DragOperation::DiscAdjust)
+        return;
+    piePlate->setHeightMode(false);
+    piePlate->setAngleMode(false);
+    input().lockPointer(false);
+    setCursorVisible(true);
+    leftDragOperation = DragOperation::None;
+}
+
 void MainUIImpl::updateBandBoxRect() {
     readMousePosition();
     const float left = std::min(pressX[LeftButton], mousePosition.x);

@@ -261,3 +261,20 @@ TEST_F(KeyCommands, TheCaptureKeysModeLastsUntilItIsUsedOrCancelled) {
     EXPECT_EQ(impl().commandMode, CommandMode::Normal);
     EXPECT_FALSE(ui().selection().getSelected().empty()) << "the cancel took the mode first";
 }
+
+// Shift locks the pointer while it lifts the destination. A game that ends meanwhile (a mission that goes on to the
+// next, a network game that its host ends) gives the pointer back to the menus and the next game.
+TEST_F(KeyCommands, AGameThatEndsWhileShiftLiftsTheMoveDiscGivesThePointerBack) {
+    Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    game.step(2);
+    select(frigates);
+    key(KeyAction::Move);
+    InputInterface& input = *InputInterface::i();
+    input.injectKey(Key::Shift, KeyEventType::Down);
+    game.step(1);
+    ASSERT_TRUE(impl().piePlate->isHeightMode());
+    ASSERT_TRUE(input.isPointerLocked());
+
+    game.match().end();
+    EXPECT_FALSE(input.isPointerLocked()) << "the pointer would keep its place in the menus, only moving";
+}
