@@ -749,6 +749,27 @@ TEST(Capturing, LetsGoOfAShipThatDiesOrBecomesAFriendAndSaysSoOnlyForTheDead) {
     }
 }
 
+// A second order to take the same ship leaves the boarding as it is; another order ends it and lets go.
+TEST(Capturing, KeepsItsHoldThroughASecondOrderForTheSameShipAndLetsGoForAnother) {
+    TestGame game;
+    game.start();
+    Squadron& boarder = game.spawn("Kor_BoardingFrigate", 0);
+    const SobID prey = spawnPrey(game, "Drk_Refinery", {0, 0, 3000}).getFirstShip()->getSobID();
+    sendCaptureOrder(only(boarder), prey, 0, true);
+    ASSERT_TRUE(game.runUntil([&] { return boarder.getFirstShip()->isLatched(); }, 90s));
+    const Command* boarding = boarder.getActiveCommand();
+
+    sendCaptureOrder(only(boarder), prey, 0, true);
+    game.run(1s);
+    EXPECT_EQ(boarder.getActiveCommand(), boarding);
+    EXPECT_TRUE(boarder.getFirstShip()->isLatched());
+
+    sendMoveOrder(only(boarder), {0, 0, -2000}, {}, 0, false, true);
+    game.run(1s);
+    EXPECT_FALSE(boarder.isDoing(CommandType::Capture));
+    EXPECT_FALSE(boarder.getFirstShip()->isLatched());
+}
+
 TEST(Salvaging, TowsAShipHome) {
     TestGame game;
     game.start();
