@@ -61,6 +61,20 @@ protected:
 
     static FXManager& fx() { return *FXManager::instance(); }
 
+    /// A texture of one white pixel, in the data under that name.
+    void writeWhitePixel(const std::string& path) {
+        constexpr unsigned char kWhitePixel[] = {0, 0, 2, 0, 0, 0,  0, 0,   0,   0,   0,
+                                                 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255};
+        game.writeData(path, std::string_view(reinterpret_cast<const char*>(kWhitePixel), sizeof kWhitePixel));
+    }
+    /// Whether a texture whose key holds that text (in capitals) is loaded.
+    static bool isTextureLoaded(std::string_view key) {
+        bool found = false;
+        TextureRegistry::instance()->forEachListed(
+            [&](const std::string& listed, const Texture&) { found |= listed.find(key) != std::string::npos; });
+        return found;
+    }
+
     TestGame game;
 };
 
@@ -307,17 +321,11 @@ TEST_F(PresentationLibraries, AGraphicReplacedByAnotherFileStaysForTheParameterT
 // What is drawn stays on screen until the overlays are cleared, and draws from the textures of its template: a file
 // loaded meanwhile that gives the template's name to another keeps them loaded until then.
 TEST_F(PresentationLibraries, AnOverlayOnScreenKeepsItsTexturesWhenAFileReplacesItsTemplate) {
-    constexpr unsigned char kWhitePixel[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 255, 255, 255, 255};
-    game.writeData("ui/atiwhite.tga", std::string_view(reinterpret_cast<const char*>(kWhitePixel), sizeof kWhitePixel));
+    writeWhitePixel("ui/atiwhite.tga");
     game.writeData("ui/atiwhite.lua", R"lua(
         VORN_ATITemplates = {Banner = {Back = {placement2D = {}, texture = {LODs = {0, "ui/atiwhite.tga"}}}}})lua");
     game.writeData("ui/atiplain.lua", "VORN_ATITemplates = {Banner = {}}");
-    const auto loaded = [] {
-        bool found = false;
-        TextureRegistry::instance()->forEachListed(
-            [&](const std::string& key, const Texture&) { found |= key.find("ATIWHITE") != std::string::npos; });
-        return found;
-    };
+    const auto loaded = [] { return isTextureLoaded("ATIWHITE"); };
     run("ATI_LoadTemplates('data:ui/atiwhite.lua') ATI_CreateParameters(0) ATI_Display2D('Banner', {0, 0, 1, 1}, 0)");
     ASSERT_TRUE(loaded());
 
@@ -325,6 +333,24 @@ TEST_F(PresentationLibraries, AnOverlayOnScreenKeepsItsTexturesWhenAFileReplaces
     EXPECT_TRUE(loaded());
     run("ATI_Clear()");
     EXPECT_FALSE(loaded());
+}
+
+// A graphic that a parameter gave to what is drawn keeps its texture on screen as well, when the parameters are made
+// anew for the next overlay and a file loaded meanwhile gives its name to another graphic.
+TEST_F(PresentationLibraries, AnOverlayOnScreenKeepsTheTextureOfTheGraphicItWasGiven) {
+    writeWhitePixel("ui/atibadge.tga");
+    game.writeData("ui/atibadge.lua", R"lua(
+        VORN_ATITemplates = {Banner = {Back = {graphicParam = 0, placement2D = {factorWidth = 1, factorHeight = 1}}}}
+        VORN_UIGraphic2D = {Badge = {texture = {LODs = {0, "ui/atibadge.tga"}}}})lua");
+    game.writeData("ui/atibadgetext.lua", R"lua(VORN_UIGraphic2D = {Badge = {text = {LODs = {0, "nothing"}}}})lua");
+    run("ATI_LoadTemplates('data:ui/atibadge.lua') ATI_CreateParameters(1) ATI_AddGraphic2D(0, 'Badge')");
+    EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0.25, 0.25, 0.5, 0.5}, 4294967295)"));
+    ASSERT_TRUE(isTextureLoaded("ATIBADGE"));
+
+    run("ATI_LoadTemplates('data:ui/atibadgetext.lua') ATI_CreateParameters(1) ATI_AddGraphic2D(0, 'Badge')");
+    EXPECT_TRUE(isTextureLoaded("ATIBADGE"));
+    run("ATI_Clear()");
+    EXPECT_FALSE(isTextureLoaded("ATIBADGE"));
 }
 
 TEST_F(PresentationLibraries, OverlaysGoWithTheMissionThatMadeThem) {
