@@ -159,6 +159,18 @@ TEST_F(Shaders, FaultyScriptsAreRefusedWithTheirFileAndFault) {
     }
 }
 
+TEST_F(Shaders, ABlockFullOfPassesAndTheLongestWordStillLoad) {
+    startShaders();
+    const std::string longest(8191, 'a');
+    std::string script = "simple b() { } simple " + longest + "() { } compound test() { addPass " + longest;
+    for (std::size_t i = 1; i < CompoundStateBlock::kMaxPasses; ++i)
+        script += " addPass b";
+    const CompoundStateBlock* block = parse(script + " }");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->getNumBlocks(), static_cast<int>(CompoundStateBlock::kMaxPasses));
+    EXPECT_EQ(block->getBlock(0)->getName(), longest);
+}
+
 TEST_F(Shaders, ACutOrDamagedScriptLoadsOrIsRefused) {
     startShaders();
     ReportCapture reports;
