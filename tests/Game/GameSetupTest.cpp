@@ -75,6 +75,30 @@ TEST(GameRules, AnArchiveThatSpoilsTheListOfDictionariesLeavesTheGameItsTexts) {
     EXPECT_EQ(Localizer::ConvertLocIDToLocalized(kGameText), before);
 }
 
+TEST(GameRules, RulesWhoseListOfDictionariesIsSpoiledDoNotKeepTheTextsOfTheRulesBefore) {
+    TestApp game;
+    game.files.writeArchive("bin/GameRules/race.grm1",
+                            {{"data/LEVELDATA/Multiplayer/Race.LUA", kRaceRules},
+                             {"locale.English/race.dat", "77001 Great Race\n77003 Pit Stop"}});
+    game.files.writeArchive("bin/GameRules/derby.grm1",
+                            {{"data/LEVELDATA/Multiplayer/Derby.LUA", "GameRulesName = '$77001' GameSetupOptions = {}"},
+                             {"data/Locale/LocaleDat.lua", "Dictionaries = "},
+                             {"locale.English/derby.dat", "77001 Demolition Derby"}});
+    ASSERT_TRUE(game.start({"-GameRules", "deathmatch"})) << game.error();
+    constexpr Localizer::LocID kGameText = 1209;
+    const std::u16string gameText = Localizer::ConvertLocIDToLocalized(kGameText);
+
+    select("race");
+    ASSERT_EQ(Localizer::ConvertLocIDToLocalized("$77003"), u"Pit Stop");
+    select("derby");
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized("$77001"), u"Demolition Derby");
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized("$77003"), u"$77003") << "the texts of the rules left are gone";
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized(kGameText), gameText);
+    select("deathmatch");
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized("$77001"), u"$77001");
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized(kGameText), gameText);
+}
+
 TEST(GameRules, AFileThatDoesNotLoadStopsTheStart) {
     TestApp game;
     game.writeData("leveldata/multiplayer/broken.lua", "GameRulesName = ");

@@ -18,12 +18,15 @@ bool LocalizerData::startup() {
     Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile(kDictionaryList)) {
         dbTracef("Could not load %s", kDictionaryList);
+        if (s_instance)
+            s_instance->unloadTextFiles();
         return false;
     }
     shutdown();
     s_instance = std::make_unique<LocalizerData>();
     const auto dictionaries = lua.Enter("Dictionaries");
     lua.ForEachTable([&](const std::string&) { s_instance->loadDictionary(lua.GetOr("name", "")); });
+    s_instance->m_listed = s_instance->m_loaded.size();
     return true;
 }
 
@@ -58,6 +61,13 @@ void LocalizerData::unloadAll() {
     for (const std::string& path : m_loaded)
         unloadDictionary(path);
     m_loaded.clear();
+    m_listed = 0;
+}
+
+void LocalizerData::unloadTextFiles() {
+    for (std::size_t index = m_listed; index < m_loaded.size(); ++index)
+        unloadDictionary(m_loaded[index]);
+    m_loaded.resize(m_listed);
 }
 
 bool unloadDictionary(const std::string& path) {
