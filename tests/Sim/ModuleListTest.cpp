@@ -57,6 +57,7 @@ bool saveAs(SaveGameData&, SaveMode) {
 }  // namespace
 
 TEST_F(ModuleListTest, AFailedSaveNamesItsModuleAndTheModulesAfterItAreNotAsked) {
+    s_saved.clear();
     const Module table[] = {{"A", nullptr, nullptr, saveAs<'A', true>},
                             {"Quiet"},
                             {"B", nullptr, nullptr, saveAs<'B', false>},
