@@ -80,8 +80,16 @@ void NetworkGameSetup::leave(std::u16string_view reason) {
     const std::string back = g_setup->m_cameFrom;
     dbTracef("Leaving the game's set-up for %s", back.c_str());
     // A game hosted or joined through a lobby is withdrawn there, or left, before its session goes.
-    if (LobbyClient* client = LobbyClient::current(); client && !g_setup->m_staging->hasStarted())
+    LobbyClient* client = LobbyClient::current();
+    if (client && !g_setup->m_staging->hasStarted())
         client->sessionCancel();
+    // A start whose settings were refused handed the session to the game's settings, and no game took it: it goes
+    // too, or the next game of this machine, a skirmish as well, would run over it.
+    if (g_setup->m_staging->hasStarted()) {
+        Net::takeGameSession().reset();
+        if (client)
+            client->setPlaying(false);
+    }
     close();
     if (UIScreenManager* screens = UIScreenManager::instance()) {
         if (NewUIScreen* setup = screens->findScreen("GameSetup", false); setup && setup->isShown())
@@ -139,6 +147,10 @@ int NetworkGameSetup::execute(float period) {
     if (m_staging->hasStarted())
         return kContinue;
     m_staging->update(period);
+    if (g_setup.get() == this && m_staging->hasStarted() && !m_startError.empty()) {
+        leave(toWide(m_startError));  // the host's start could not be taken: there is no game to wait for here
+        return kContinue;
+    }
     if (g_setup.get() == this && leftAlone()) {
         const Net::Session* session = m_staging->session();
         leave(localText(!session->wasRemoved() ? kTextHostGone : localSlot() < 0 ? kTextFull : kTextDropped));

@@ -8,6 +8,7 @@
 #include "Menus/ScreenElements.h"
 #include "Net/Lobby/LobbyLAN.h"
 #include "Net/LobbyClient.h"
+#include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
 #include "Orvask/MD5.h"
@@ -290,4 +291,19 @@ TEST_F(LeavingTheSetup, AMachineLeftWithoutAGameLeavesItAndSaysWhy) {
             dialog->accept();
         game.runFrames(2);
     }
+}
+
+/// A start that this machine cannot take (here the host's rules are not installed) leaves the set-up with the reason,
+/// and the session that the start handed over goes with it: the next game of this machine does not run over it.
+TEST_F(LeavingTheSetup, AStartThatCannotBeTakenLeavesTheSetupAndItsSession) {
+    joinTheOther();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current()->slotNames()[1] == u"Brisa"; }));
+    other.staging->startGame();
+    EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current() == nullptr && shows("ErrorMessage"); }));
+    EXPECT_EQ(message(), u"The game's rules are not installed.");
+    EXPECT_TRUE(shows("DirectConnectionScreen"));
+    EXPECT_FALSE(shows("GameSetup"));
+    // The start handed the other machine's session over first, then this machine's in its place: none is left.
+    EXPECT_EQ(Net::gameSession(), nullptr);
 }
