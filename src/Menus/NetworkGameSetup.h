@@ -26,7 +26,7 @@ class NetworkGameSetup final : public Task, public StagingArea::ICallbacks, publ
 public:
     static constexpr float kPeriod = 0.05f;
     static constexpr int kTextHostMigrated = 1208;
-    static constexpr int kTextHostGone = 1210;
+    static constexpr int kTextHostGone = 1212;
     static constexpr int kTextDropped = 1211;
     static constexpr int kTextFull = 1204;
     static constexpr std::size_t kMostChatLines = 100;
