@@ -7,6 +7,7 @@
 #include "Menus/MenuScreenTypes.h"
 #include "Menus/ScreenElements.h"
 #include "Net/Lobby/LobbyLAN.h"
+#include "Net/Lobby/LobbySteam.h"
 #include "Net/LobbyClient.h"
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
@@ -204,25 +205,33 @@ protected:
 
 }  // namespace
 
-/// Back on the set-up, as host or as a machine that joined, from the direct connection or the local network's lobby:
-/// the set-up and its session go, the screen that led there shows again (the lobby's listening to it), and the other
-/// machine hears of the departure: a host's place freed, or the host gone and its role its own. The same machine can
-/// set up another game at once.
+/// Back on the set-up, as host or as a machine that joined, from the direct connection or a lobby (the local network's
+/// or the online one): the set-up and its session go, the screen that led there shows again (the lobby's listening to
+/// it), and the other machine hears of the departure: a host's place freed, or the host gone and its role its own. The
+/// same machine can set up another game at once.
 TEST_F(LeavingTheSetup, BackLeavesForTheScreenThatLedThereAndTheOtherMachineSeesTheDeparture) {
+    enum class Lobby { None, LocalNetwork, Online };
     const struct {
         bool hosting;
         const char* from;
-    } cases[] = {{true, "DirectConnectionScreen"},
-                 {false, "DirectConnectionScreen"},
-                 {true, "LobbyScreen"},
-                 {false, "LobbyScreen"}};
+        Lobby kind;
+    } cases[] = {{true, "DirectConnectionScreen", Lobby::None}, {false, "DirectConnectionScreen", Lobby::None},
+                 {true, "LobbyScreen", Lobby::LocalNetwork},    {false, "LobbyScreen", Lobby::LocalNetwork},
+                 {true, "LobbyScreen", Lobby::Online},          {false, "LobbyScreen", Lobby::Online}};
     LobbyClient& client = *LobbyClient::current();
     ASSERT_TRUE(screens->loadScreen("data:ui/newui/network/network.lua", "LobbyScreen", "LobbyScreen", true));
     game.runFrames(1);
     for (const auto& each : cases) {
-        SCOPED_TRACE(std::string(each.hosting ? "hosting, from " : "joined, from ") + each.from);
-        const bool lobby = std::string_view(each.from) == "LobbyScreen";
-        client.setLobby(lobby ? std::make_unique<LobbyLAN>() : nullptr);
+        SCOPED_TRACE(std::string(each.hosting ? "hosting, from " : "joined, from ") + each.from +
+                     (each.kind == Lobby::Online ? " (online)" : ""));
+        const bool lobby = each.kind != Lobby::None;
+        client.setLobby(each.kind == Lobby::LocalNetwork ? std::unique_ptr<LobbyNetwork>(std::make_unique<LobbyLAN>())
+                        : each.kind == Lobby::Online     ? std::make_unique<LobbySteam>()
+                                                         : nullptr);
+        if (lobby)
+            dynamic_cast<UI::LobbyScreen&>(*screens->findScreen("LobbyScreen", false))
+                .setMode(each.kind == Lobby::Online ? UI::LobbyScreen::Mode::Online
+                                                    : UI::LobbyScreen::Mode::LocalNetwork);
         screens->showScreenByName(each.from, ScreenTransition::Transition);
         game.runFrames(2);
         ASSERT_TRUE(shows(each.from));
