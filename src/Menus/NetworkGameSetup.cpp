@@ -144,11 +144,12 @@ int NetworkGameSetup::execute(float period) {
         return kContinue;
     }
     g_closing.reset();
-    if (m_staging->hasStarted())
-        return kContinue;
-    m_staging->update(period);
+    if (!m_staging->hasStarted())
+        m_staging->update(period);
+    // A start that this machine could not take, its own as a host's or one that came from the host: there is no game
+    // to wait for here.
     if (g_setup.get() == this && m_staging->hasStarted() && !m_startError.empty()) {
-        leave(toWide(m_startError));  // the host's start could not be taken: there is no game to wait for here
+        leave(toWide(m_startError));
         return kContinue;
     }
     if (g_setup.get() == this && leftAlone()) {

@@ -302,17 +302,33 @@ TEST_F(LeavingTheSetup, AMachineLeftWithoutAGameLeavesItAndSaysWhy) {
     }
 }
 
-/// A start that this machine cannot take (here the host's rules are not installed) leaves the set-up with the reason,
-/// and the session that the start handed over goes with it: the next game of this machine does not run over it.
+/// A start that this machine cannot take (here its rules are not installed), the host's as it arrives or this host's
+/// own, leaves the set-up with the reason, and the session that the start handed over goes with it: the next game of
+/// this machine does not run over it.
 TEST_F(LeavingTheSetup, AStartThatCannotBeTakenLeavesTheSetupAndItsSession) {
-    joinTheOther();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current()->slotNames()[1] == u"Brisa"; }));
-    other.staging->startGame();
-    EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current() == nullptr && shows("ErrorMessage"); }));
-    EXPECT_EQ(message(), u"The game's rules are not installed.");
-    EXPECT_TRUE(shows("DirectConnectionScreen"));
-    EXPECT_FALSE(shows("GameSetup"));
-    // The start handed the other machine's session over first, then this machine's in its place: none is left.
-    EXPECT_EQ(Net::gameSession(), nullptr);
+    for (const bool hosting : {false, true}) {
+        SCOPED_TRACE(hosting ? "its own start" : "the host's start");
+        other = OtherMachine{};
+        hosting ? hostForTheOther() : joinTheOther();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current()->slotNames()[1] == u"Brisa"; }));
+        if (hosting) {
+            StagingArea& staging = UI::NetworkGameSetup::current()->staging();
+            staging.setOptions(StagingOptions{});  // bytes that name no rules
+            staging.startGame();
+        } else {
+            other.staging->startGame();  // a bare host's bytes name no rules
+        }
+        EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current() == nullptr && shows("ErrorMessage"); }));
+        EXPECT_EQ(message(), u"The game's rules are not installed.");
+        EXPECT_TRUE(shows("DirectConnectionScreen"));
+        EXPECT_FALSE(shows("GameSetup"));
+        // Whichever machine started first handed its session over, the other's in its place: none is left.
+        EXPECT_EQ(Net::gameSession(), nullptr);
+
+        other.staging.reset();
+        if (auto* dialog = dynamic_cast<UI::ErrorMessage*>(screens->findScreen("ErrorMessage", false)))
+            dialog->accept();
+        game.runFrames(2);
+    }
 }
