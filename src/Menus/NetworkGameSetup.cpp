@@ -77,10 +77,13 @@ void NetworkGameSetup::close() {
 void NetworkGameSetup::leave(std::u16string_view reason) {
     if (!g_setup)
         return;
-    const std::string back = g_setup->m_cameFrom;
+    LobbyClient* client = LobbyClient::current();
+    // A lobby lost meanwhile has no screen to come back to: the choice of connection is where its own Back leads.
+    const std::string back = g_setup->m_cameFrom == "LobbyScreen" && !(client && client->getLobby())
+                                 ? "ConnectionTypeScreen"
+                                 : g_setup->m_cameFrom;
     dbTracef("Leaving the game's set-up for %s", back.c_str());
     // A game hosted or joined through a lobby is withdrawn there, or left, before its session goes.
-    LobbyClient* client = LobbyClient::current();
     if (client && !g_setup->m_staging->hasStarted())
         client->sessionCancel();
     // A start whose settings were refused handed the session to the game's settings, and no game took it: it goes

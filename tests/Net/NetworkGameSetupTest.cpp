@@ -332,3 +332,30 @@ TEST_F(LeavingTheSetup, AStartThatCannotBeTakenLeavesTheSetupAndItsSession) {
         game.runFrames(2);
     }
 }
+
+/// A lobby lost while its game is set up (the set-up hears it from the lobby) leaves no lobby screen to come back to:
+/// Back leads to the choice of connection instead, with no lobby left.
+TEST_F(LeavingTheSetup, BackAfterTheLobbyIsLostLeadsToTheChoiceOfConnection) {
+    LobbyClient& client = *LobbyClient::current();
+    ASSERT_TRUE(screens->loadScreen("data:ui/newui/network/network.lua", "LobbyScreen", "LobbyScreen", true));
+    game.runFrames(1);
+    client.setLobby(std::make_unique<LobbyLAN>());
+    screens->showScreenByName("LobbyScreen", ScreenTransition::Transition);
+    game.runFrames(2);
+    ASSERT_TRUE(shows("LobbyScreen"));
+    hostForTheOther();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(client.getListener(), UI::NetworkGameSetup::current());
+    client.getListener()->disconnected(u"The lobby has gone.");
+    game.runFrames(1);
+    EXPECT_EQ(client.getLobby(), nullptr);
+    EXPECT_EQ(message(), u"The lobby has gone.");
+    if (auto* dialog = dynamic_cast<UI::ErrorMessage*>(screens->findScreen("ErrorMessage", false)))
+        dialog->accept();
+    game.runFrames(2);
+
+    pressBack();
+    EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current() == nullptr && shows("ConnectionTypeScreen"); }));
+    EXPECT_FALSE(shows("LobbyScreen"));
+    EXPECT_FALSE(shows("GameSetup"));
+}
