@@ -144,6 +144,50 @@ TEST_F(Docking, ASaveThatQueuesASquadronWithNoTurnToWaitForIsRefused) {
     }
 }
 
+// The game's own saves hold squadrons that wait to launch, and squadrons called in to dock from a task that they go
+// back to afterwards, as harvesters are: those load, each in its place in line, and the lines still move on.
+TEST_F(Docking, ASaveTakenWhileSquadronsWaitToLaunchOrToDockMidTaskLoadsWithEveryTurnKept) {
+    const std::vector<std::string> called = {"c0", "c1", "c2"};
+    const std::vector<std::string> leaving = {"l0", "l1", "l2"};
+    for (int index = 0; const std::string& name : called) {
+        Squadron& squadron = game.spawn("Kor_Collector", 0, {2500, 0, 500.0f * index++});
+        squadron.setName(name);
+        squadron.move({-3000, 0, 0}, false, kByPlayer);
+        ASSERT_TRUE(DockCommand::interruptToDock(squadron, carrier(), DockPreference::AsTheHoldSays));
+    }
+    for (const std::string& name : leaving) {
+        Squadron& squadron = game.spawn("Kor_Fighter", 0);
+        squadron.setName(name);
+        hold().instantDock(squadron, true);
+    }
+    const auto queued = [&](const std::string& name) {
+        const Squadron& squadron = game.squadron(name);
+        const auto* command = dynamic_cast<const HoldCommand*>(squadron.getActiveCommand());
+        const DockPath* path = command ? command->getDockPath() : nullptr;
+        return path && path->getQueue().contains(squadron);
+    };
+    ASSERT_TRUE(game.runUntil([&] { return std::ranges::any_of(called, queued); }, 90s));
+    for (const std::string& name : leaving)
+        game.squadron(name).launch(carrier().getSobID(), kByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return std::ranges::any_of(leaving, queued); }, 10s));
+    ASSERT_TRUE(std::ranges::any_of(called, queued));
+
+    std::vector<std::string> waiting;
+    for (const std::vector<std::string>* names : {&called, &leaving})
+        std::ranges::copy_if(*names, std::back_inserter(waiting), queued);
+    game.save("waiting");
+    ASSERT_NO_THROW(game.load("waiting"));
+    for (const std::string& name : waiting) {
+        EXPECT_TRUE(queued(name)) << name;
+        if (name.starts_with('c'))
+            EXPECT_TRUE(game.squadron(name).getInactiveCommand() &&
+                        game.squadron(name).getInactiveCommand()->getType() == CommandType::Move)
+                << name;
+    }
+    EXPECT_TRUE(game.runUntil(
+        [&] { return std::ranges::none_of(called, queued) && std::ranges::none_of(leaving, queued); }, 120s));
+}
+
 TEST_F(Docking, TheHoldMendsAndRefillsASquadronBeforeItLeaves) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {1500, 0, 0}, 2);
     fighters.getFirstShip()->setHealth(1);
