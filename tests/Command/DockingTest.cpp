@@ -131,6 +131,10 @@ TEST_F(Docking, ASaveThatQueuesASquadronWithNoTurnToWaitForIsRefused) {
                     return path.getQueue().push(game.squadron(name));
             FAIL() << "none has had its turn";
         },
+        // No push puts a squadron in line twice, but a file can: the second place would outlast its turn.
+        [&](DockPath& path, Squadron& waiting) {
+            const_cast<SquadronList&>(path.getQueue().getSquadrons()).pushBack(&waiting);
+        },
     };
     for (int fault = 0; const auto& spoil : faults) {
         SCOPED_TRACE(fault++);

@@ -106,12 +106,16 @@ void ShipHold::postLoad() {
         m_dockPaths[index]->setStatic(*data->dockPaths[index]);
     }
     // A squadron that stood in a queue for no command of its own would never leave it, and would hold up every ship
-    // behind it.
-    for (const auto& path : m_dockPaths)
-        saveCheck(std::ranges::all_of(
-                      path->getQueue().getSquadrons(),
-                      [&](const Squadron* squadron) { return squadron && HoldCommand::isQueuedFor(*squadron, *path); }),
+    // behind it; so would the second place of one that stood in it twice, once its turn had come.
+    for (const auto& path : m_dockPaths) {
+        const SquadronList& queue = path->getQueue().getSquadrons();
+        saveCheck(std::ranges::all_of(queue,
+                                      [&](const Squadron* squadron) {
+                                          return squadron && std::ranges::count(queue, squadron) == 1 &&
+                                                 HoldCommand::isQueuedFor(*squadron, *path);
+                                      }),
                   "dock queue");
+    }
     m_shownAutoLaunch = m_autoLaunch;
     m_roster = m_squadsInHold;
 }
