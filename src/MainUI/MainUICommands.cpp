@@ -107,8 +107,8 @@ void startDisc(MainUIImpl& ui, const Selection& ships, int orderType) {
     PiePlate* disc = ui.piePlate;
     if (!disc)
         return;
+    ui.dropPiePlateAdjustment();
     disc->resetHeight();
-    disc->setHeightMode(false);
     disc->setState(PiePlate::kShown);
     disc->show(true);
     disc->setShips(ships);
@@ -117,6 +117,7 @@ void startDisc(MainUIImpl& ui, const Selection& ships, int orderType) {
 
 void cancelDisc(MainUIImpl& ui) {
     if (PiePlate* disc = ui.piePlate) {
+        ui.dropPiePlateAdjustment();
         disc->reset();
         disc->show(false);
     }

@@ -79,7 +79,8 @@ public:
     void startPiePlateAdjustment();
     /// True when the adjustment ended now.
     bool endPiePlateAdjustment();
-    /// Ends the adjustment whatever modifier keys are held, and gives the pointer back: the interface is going.
+    /// Ends the adjustment whatever modifier keys are held, and gives the pointer back: the disc or the interface is
+    /// going.
     void dropPiePlateAdjustment();
     void runDragOperations();
     /// Every frame, first.

@@ -238,12 +238,14 @@ bool MainUIImpl::badDestination() const {
 void MainUIImpl::endDisc() {
     if (piePlate->isHeightMode())
         endPiePlateAdjustment();
+    dropPiePlateAdjustment();  // a modifier still held has nothing left to adjust
     piePlate->reset();
     piePlate->show(false);
     setInterfaceState(InterfaceState::Normal);
 }
 
 void MainUIImpl::cancelDisc() {
+    dropPiePlateAdjustment();
     piePlate->reset();
     piePlate->show(false);
     setInterfaceState(InterfaceState::Normal);
@@ -676,13 +678,15 @@ bool MainUIImpl::endPiePlateAdjustment() {
 }
 
 void MainUIImpl::dropPiePlateAdjustment() {
-    if (leftDragOperation != DragOperation::DiscAdjust)
-        return;
     piePlate->setHeightMode(false);
     piePlate->setAngleMode(false);
+    if (leftDragOperation == DragOperation::DiscAdjust)
+        leftDragOperation = DragOperation::None;
+    // Only a drag of the camera and the adjustment hold the pointer; the drag gives it back as it ends.
+    if (cameraDragging || !input().isPointerLocked())
+        return;
     input().lockPointer(false);
     setCursorVisible(true);
-    leftDragOperation = DragOperation::None;
 }
 
 void MainUIImpl::updateBandBoxRect() {
@@ -958,6 +962,7 @@ void MainUIImpl::updatePiePlate() {
         case InterfaceState::HyperspaceDisc:
         case InterfaceState::RallyPointDisc:
         case InterfaceState::MoveAttackDisc:
+            dropPiePlateAdjustment();
             piePlate->reset();
             setInterfaceState(InterfaceState::Normal);
             piePlate->show(false);

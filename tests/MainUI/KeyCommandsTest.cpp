@@ -20,6 +20,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -277,4 +279,35 @@ TEST_F(KeyCommands, AGameThatEndsWhileShiftLiftsTheMoveDiscGivesThePointerBack) 
 
     game.match().end();
     EXPECT_FALSE(input.isPointerLocked()) << "the pointer would keep its place in the menus, only moving";
+}
+
+// However the disc goes while Shift lifts its destination, the pointer that the lift holds in place comes back.
+TEST_F(KeyCommands, TheDiscGoingWhileShiftLiftsItsDestinationGivesThePointerBack) {
+    Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    game.step(2);
+    InputInterface& input = *InputInterface::i();
+    const auto press = [&](KeyCode button) {
+        input.injectKey(button, KeyEventType::Down);
+        game.step(1);
+        input.injectKey(button, KeyEventType::Up);
+        game.step(1);
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"a right click gives the order", [&] { press(Key::RightMouse); }},
+        {"the cancel key", [&] { key(KeyAction::Cancel); }},
+        {"a left click gives the order", [&] { press(Key::LeftMouse); }},
+    };
+    for (const auto& [way, goes] : ways) {
+        SCOPED_TRACE(way);
+        select(frigates);
+        key(KeyAction::Move);
+        input.injectKey(Key::Shift, KeyEventType::Down);
+        game.step(1);
+        ASSERT_TRUE(input.isPointerLocked());
+        goes();
+        EXPECT_FALSE(impl().piePlate->isActive());
+        input.injectKey(Key::Shift, KeyEventType::Up);
+        game.step(1);
+        EXPECT_FALSE(input.isPointerLocked()) << "the pointer would stay in place with no disc to lift";
+    }
 }
