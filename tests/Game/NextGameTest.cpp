@@ -1,6 +1,6 @@
-// One program runs many games: what a game leaves behind must not show in the next one. A skirmish played after the
-// first campaign mission, its cinematic watched and the mission quit from the sensors view under its letterbox, is
-// drawn to the pixel as the same skirmish played first.
+// One program runs many games: what a game leaves behind must not show in the next one. Its cheats and the fleet that
+// its script picked are its own, and a skirmish played after the first campaign mission, its cinematic watched and the
+// mission quit from the sensors view under its letterbox, is drawn to the pixel as the same skirmish played first.
 #include "App/AppObj.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
@@ -36,44 +36,6 @@ bool humanFighterIsSpared(TestGame& game) {
     ship.applyDamage(10);
     return ship.getHealth() == ship.getMaxHealth();
 }
-
-}  // namespace
-
-// The cheat is refused between machines; the game after a skirmish that used it may be one.
-TEST(NextGame, StartsWithGodModeAsTheCommandLineHasItWhateverTheLastGameToggled) {
-    for (const bool godOption : {false, true}) {
-        SCOPED_TRACE(godOption ? "-god" : "no option");
-        TestGame game;
-        if (godOption)
-            game.setup.commandLine = {"-god"};
-        game.writeData("leveldata/multiplayer/deathmatch/second.level", TestGame::makeLevel(""));
-        game.start();
-        EXPECT_EQ(humanFighterIsSpared(game), godOption);
-        ASSERT_TRUE(AppObj::i()->getScriptory().RunString("ToggleGodMode()"));
-        EXPECT_EQ(humanFighterIsSpared(game), !godOption) << "the cheat works in its own game";
-
-        game.match().start("second");
-        EXPECT_EQ(humanFighterIsSpared(game), godOption);
-    }
-}
-
-// The suffix is not saved, recorded or sent: a game that kept the last one's would start with a fleet that its replay
-// and its peers do not have.
-TEST(NextGame, StartsWithTheFleetOfItsOwnScriptNotTheSuffixThatTheLastGamesScriptChose) {
-    TestGame game;
-    game.writeData("scripts/startingfleets/korvessan00Picked.lua",
-                   R"(PersistantData = {Squadrons = {{type = "Kor_Scout", name = "Picked"}}})");
-    game.writeScript("function OnInit() SetStartFleetSuffix('Picked') end");
-    game.start(R"(addPoint("StartPos0", {0, 0, 0}, {0, 0, 0}))");
-    EXPECT_THAT(squadronsOfFirstPlayer(game), ElementsAre("Picked"));
-
-    game.writeScript("function OnInit() end");
-    game.match().start("test");
-    EXPECT_THAT(squadronsOfFirstPlayer(game), Contains("Flagship"));
-    EXPECT_THAT(squadronsOfFirstPlayer(game), Not(Contains("Picked")));
-}
-
-namespace {
 
 /// The skirmish on Duel from the main menu, started at `start` seconds, with its pictures five and almost eight
 /// seconds later.
@@ -112,6 +74,40 @@ int differingPixels(const Screenshot& a, const Screenshot& b) {
 }
 
 }  // namespace
+
+// The cheat is refused between machines; the game after a skirmish that used it may be one.
+TEST(NextGame, StartsWithGodModeAsTheCommandLineHasItWhateverTheLastGameToggled) {
+    for (const bool godOption : {false, true}) {
+        SCOPED_TRACE(godOption ? "-god" : "no option");
+        TestGame game;
+        if (godOption)
+            game.setup.commandLine = {"-god"};
+        game.writeData("leveldata/multiplayer/deathmatch/second.level", TestGame::makeLevel(""));
+        game.start();
+        EXPECT_EQ(humanFighterIsSpared(game), godOption);
+        ASSERT_TRUE(AppObj::i()->getScriptory().RunString("ToggleGodMode()"));
+        EXPECT_EQ(humanFighterIsSpared(game), !godOption) << "the cheat works in its own game";
+
+        game.match().start("second");
+        EXPECT_EQ(humanFighterIsSpared(game), godOption);
+    }
+}
+
+// The suffix is not saved, recorded or sent: a game that kept the last one's would start with a fleet that its replay
+// and its peers do not have.
+TEST(NextGame, StartsWithTheFleetOfItsOwnScriptNotTheSuffixThatTheLastGamesScriptChose) {
+    TestGame game;
+    game.writeData("scripts/startingfleets/korvessan00Picked.lua",
+                   R"(PersistantData = {Squadrons = {{type = "Kor_Scout", name = "Picked"}}})");
+    game.writeScript("function OnInit() SetStartFleetSuffix('Picked') end");
+    game.start(R"(addPoint("StartPos0", {0, 0, 0}, {0, 0, 0}))");
+    EXPECT_THAT(squadronsOfFirstPlayer(game), ElementsAre("Picked"));
+
+    game.writeScript("function OnInit() end");
+    game.match().start("test");
+    EXPECT_THAT(squadronsOfFirstPlayer(game), Contains("Flagship"));
+    EXPECT_THAT(squadronsOfFirstPlayer(game), Not(Contains("Picked")));
+}
 
 TEST(NextGame, ASkirmishAfterAMissionQuitFromTheSensorsViewIsDrawnAsOnePlayedFirst) {
     TempFolder first;
