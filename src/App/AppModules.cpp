@@ -185,7 +185,7 @@ void applyCommandLine() {
         imageEnableLowTex();
     if (std::string name; CmdLine::Get("debugName", name))
         dbgConsoleEnable(name);
-    gGodFlag = CmdLine::Exist("god");
+    resetGodFlag();
 }
 
 bool startDataPath() {

@@ -141,7 +141,7 @@ Universe::~Universe() {
     // The cheats are one game's: a game that follows, which may be one between machines where they are refused, starts
     // as the command line has it.
     DependencyData::setEverythingUnlocked(false);
-    gGodFlag = CmdLine::Exist("god");
+    resetGodFlag();
     clearSubtitleCounters();
     m_eventPointerManager.reset();
     s_instance = nullptr;
