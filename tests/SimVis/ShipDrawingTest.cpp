@@ -347,3 +347,53 @@ TEST(JumpingShips, ShareOneSurfaceAndEachWindowShowsItsOwnCutFarthestFirst) {
             EXPECT_NEAR(laid[i].halfWidth, byDistance[i].first, 1e-3f) << "the farthest window is laid first";
     }
 }
+
+TEST(JumpingShips, AShaderThatTheDataLacksLeavesItsPassEmptyAndTheHullIsStillDrawn) {
+    for (const bool lacking : {false, true}) {
+        SCOPED_TRACE(lacking ? "with the cut and glow shaders left out" : "with every shader");
+        TestGame game;
+        game.setup.renderDevice = kOpenGLDeviceName;
+        game.setup.commandLine = {"-w", "320", "-h", "240"};
+        if (lacking) {
+            for (const char* shader : {"shadowHyperspaceA", "shadowHyperspaceB", "hyperspacePlaneTextured"})
+                game.writeData(std::string("shaders/") + shader + ".st", "// defines nothing\n");
+        }
+        game.writeData("leveldata/multiplayer/deathmatch/view.level", TestGame::makeLevel(""));
+        game.startLevel("view");
+        game.player(0).setResourceUnitsRaw(100000 * kOneRU);
+        Ship& frigate = *game.spawn("Kor_AssaultFrigate", 0).getFirstShip();
+        CameraCommand::instance()->useCameraPoint({{0, 0, 0}, {900, 300, 900}});
+        game.step(5);
+        frigate.getSquadron()->hyperspace({0, 0, 30000}, vector3::unitX(), vector3::unitY(), CommandOrigin::Player);
+        game.step(30);
+        ASSERT_TRUE(frigate.getRenderModelVis()->hasHyperspaceWindow());
+
+        std::vector<std::string> calls;
+        Core::getTable()->recordCalls(&calls);
+        game.match().app().getScriptory().RunString("ssTGA() screenshot()");
+        Core::getTable()->recordCalls(nullptr);
+
+        // Draws into the surface of the cuts (the one drawn from in front of a window), laid glows, and all draws.
+        int cutDraws = 0, glows = 0, draws = 0;
+        bool inCut = false;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const std::string& call = calls[i];
+            if (call == "applyRenderTarget(_)") {
+                const auto end = std::find(calls.begin() + i, calls.end(), "unapplyRenderTarget(_)");
+                inCut =
+                    std::any_of(calls.begin() + i, end, [](const auto& each) { return each.starts_with("ortho("); });
+            } else if (call == "unapplyRenderTarget(_)") {
+                inCut = false;
+            }
+            const bool isDraw = call.starts_with("draw") || call.starts_with("begin(");
+            draws += isDraw ? 1 : 0;
+            cutDraws += isDraw && inCut ? 1 : 0;
+            glows += call == "setMatrixMode(258)" && i + 2 < calls.size() && calls[i + 2].starts_with("translate(");
+        }
+        EXPECT_GT(draws, cutDraws);
+        if (lacking)
+            EXPECT_EQ(std::pair(cutDraws, glows), std::pair(0, 0)) << "nothing in place of the shaders";
+        else
+            EXPECT_TRUE(cutDraws > 0 && glows == 1) << cutDraws << " draws of the cut, " << glows << " glows";
+    }
+}

@@ -141,6 +141,15 @@ void drawDirectly(Ship& ship, StateBlock_Type set = StateBlock_Type::Base) {
     drawShip(ship, direct, ShaderKeys::find(), set);
 }
 
+/// A pass of its own shader, such as the depth of a shadow caster. Without that shader (its file missing, or defining
+/// no such block) the pass draws nothing, rather than the ship as it looks.
+void drawWithShader(Ship& ship, CompoundStateBlock* shader) {
+    if (!shader)
+        return;
+    const ScopedOverride pass(shader);
+    drawDirectly(ship);
+}
+
 /// The plane beyond which a jumping ship has vanished, or has yet to appear.
 std::optional<vector4> hyperspacePlane(const Ship& ship) {
     const std::optional<matrix4> window = static_cast<const ShipVis*>(ship.getSobVis())->getHyperspaceWindow();
@@ -309,10 +318,9 @@ bool ShadowCasts::cast(Ship& ship) {
         gl().loadMatrix(perspectiveFromFieldOfView(kFieldOfView, 1.0f, 0.5f * radius, 3.0f * radius));
         const ScopedMatrix view(gl());
         gl().loadMatrix(lightView);
-        const ScopedOverride depthOnly(GameRender::blocks().shadowDepth);
         gl().setPolygonOffset(2.0f, 0.0f);
         gl().setCullFace(CullMode::Front);
-        drawDirectly(ship);
+        drawWithShader(ship, GameRender::blocks().shadowDepth);
         gl().setCullFace(CullMode::Back);
     }
     m_map->Unapply();
@@ -406,13 +414,9 @@ void WindowCuts::draw(Ship& ship, const matrix4& window, const vector2& halfSize
         const ScopedState clipping(gl(), RenderState::ClipPlane0, true);
         // Beyond the window, the far side of the hull shows white through the cut; before it, a faint outline.
         gl().setClipPlane(vector4(-axis, dot(axis, centre)));
-        {
-            const ScopedOverride inside(GameRender::blocks().shadowHyperspaceA);
-            drawDirectly(ship);
-        }
+        drawWithShader(ship, GameRender::blocks().shadowHyperspaceA);
         gl().setClipPlane(vector4(axis, -dot(axis, centre)));
-        const ScopedOverride outline(GameRender::blocks().shadowHyperspaceB);
-        drawDirectly(ship);
+        drawWithShader(ship, GameRender::blocks().shadowHyperspaceB);
     }
     m_target->Unapply();
     m_cells.push_back({window, halfSize, viewOf(ship).distanceToCamera, index});
@@ -420,8 +424,11 @@ void WindowCuts::draw(Ship& ship, const matrix4& window, const vector2& halfSize
 
 void WindowCuts::layOnWindows() {
     constexpr int kBlur = 1;
-    if (m_cells.empty())
+    const CompoundStateBlock* glow = GameRender::blocks().hyperspacePlaneTextured;
+    if (m_cells.empty() || !glow) {
+        m_cells.clear();
         return;
+    }
     // Each glow blends over what lies behind it, so the nearer ones go over the farther.
     std::ranges::stable_sort(m_cells, std::greater(), &Cell::distance);
     gl().setState(RenderState::ClipPlane0, false);
@@ -429,8 +436,7 @@ void WindowCuts::layOnWindows() {
     m_target->Bind(PBufferTexture::Colour);
     gl().setPolygonOffset(-1.1f, 0.0f);
     for (const Cell& cell : m_cells)
-        drawHyperspacePlane(gl(), GameRender::blocks().hyperspacePlaneTextured, cell.halfSize, cell.window, kBlur,
-                            kBlur, cell.index, m_cellsPerRow);
+        drawHyperspacePlane(gl(), glow, cell.halfSize, cell.window, kBlur, kBlur, cell.index, m_cellsPerRow);
     m_target->Unbind(PBufferTexture::Colour);
     m_cells.clear();
 }
@@ -446,13 +452,10 @@ void drawAlone(Ship& ship, WindowCuts& cuts) {
     const ScopedState clipping(gl(), RenderState::ClipPlane0, plane.has_value());
     if (plane)
         gl().setClipPlane(*plane);
-    if (gate) {
-        const ScopedOverride inside(GameRender::blocks().backfacingWhite);
-        drawDirectly(ship);
-    } else if (DetailScaler::getOpacity(ship) < 1.0f) {
-        const ScopedOverride nearestSurface(GameRender::blocks().depthFill);
-        drawDirectly(ship);
-    }
+    if (gate)
+        drawWithShader(ship, GameRender::blocks().backfacingWhite);  // the inside, white through the cut
+    else if (DetailScaler::getOpacity(ship) < 1.0f)
+        drawWithShader(ship, GameRender::blocks().depthFill);  // only the nearest surface shows through the fade
 
     lightUp(ship, LightFlag::All);
     drawDirectly(ship);
