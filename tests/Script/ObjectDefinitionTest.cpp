@@ -94,6 +94,8 @@ TEST_F(ObjectDefinition, MistakesAreFatalAndLeaveNoType) {
         {"AddShipAbility(ship, 'Fly', 1, 'ThisShipOnly', 0)", "Unidentified Ability Type 'Fly'"},
         {"AddShipMultiplier(ship, 'Speed', 'Near', 'None', 1, 1, 0)", "Unidentified Influence Type 'Near'"},
         {"SpawnSalvageOnDeath(ship, 'Salvage_Small', 1, 1, 0, 'up')", "Invalid type for the position Y"},
+        {"addAbility(ship, 'GuardCommand', 1, 1e40, 0)", "1e+40 is no number that the game can hold"},
+        {"addAbility(ship, 'GuardCommand', 1, 'inf', 0)", "inf is no number that the game can hold"},
     };
     for (const auto& [statement, message] : cases)
         EXPECT_FATAL(defineShip(statement), message) << statement;

@@ -38,11 +38,16 @@ bool Arguments::nextIsText() const {
     return sctIsString(m_next);
 }
 
-bool sctIsHoldableNumber(int index) {
-    if (!sctIsNumber(index))
-        return false;
-    const double number = lua_tonumber(sctLua(), index);
+namespace {
+
+bool isHoldable(double number) {
     return std::isfinite(number) && std::abs(number) <= kLargestDefinitionNumber;
+}
+
+}  // namespace
+
+bool sctIsHoldableNumber(int index) {
+    return sctIsNumber(index) && isHoldable(lua_tonumber(sctLua(), index));
 }
 
 float Arguments::number() {
@@ -55,9 +60,10 @@ std::int32_t Arguments::integer() {
     return sctToInt(m_next++);
 }
 
-// A value of another type reads as 0, as it always has; a number that the game cannot hold is refused.
+// A value of another type reads as 0, as it always has; a number that the game cannot hold is refused, also when it
+// comes as a text of digits, which reads as its number.
 void Arguments::checkHoldable(int index) const {
-    if (sctIsNumber(index) && !sctIsHoldableNumber(index))
+    if (lua_isnumber(sctLua(), index) && !isHoldable(lua_tonumber(sctLua(), index)))
         definitionError("Argument %d: %g is no number that the game can hold (at most %g either way)", index,
                         lua_tonumber(sctLua(), index), kLargestDefinitionNumber);
 }
