@@ -3,6 +3,7 @@
 #include "CPUPlayer/Fleet/AttackState.h"
 #include "CpuTest.h"
 #include "Ship/Ship.h"
+#include "Sim/Save/SaveGameData.h"
 
 #include <array>
 #include <set>
@@ -442,6 +443,48 @@ TEST_F(CpuFleet, AGroupSentBackIntoAStateGoesOnWhereItWas) {
 
     attacker->setState(static_cast<CpuStateID>(7));  // as from a damaged file
     EXPECT_EQ(attacker->getStateId(), CpuStateID::Attack);
+}
+
+TEST_F(CpuFleet, AGroupLoadedAfterOneOfItsSquadronsHasGoneKeepsOnlyThoseThatAreLeft) {
+    startPassive();
+    Squadron& kept = game.spawn("Drk_BeamFrigate", kCpu, {11000, 0, 0});
+    Squadron& lost = game.spawn("Drk_BeamFrigate", kCpu, {11000, 300, 0});
+    game.step(2);
+    const std::int32_t lostId = lost.getID();
+    const auto members = [] {
+        std::set<Squadron*> all;
+        for (const auto& group : fleet().getGroups())
+            all.insert(group->getSquadrons().begin(), group->getSquadrons().end());
+        return all;
+    };
+    ASSERT_EQ(members(), (std::set<Squadron*>{&kept, &lost}));
+
+    SaveGameData saving(SaveStreamKind::Memory, SaveEncoding::Binary);
+    saving.beginSave(SaveMode::Full);
+    ASSERT_TRUE(fleet().save(saving, SaveMode::Full));
+    saving.finishSave();
+    lost.setHealth(0);
+    ASSERT_TRUE(game.runUntil([&] { return !game.universe().findSquadronByID(lostId); }, 30s));
+
+    SaveGameData loading({saving.stream().bytes().begin(), saving.stream().bytes().end()}, SaveEncoding::Binary);
+    loading.restoreObject(fleet());
+    EXPECT_EQ(members(), std::set<Squadron*>{&kept}) << "the saved id of the lost one names nothing now";
+    game.step(5);
+    EXPECT_EQ(members(), std::set<Squadron*>{&kept});
+}
+
+TEST_F(CpuFleet, SquadronsOfClassesThatTheScriptLeftEmptyGetNoGroupAndAreNoTarget) {
+    game.setup.humans = 1;
+    game.writeData("ai/default.lua", "function oninit() end");
+    game.start();
+    game.spawn("Drk_BeamFrigate", kCpu, {11000, 0, 0});
+    game.spawn("Drk_Carrier", kCpu, {13000, 0, 0});
+    game.spawn("Kor_Carrier", kHuman, {-12000, 0, 0});
+    game.spawn("Kor_Refinery", kHuman, {-10000, 0, 0});
+    game.step(5);
+    EXPECT_TRUE(fleet().getGroups().empty());
+    EXPECT_EQ(fleet().targets().defend.begin(), fleet().targets().defend.end());
+    EXPECT_EQ(fleet().targets().attack.begin(), fleet().targets().attack.end());
 }
 
 TEST(CpuDebugText, APercentOfACostOfNothingIsNothing) {
