@@ -284,6 +284,11 @@ void Campaign::setMission(int number) {
     saveProgress();
 }
 
+void Campaign::resumeAfterWin() {
+    PersistantData::writeFleet(m_currentMission);
+    saveProgress();
+}
+
 void Campaign::setMissionByLevel(std::string_view levelName) {
     const std::string file = std::string(levelName) + ".level";
     for (int number = 0; number <= m_missionCount; ++number)

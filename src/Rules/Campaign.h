@@ -77,6 +77,9 @@ public:
     /// Both save the progress. A level that no mission uses changes nothing.
     void setMission(int number);
     void setMissionByLevel(std::string_view levelName);
+    /// A game saved once its mission was won, and loaded: the progress and the fleet carried over to the next mission
+    /// are written again from it, as its win left them, whatever has been played since.
+    void resumeAfterWin();
     /// Asks the application for the profile's most recent save, or else for the mission that it has reached.
     void start(CampaignStarter& application);
 

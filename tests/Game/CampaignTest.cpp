@@ -275,6 +275,26 @@ TEST_F(LongWatch, AMissionSavedAsItsWinMovesTheCampaignOnLoadsWon) {
     }
 }
 
+// The fleet that the next mission carries over is the one of the save, as its win left it, even when the first
+// mission has been won again since with another fleet.
+TEST_F(LongWatch, AMissionLoadedAsItsWinMovedTheCampaignOnCarriesTheSavedFleetOn) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    bool written = false;
+    EachFrame quickSave([&] {
+        if (GameObj::exists() && campaign().getCurrentMission() == 2 && !written)
+            written = campaign().SaveGame("won.sav");
+    });
+    destroy({"Spotter", "Raider1", "Raider2"});
+    ASSERT_TRUE(runAppUntil([&] { return written; }));
+    quickSave.stop();
+    ASSERT_TRUE(FilePath::WriteFile("campaign:persist2.lua", std::string_view("PersistantData = {RUs = 0}\n")));
+    ASSERT_NO_FATAL_FAILURE(endAndLoad("won.sav"));
+
+    ASSERT_TRUE(
+        runAppUntil([] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
+    EXPECT_EQ(count(0, "Kor_AssaultFrigate"), 2);  // the one of the level, and the reserve of the opening cinematic
+}
+
 // Recorded from that load, the game plays back from the saved step, in the same state, and ends won as it did.
 TEST_F(LongWatch, AMissionLoadedAsItsWinMovedTheCampaignOnReplaysItsEnd) {
     game.setup.record = true;

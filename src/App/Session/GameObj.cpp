@@ -319,9 +319,10 @@ void GameObj::resumeSavedEnd(State saved) {
     FrontEndReason& result = AppObj::i()->getFrontEndReason();
     result.reason = FrontEndReason::Kind::GameOver;
     result.won = m_won;
-    // The profile goes on from the mission that the save has reached, even if another was chosen since.
+    // The campaign goes on from the save: from the mission that it has reached, even if another was chosen since, and
+    // with the fleet that won.
     if (campaign && m_won)
-        Campaign::instance()->setMission(Campaign::instance()->getCurrentMission());
+        Campaign::instance()->resumeAfterWin();
     // A campaign that has been told of the mission's end is not told again, lest a mission be won twice; it is left
     // as its end asked. A skirmish shows its result again.
     if (saved == State::Decided || !campaign)
