@@ -26,6 +26,7 @@
 #include "Util/Text.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -85,6 +86,19 @@ protected:
         game.match().end();
         campaign().endCampaign();
         game.match().load(path);
+    }
+
+    /// A save of the running mission, cut short after its campaign, its scripts' timers and its statistics have been
+    /// read from it, so that its load is refused only then.
+    std::vector<std::uint8_t> refusedAfterItsCampaign() {
+        EXPECT_TRUE(game.runUntil([] { return !NISManager::instance()->isActive(); }, 30s));
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        SaveGameIO::saveTo(data, SaveMode::Full);
+        const std::vector<std::uint8_t> whole(data.stream().bytes().begin(), data.stream().bytes().end());
+        const std::string lastRead = "Viewer:";
+        const auto cut = std::ranges::find_end(whole, lastRead).end();
+        EXPECT_NE(cut, whole.end());
+        return resealed({whole.begin(), cut}, SaveEncoding::Binary);
     }
 
     /// Saves the first mission, which has been lost, and loads it: it is back at the menu of a lost mission, and not
@@ -353,13 +367,8 @@ TEST_F(LongWatch, AQuickSaveBringsBackTheCampaignAndItsObjectives) {
 // after it see the game that went before, and neither the campaign nor the settings that the file holds.
 TEST_F(LongWatch, ARefusedLoadLeavesTheCampaignSettingsTimersAndStatisticsAsTheyWere) {
     ASSERT_NO_FATAL_FAILURE(begin());
-    ASSERT_TRUE(game.runUntil([] { return !NISManager::instance()->isActive(); }, 30s));
-    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
-    SaveGameIO::saveTo(data, SaveMode::Full);
-    const std::vector<std::uint8_t> whole(data.stream().bytes().begin(), data.stream().bytes().end());
-    const std::string lastRead = "Viewer:";
-    const auto cut = std::ranges::find_end(whole, lastRead).end();
-    ASSERT_NE(cut, whole.end());
+    std::vector<std::uint8_t> refused;
+    ASSERT_NO_FATAL_FAILURE(refused = refusedAfterItsCampaign());
     game.match().end();
     campaign().endCampaign();
 
@@ -372,10 +381,10 @@ TEST_F(LongWatch, ARefusedLoadLeavesTheCampaignSettingsTimersAndStatisticsAsThey
     const GameStats stats = StatLogging::i()->getStats();
 
     game.expectReport("refused.sav");
-    EXPECT_THROW(
-        game.match().load(game.files.write("refused.sav", resealed({whole.begin(), cut}, SaveEncoding::Binary))),
-        Match::Error);
+    EXPECT_THROW(game.match().load(game.files.write("refused.sav", refused)), Match::Error);
     EXPECT_EQ(campaign().getName(), "");
+    std::string folder = "campaign:";
+    EXPECT_FALSE(FilePath::ConvertFromAlias(folder, StreamMode::Write)) << folder;
     EXPECT_EQ(GameSettings::i()->getGameRubric(), settings.getGameRubric());
     EXPECT_EQ(GameSettings::i()->getLevel(), settings.getLevel());
     EXPECT_EQ(GameSettings::i()->getScriptFile(), settings.getScriptFile());
@@ -383,6 +392,24 @@ TEST_F(LongWatch, ARefusedLoadLeavesTheCampaignSettingsTimersAndStatisticsAsThey
     EXPECT_EQ(StatLogging::i()->getStats().levelName, stats.levelName);
     EXPECT_EQ(StatLogging::i()->getStats().state, GameStats::State::Over);
     EXPECT_EQ(StatLogging::i()->getStats().totalTime, stats.totalTime);
+}
+
+// With the campaign open, at another mission than the file's, a refused load leaves it open there, and its saves and
+// carried fleets still go to its own folder.
+TEST_F(LongWatch, ARefusedLoadLeavesTheOpenCampaignWithItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    std::vector<std::uint8_t> refused;
+    ASSERT_NO_FATAL_FAILURE(refused = refusedAfterItsCampaign());
+    game.match().end();
+    campaign().setMission(2);
+
+    game.expectReport("refused.sav");
+    EXPECT_THROW(game.match().load(game.files.write("refused.sav", refused)), Match::Error);
+    EXPECT_EQ(campaign().getName(), "longwatch");
+    EXPECT_EQ(campaign().getCurrentMission(), 2);
+    ASSERT_TRUE(FilePath::WriteFile("campaign:probe.txt", std::string_view("probe")));
+    std::string written = "player:Campaign/longwatch/probe.txt";
+    EXPECT_TRUE(FilePath::ConvertFromAlias(written, StreamMode::Read) && std::filesystem::exists(written)) << written;
 }
 
 TEST_F(LongWatch, TheBalanceDumpListsWhatIsLeftAndWhatWasResearched) {
