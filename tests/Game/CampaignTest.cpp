@@ -244,6 +244,25 @@ TEST_F(LongWatch, AMissionLostWithTheFleetAliveAndSavedAsItEndsLoadsLost) {
     }
 }
 
+// A win is saved only once the campaign has heard of it: a mission saved as it is won, in the turn before the campaign
+// hears, loads lost like any other mission saved as it ends.
+TEST_F(LongWatch, AMissionSavedAsItIsWonBeforeTheCampaignHearsOfItLoadsLost) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    bool written = false;
+    EachFrame quickSave([&] {
+        if (GameObj::exists() && GameObj::i()->isGameOver() && campaign().getCurrentMission() == 1 && !written)
+            written = campaign().SaveGame("won-unheard.sav");
+    });
+    destroy({"Spotter", "Raider1", "Raider2"});
+    ASSERT_TRUE(runAppUntil([&] { return written; }));
+    quickSave.stop();
+    ASSERT_NO_FATAL_FAILURE(endAndLoad("won-unheard.sav"));
+
+    EXPECT_TRUE(runAppUntil([] { return GameObj::exists() && GameObj::i()->isInGameOverMenu(); }));
+    EXPECT_EQ(campaign().getCurrentMission(), 1);
+    EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
+}
+
 // A win moves the campaign on at once, while the mission's game is still left on the screen for a turn or two: a
 // quick save then holds the mission's game with the campaign past it. It loads won, ends as the mission did, and the
 // campaign goes on with the next mission, even when the profile has gone back since, or ends after the last.
