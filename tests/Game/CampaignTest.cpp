@@ -328,6 +328,21 @@ TEST_F(LongWatch, AMissionLoadedAsItsWinMovedTheCampaignOnCarriesTheSavedFleetOn
     EXPECT_EQ(count(0, "Kor_AssaultFrigate"), 2);  // the one of the level, and the reserve of the opening cinematic
 }
 
+// A recording of a mission plays that mission back, even with the campaign open at another one.
+TEST_F(LongWatch, ARecordedMissionPlaysBackWhicheverMissionTheOpenCampaignHasReached) {
+    game.setup.record = true;
+    ASSERT_NO_FATAL_FAILURE(begin());
+    ASSERT_TRUE(game.run(3s));
+    const std::string script = GameSettings::i()->getScriptFile();
+    game.match().end();
+    game.match().saveRecording(game.files / "first.rec");
+    campaign().setMission(2);
+
+    game.match().replay(game.files / "first.rec");
+    EXPECT_EQ(campaign().getMissionData().directory, "m01_picket");
+    EXPECT_EQ(GameSettings::i()->getScriptFile(), script);
+}
+
 // Recorded from that load, the game plays back from the saved step, in the same state, and ends won as it did.
 TEST_F(LongWatch, AMissionLoadedAsItsWinMovedTheCampaignOnReplaysItsEnd) {
     game.setup.record = true;

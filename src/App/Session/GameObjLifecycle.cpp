@@ -200,8 +200,12 @@ GameObj::~GameObj() {
 }
 
 void GameObj::prepareCampaignMission() {
-    if (GameSettings::exists() && GameSettings::i()->isCampaign())
-        Campaign::instance()->setUpGame();
+    if (!GameSettings::exists() || !GameSettings::i()->isCampaign())
+        return;
+    // A recording plays the mission that its settings name, whichever mission the open campaign has reached.
+    if (Recorder::isPlayingBack())
+        Campaign::instance()->endCampaign();
+    Campaign::instance()->setUpGame();
 }
 
 bool GameObj::start() {
