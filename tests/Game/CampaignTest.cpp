@@ -79,6 +79,17 @@ protected:
             runAppUntil([] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
     }
 
+    /// Wins the first mission and saves in the first turn in which the campaign has moved on to the second.
+    void saveAsTheFirstWinMovesTheCampaignOn(const std::string& file) {
+        bool written = false;
+        EachFrame quickSave([&] {
+            if (GameObj::exists() && campaign().getCurrentMission() == 2 && !written)
+                written = campaign().SaveGame(file);
+        });
+        destroy({"Spotter", "Raider1", "Raider2"});
+        ASSERT_TRUE(runAppUntil([&] { return written; }));
+    }
+
     /// Loads a save of the campaign's folder into the run, with the campaign that saved it closed.
     void endAndLoad(const std::string& file) {
         std::string path = "campaign:" + file;
@@ -312,14 +323,7 @@ TEST_F(LongWatch, AMissionSavedAsItsWinMovesTheCampaignOnLoadsWon) {
 // mission has been won again since with another fleet.
 TEST_F(LongWatch, AMissionLoadedAsItsWinMovedTheCampaignOnCarriesTheSavedFleetOn) {
     ASSERT_NO_FATAL_FAILURE(begin());
-    bool written = false;
-    EachFrame quickSave([&] {
-        if (GameObj::exists() && campaign().getCurrentMission() == 2 && !written)
-            written = campaign().SaveGame("won.sav");
-    });
-    destroy({"Spotter", "Raider1", "Raider2"});
-    ASSERT_TRUE(runAppUntil([&] { return written; }));
-    quickSave.stop();
+    ASSERT_NO_FATAL_FAILURE(saveAsTheFirstWinMovesTheCampaignOn("won.sav"));
     ASSERT_TRUE(FilePath::WriteFile("campaign:persist2.lua", std::string_view("PersistantData = {RUs = 0}\n")));
     ASSERT_NO_FATAL_FAILURE(endAndLoad("won.sav"));
 
@@ -347,14 +351,7 @@ TEST_F(LongWatch, ARecordedMissionPlaysBackWhicheverMissionTheOpenCampaignHasRea
 TEST_F(LongWatch, AMissionLoadedAsItsWinMovedTheCampaignOnReplaysItsEnd) {
     game.setup.record = true;
     ASSERT_NO_FATAL_FAILURE(begin());
-    bool written = false;
-    EachFrame quickSave([&] {
-        if (GameObj::exists() && campaign().getCurrentMission() == 2 && !written)
-            written = campaign().SaveGame("won.sav");
-    });
-    destroy({"Spotter", "Raider1", "Raider2"});
-    ASSERT_TRUE(runAppUntil([&] { return written; }));
-    quickSave.stop();
+    ASSERT_NO_FATAL_FAILURE(saveAsTheFirstWinMovesTheCampaignOn("won.sav"));
     ASSERT_NO_FATAL_FAILURE(endAndLoad("won.sav"));
     const int frame = game.frame();
     const std::uint32_t state = TestGame::checksum();
