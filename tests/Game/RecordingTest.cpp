@@ -22,12 +22,17 @@ void attack(TestGame& game) {
     sendAttackOrder(wing, game.squadron("prey").getShips(), false, 0, true);
 }
 
-/// Returns the sync value of each frame.
-std::vector<std::uint32_t> record(TestGame& game) {
+/// A fighter of player 0 and a collector of player 1 far from it, recorded and checked on the whole state.
+void startRecordedDuel(TestGame& game) {
     game.setup.record = true;
     game.setup.syncLevel = 3;
     game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
                   addSquadron("prey", "Drk_Collector", {500, 0, 2000}, 1, {0, 0, 0}, 0, 0))");
+}
+
+/// Returns the sync value of each frame.
+std::vector<std::uint32_t> record(TestGame& game) {
+    startRecordedDuel(game);
     std::vector<std::uint32_t> values;
     while (game.frame() < 100) {
         if (game.frame() == 20)
@@ -62,10 +67,7 @@ TEST(Recording, ReplaysToTheSameChecksumsWhateverTheViewerOrders) {
 // checksums.
 TEST(Recording, AGameLoadedMidwayReplaysFromTheLoadToTheSameChecksums) {
     TestGame game;
-    game.setup.record = true;
-    game.setup.syncLevel = 3;
-    game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
-                  addSquadron("prey", "Drk_Collector", {500, 0, 2000}, 1, {0, 0, 0}, 0, 0))");
+    startRecordedDuel(game);
     game.step(30);
     game.save("midway");
     game.step(10);
@@ -96,10 +98,7 @@ TEST(Recording, AGameLoadedMidwayReplaysFromTheLoadToTheSameChecksums) {
 // step to the same end: the same state, the same result and the same statistics for the screen after it.
 TEST(Recording, AGameLoadedDecidedReplaysToTheSameEndAndStatistics) {
     TestGame game;
-    game.setup.record = true;
-    game.setup.syncLevel = 3;
-    game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
-                  addSquadron("prey", "Drk_Collector", {500, 0, 2000}, 1, {0, 0, 0}, 0, 0))");
+    startRecordedDuel(game);
     game.step(30);
     attack(game);
     game.step(30);
