@@ -6,6 +6,8 @@
 #include "Rules/Players/Player.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
+#include "Support/BuildPaths.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
 #include "Util/WideText.h"
@@ -60,6 +62,22 @@ TEST(Recording, ReplaysToTheSameChecksumsWhateverTheViewerOrders) {
     while (game.step())
         replayed.push_back(game.match().getSyncValue());
     EXPECT_EQ(replayed, played);
+}
+
+// Reading a recording's orders between two runs of the application leaves no playback behind: the game started next
+// is the one asked for, and steps.
+TEST(Recording, ReadingOneBetweenRunsLeavesTheNextGameToStep) {
+    TestGame game;
+    record(game);
+    game.stop();
+    {
+        TempFolder rules;
+        rules.mount("data", builtDataFolder(), 100);  // the recording names its rules by the alias
+        EXPECT_THAT(recordedOrderTypes(game.files / "game.rec", 0), testing::Contains(OrderType::Attack));
+    }
+    game.start();
+    EXPECT_TRUE(game.step(5));
+    EXPECT_EQ(game.frame(), 5);
 }
 
 // Saved at step 30 and played on with an attack, then loaded and played with an attack of another time: the recording

@@ -4,10 +4,43 @@
 #include "Net/Orders/Order.h"
 #include "Net/Orders/OrderBases.h"
 #include "Net/Recorder.h"
+#include "Sim/Setup/GameOptions.h"
+#include "Sim/Setup/GameSettings.h"
 
 #include <memory>
+#include <optional>
+
+namespace {
+
+/// Loading a recording makes the process's recorder a playback and gives the process the recording's settings, as
+/// the game does before it plays one back. Reading one leaves neither behind: the next game that this process starts
+/// would begin as that playback, already over, and never step.
+class LeftAsFound {
+public:
+    LeftAsFound() {
+        if (GameSettings::exists())
+            m_settings = *GameSettings::i();
+    }
+    LeftAsFound(const LeftAsFound&) = delete;
+    LeftAsFound& operator=(const LeftAsFound&) = delete;
+    ~LeftAsFound() {
+        Recorder::shutdown();
+        if (m_settings) {
+            GameSettings::reinstate(std::make_unique<GameSettings>(*m_settings));
+        } else {
+            GameSettings::shutdown();
+            GameOptions::shutdown();
+        }
+    }
+
+private:
+    std::optional<GameSettings> m_settings;
+};
+
+}  // namespace
 
 std::vector<RecordedOrder> recordedOrders(const std::string& recording) {
+    const LeftAsFound restored;
     Recorder& recorder = *Recorder::instance();
     std::vector<RecordedOrder> orders;
     if (!hasLoaded(recorder.loadRecordingFile(recording, false)))
