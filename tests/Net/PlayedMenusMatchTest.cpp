@@ -28,6 +28,16 @@ int runProgram(const TempFolder& files, const std::string& options) {
     return program(files, options).run().exitCode;
 }
 
+/// Plays the host's file, then the guest's, which joins it (see hostThenGuest), and checks that both programs ended
+/// well.
+void playHostThenGuest(const TempFolder& host, const std::string& hostOptions, const TempFolder& guest,
+                       const std::string& guestOptions = "") {
+    const auto [hostResult, guestResult] =
+        hostThenGuest([&] { return runProgram(host, hostOptions); }, [&] { return runProgram(guest, guestOptions); });
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+}
+
 bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within) {
     for (const auto end = std::chrono::steady_clock::now() + within; std::chrono::steady_clock::now() < end;)
         if (std::filesystem::exists(path))
@@ -81,11 +91,8 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
                                     "35 click 300 340\n38 key CTRL+AKEY\n38.4 click 420 320\n"
                                     "42 screenshot game.ppm\n"
                                     "50 quit\n");
-    const auto [hostResult, guestResult] =
-        hostThenGuest([&] { return runProgram(host, "-port " + port + " -checksums live.txt"); },
-                      [&] { return runProgram(guest, "-checksums live.txt"); });
-    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
-    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+    ASSERT_NO_FATAL_FAILURE(
+        playHostThenGuest(host, "-port " + port + " -checksums live.txt", guest, "-checksums live.txt"));
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
@@ -141,10 +148,7 @@ TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartW
                                     "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
                                     "8.5 click btnSlotColour1\n10 click btnOption2\n10.5 screenshot setup.ppm\n"
                                     "28 quit\n");
-    const auto [hostResult, guestResult] =
-        hostThenGuest([&] { return runProgram(host, "-port " + port); }, [&] { return runProgram(guest, ""); });
-    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
-    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
 
     // Slot 0 kept its colour (Harbour blue), the guest's slot took the next people, colour and badge, and the host's
     // resources went from the default to the next choice; the guest's click on another option changed nothing.
@@ -282,10 +286,7 @@ TEST(PlayedMenusMatch, EachSideLeavesTheSetupByEscapeAndTheGuestCanJoinAgain) {
                                     "8 key ESCKEY\n9 screenshot guest-left.ppm\n14 click btnJoin\n"
                                     "18 screenshot guest-joined-again.ppm\n24 screenshot guest-told.ppm\n"
                                     "24.5 click btnOk\n25 click txtAddress\n26 quit\n");
-    const auto [hostResult, guestResult] =
-        hostThenGuest([&] { return runProgram(host, "-port " + port); }, [&] { return runProgram(guest, ""); });
-    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
-    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
     const auto leavings = [](const TempFolder& machine) {
         const std::string log = machine.read("LogFiles/Velkaris2.log");
         const std::string line = "Leaving the game's set-up for DirectConnectionScreen";
@@ -324,10 +325,7 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
     };
     host.write("run/play.txt", playedFile("lobby-host.txt"));
     guest.write("run/play.txt", playedFile("lobby-guest.txt"));
-    const auto [hostResult, guestResult] = hostThenGuest([&] { return runProgram(host, options(host)); },
-                                                         [&] { return runProgram(guest, options(guest)); });
-    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
-    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, options(host), guest, options(guest)));
 
     for (const TempFolder* machine : {&host, &guest}) {
         const std::string log = machine->read("LogFiles/Velkaris2.log");
@@ -360,11 +358,7 @@ TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisti
     guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
                                     "25 screenshot result.ppm\n25.5 click btnContinue\n"
                                     "26 screenshot stats.ppm\n26.5 click btnDone\n28 quit\n");
-    const auto [hostResult, guestResult] =
-        hostThenGuest([&] { return runProgram(host, "-port " + port + " " + options(host)); },
-                      [&] { return runProgram(guest, options(guest)); });
-    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
-    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port + " " + options(host), guest, options(guest)));
 
     // On a loaded machine the guest's clock may run behind, so that the host leaves first: then the guest stays.
     const std::string logs = host.read("LogFiles/Velkaris2.log") + guest.read("LogFiles/Velkaris2.log");
