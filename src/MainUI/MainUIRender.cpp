@@ -58,18 +58,31 @@ void drawNISCards(const rndTable& gl) {
 }
 SensorsFade s_sensorsFade;
 
-/// The frame's timing channels, while the statistics are shown.
+constexpr std::string_view kRateChannel = "fps";
+constexpr float kMostFramesPerSecond = 120.0f;
+constexpr float kPassMilliseconds = 33.0f;
+
+/// The chart's channels in the order that it lists them. Weapon fire is drawn among the effects and there is no
+/// separate shadow pass, so those two channels keep their places and read 0.
+constexpr std::string_view kFrameChannels[] = {
+    "NISRender", "CamDist",  "Viewer",     "CamCom",  "muiRenTime",  "rShips",        "rResPatches", "rWepFire",
+    "uEffects",  "rEffects", "rNavLights", "rTrails", "rBackground", "rGlare",        "rNebula",     "rWaypoints",
+    "rPieplate", "rSensors", "rOrders",    "r2D",     "r2DDebug",    "shadowProcess", kRateChannel};
+
+/// The frame's timing channels, made in their order before any pass times itself.
+struct FrameChart {
+    FrameChart() {
+        for (const std::string_view name : kFrameChannels)
+            monitor.addChannel(name, 0.0f, name == kRateChannel ? kMostFramesPerSecond : kPassMilliseconds);
+    }
+    StatMonitor monitor{"main screen", 0.05f, 0.55f, 0.4f, 0.2f};
+};
+
 StatMonitor& frameMonitor() {
-    static StatMonitor monitor("main screen", 0.05f, 0.55f, 0.4f, 0.2f);
-    return monitor;
+    static FrameChart chart;
+    return chart.monitor;
 }
 
-StatMonitor* activeMonitor() {
-    const MainUI* ui = MainUI::instance();
-    return ui && ui->isStatMonitorShown() ? &frameMonitor() : nullptr;
-}
-
-constexpr float kMaxChannelMilliseconds = 33.0f;
 Tweaks s_tweaks;
 FrameOverlay s_frameOverlay = nullptr;
 
@@ -129,16 +142,19 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     if (MainUI* ui = MainUI::instance())
         ui->impl().updateBlobs(sensorsShown, camera);
     if (sensorsShown) {
+        const auto timer = timePass("rSensors");
         sensors->drawWorldGraphics(period);
         sensors->drawOutlines();
         if (MainUI* ui = MainUI::instance())
             drawBlobs(*ui, camera, period);
     }
     if (MainUI* ui = MainUI::instance(); ui && ui->piePlate()) {
+        const auto timer = timePass("rPieplate");
         ui->piePlate()->updateCentre();
         ui->piePlate()->render(camera, camera.getProjection());
     }
     if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible() && ui->impl().waypointManager) {
+        const auto timer = timePass("rWaypoints");
         WaypointManager& waypoints = *ui->impl().waypointManager;
         if (ui->impl().interfaceState == InterfaceState::WaypointPathMove)
             WaypointDrawing::drawArrow(waypoints, camera);
@@ -146,8 +162,10 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
             WaypointDrawing::render(waypoints, Task::getTotalTime());
     }
     if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance();
-        feedback && MainUI::instance() && MainUI::instance()->overlaysVisible())
+        feedback && MainUI::instance() && MainUI::instance()->overlaysVisible()) {
+        const auto timer = timePass("rOrders");
         feedback->render(camera, Task::getTotalTime());
+    }
     if (const NISManager* nis = shownNISDebug())
         nis->renderDebug3D(gl);
     if (PingManager* pings = PingManager::instance();
@@ -184,7 +202,7 @@ void drawBandBox(const MainUIImpl& impl) {
 }
 
 void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
-    const StatMonitor::Timer timer(activeMonitor(), "r2D", 0.0f, kMaxChannelMilliseconds);
+    const auto timer = timePass("r2D");
     gl.clear(ClearFlag::Depth);
     gl.checkpoint("starting main 2d screen", 2);
     const ScopedAttributes states(gl, {});
@@ -197,13 +215,19 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
         EventPointerDrawing::render(*pointers, camera);
     if (ui)
         drawLetterboxAndFade(ui->screenEffects());
-    drawNISCards(gl);
+    {
+        const auto timer = timePass("NISRender");
+        drawNISCards(gl);
+    }
     if (const NISManager* nis = shownNISDebug())
         nis->renderDebug2D(gl);
     if (s_frameOverlay)
         s_frameOverlay();
-    GameRender::drawDebugText();
-    RuleProfiler::draw();
+    {
+        const auto timer = timePass("r2DDebug");
+        GameRender::drawDebugText();
+        RuleProfiler::draw();
+    }
     gl.checkpoint("end main 3d screen", 2);
 }
 
@@ -231,16 +255,17 @@ void drawScreen(float period, EdgeScroll edge) {
     GameCamera& camera = CameraCommand::instance()->getCamera();
     gl.checkpoint("starting main screen", 2);
     {
-        const StatMonitor::Timer timer(activeMonitor(), "CamCom", 0.0f, kMaxChannelMilliseconds);
+        const auto timer = timePass("CamCom");
         camera.update();
     }
     {
-        const StatMonitor::Timer timer(activeMonitor(), "muiRenTime", 0.0f, kMaxChannelMilliseconds);
+        const auto timer = timePass("muiRenTime");
         draw3D(gl, camera, period);
     }
     draw2D(gl, camera, edge);
-    if (StatMonitor* monitor = activeMonitor()) {
-        monitor->logValue(monitor->addChannel("fps", 0.0f, 120.0f), period > 0.0f ? 1.0f / period : 0.0f);
+    if (StatMonitor* monitor = shownFrameTimings()) {
+        monitor->logValue(monitor->addChannel(kRateChannel, 0.0f, kMostFramesPerSecond),
+                          period > 0.0f ? 1.0f / period : 0.0f);
         monitor->display();
     }
     gl.checkpoint("finishing main screen", 2);
@@ -463,6 +488,19 @@ void freezeCamera(bool frozen) {
 
 float getWidescreenAspect() {
     return s_tweaks.widescreenAspect;
+}
+
+const StatMonitor& frameTimingChart() {
+    return frameMonitor();
+}
+
+StatMonitor* shownFrameTimings() {
+    const MainUI* ui = MainUI::instance();
+    return ui && ui->isStatMonitorShown() ? &frameMonitor() : nullptr;
+}
+
+StatMonitor::Timer timePass(std::string_view channel) {
+    return {shownFrameTimings(), channel, 0.0f, kPassMilliseconds};
 }
 
 }  // namespace MainUIRender

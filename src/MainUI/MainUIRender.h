@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Math/Vector.h"
+#include "Util/StatMonitor.h"
 
 #include <cstdint>
 
@@ -102,5 +103,12 @@ void redrawMainScreen();
 /// Stops the camera's drift and shake.
 void freezeCamera(bool frozen);
 float getWidescreenAspect();
+
+/// The main screen's chart of frame timings. Its channels keep one order, whichever pass runs first in a frame.
+const StatMonitor& frameTimingChart();
+/// The chart while the interface shows it, else null: a timer given null measures nothing.
+StatMonitor* shownFrameTimings();
+/// Times the rest of its scope in a pass's channel of the chart, while the chart shows.
+StatMonitor::Timer timePass(std::string_view channel);
 
 }  // namespace MainUIRender

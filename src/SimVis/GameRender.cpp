@@ -86,7 +86,11 @@ void updateView(Camera& camera, float period) {
 
     UniverseInterp::instance()->execute(period);
     CameraCommand::instance()->execute(period);
-    CameraDistanceTask::instance()->execute(period);
+    {
+        const auto timer = MainUIRender::timePass("CamDist");
+        CameraDistanceTask::instance()->execute(period);
+    }
+    const auto timer = MainUIRender::timePass("Viewer");
     Viewer::instance()->execute(period);
 }
 
@@ -98,8 +102,10 @@ float gameTimeFactor() {
 void updateEffects() {
     const float now = Interpolator::getTime();
     const float step = now - std::exchange(s_state.effectTime, now).value_or(now);
-    if (step > 0.0f)
+    if (step > 0.0f) {
+        const auto timer = MainUIRender::timePass("uEffects");
         FXManager::instance()->update(step);
+    }
 }
 
 }  // namespace
@@ -190,6 +196,7 @@ void GameRender::beginFrame(Camera& camera, float period) {
     RenderTextureManager::i()->setStats(0, 0);
     gl().setDepthWrite(true);
     if (s_state.settings.showBackground && s_state.background) {
+        const auto timer = MainUIRender::timePass("rBackground");
         if (BgLightAnim* animation = BgLightAnim::instance())
             animation->update();
         s_state.background->render(camera);
@@ -215,12 +222,16 @@ void GameRender::render3D(const Camera& camera, float period) {
     ShipRender::drawHyperspaceBattleScars(camera);
     gl().checkpoint("battle scar HS", 0);
     applyFog(false);
-    drawClouds(camera, period * gameTimeFactor());
+    {
+        const auto timer = MainUIRender::timePass("rNebula");
+        drawClouds(camera, period * gameTimeFactor());
+    }
     gl().checkpoint("dust clouds", 0);
 
     // The map of the sensors view shows only the effects that were made for it.
     const bool sensorsUp = SensorsManager::isUp();
     if (s_state.settings.renderEffects) {
+        const auto timer = MainUIRender::timePass("rEffects");
         FXManager::instance()->setSensorsViewOnly(sensorsUp);
         FXManager::instance()->render(camera);
     }
@@ -229,11 +240,19 @@ void GameRender::render3D(const Camera& camera, float period) {
     drawAsteroidAvoidance();
     // The waypoints and the sensors view are the interface's, drawn over this.
     if (s_state.settings.renderShips) {
-        NavLightManager::render(camera, period * gameTimeFactor());
-        if (!sensorsUp)
+        {
+            const auto timer = MainUIRender::timePass("rNavLights");
+            NavLightManager::render(camera, period * gameTimeFactor());
+        }
+        if (!sensorsUp) {
+            const auto timer = MainUIRender::timePass("rTrails");
             renderEngineEffects(camera, period * gameTimeFactor());
+        }
     }
-    gl().setGlareIntensity(s_state.settings.glareIntensity);
+    {
+        const auto timer = MainUIRender::timePass("rGlare");
+        gl().setGlareIntensity(s_state.settings.glareIntensity);
+    }
     gl().checkpoint("glare", 1);
     if (s_state.settings.showAIPaths) {
         DebugDraw::drawAIPaths(gl());

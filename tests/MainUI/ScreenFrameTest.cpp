@@ -1,14 +1,21 @@
+#include "Lumenor/rndTable.h"
 #include "MainUI/Cursor.h"
+#include "MainUI/MainUI.h"
 #include "MainUI/MainUIMarks.h"
 #include "MainUI/MainUIRender.h"
 #include "MainUI/ScreenEffects.h"
 #include "Script/ScriptState.h"
 #include "Scriptory/Scriptory.h"
 #include "Support/Game/TestApp.h"
+#include "Support/Game/TestGame.h"
+#include "Util/StatMonitor.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -263,6 +270,44 @@ TEST(ShipMarks, EachPassHasTheFlagsOfItsViewAndTheOverlaysSettings) {
                  {false, kFriendly, 0},   {true, 0, 0},      {false, kFriendly | kEnemy, 0x20}};
     for (const auto& c : cases)
         EXPECT_EQ(nearFlag(c.local, c.settings), c.flag) << c.local << " " << c.settings;
+}
+
+// The chart of the statistics display: every pass of the main screen in one order, whichever runs first; only the
+// frames drawn while it shows are measured.
+TEST(ScreenFrame, TheTimingChartListsThePassesInTheirOrderAndTimesThoseOfEachShownFrame) {
+    TestGame game;
+    game.setup.renderDevice = kOpenGLDeviceName;
+    game.start();
+    game.spawn("Kor_Scout", 0, {});
+    const StatMonitor& chart = MainUIRender::frameTimingChart();
+    const auto latest = [&](std::string_view name) {
+        const auto channel = std::ranges::find(chart, name, &StatMonitorChannel::name);
+        return channel == chart.end() ? -1.0f
+                                      : channel->samples[(chart.frameIndex() + StatMonitorChannel::kHistoryLength - 1) %
+                                                         StatMonitorChannel::kHistoryLength];
+    };
+
+    MainUI::instance()->setStatMonitorShown(true);
+    game.step(3);
+    std::vector<std::string> names;
+    for (const StatMonitorChannel& channel : chart)
+        names.push_back(channel.name);
+    EXPECT_THAT(names, testing::ElementsAre("NISRender", "CamDist", "Viewer", "CamCom", "muiRenTime", "rShips",
+                                            "rResPatches", "rWepFire", "uEffects", "rEffects", "rNavLights", "rTrails",
+                                            "rBackground", "rGlare", "rNebula", "rWaypoints", "rPieplate", "rSensors",
+                                            "rOrders", "r2D", "r2DDebug", "shadowProcess", "fps"));
+    for (const std::string_view pass :
+         {"NISRender", "CamDist", "Viewer", "CamCom", "muiRenTime", "rShips", "rResPatches", "uEffects", "rEffects",
+          "rNavLights", "rTrails", "rGlare", "rNebula", "r2D", "r2DDebug", "fps"})
+        EXPECT_GT(latest(pass), 0.0f) << pass;
+    EXPECT_EQ(latest("rWepFire"), 0.0f) << "weapon fire is drawn among the effects";
+
+    MainUI::instance()->setStatMonitorShown(false);
+    const unsigned frame = chart.frameIndex();
+    game.step(3);
+    EXPECT_EQ(chart.frameIndex(), frame) << "hidden, the chart takes no frame";
+    for (const StatMonitorChannel& channel : chart)
+        EXPECT_EQ(channel.samples[frame], 0.0f) << channel.name << " was timed while hidden";
 }
 
 }  // namespace

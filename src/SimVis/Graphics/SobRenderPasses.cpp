@@ -1,6 +1,7 @@
 #include "SimVis/Graphics/SobRenderPasses.h"
 
 #include "Lumenor/rndTable.h"
+#include "MainUI/MainUIRender.h"
 #include "MainUI/PointSpriteBatch.h"
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/Mesh/MeshBatcher.h"
@@ -92,10 +93,16 @@ void updateMeshJoints() {
 }
 
 void drawSolidSobs(const Camera& camera) {
-    ShipRender::drawShips(camera);
+    {
+        const auto timer = MainUIRender::timePass("rShips");
+        ShipRender::drawShips(camera);
+    }
     gl().checkpoint("ships", 0);
-    drawResources(camera, SobType::Asteroid);
-    drawResources(camera, SobType::Salvage);
+    {
+        const auto timer = MainUIRender::timePass("rResPatches");
+        drawResources(camera, SobType::Asteroid);
+        drawResources(camera, SobType::Salvage);
+    }
     gl().checkpoint("resources", 0);
     drawMissiles(camera);
     for (Sob* pebble : visible(SobType::Pebble))
