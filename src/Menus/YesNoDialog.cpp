@@ -31,7 +31,7 @@ void YesNoDialog::open(std::u16string_view message, Answer onYes, Answer onNo, s
     }
     dialog->m_onYes = std::move(onYes);
     dialog->m_onNo = std::move(onNo);
-    Menus::setText(*dialog, "lblYesNoTitle", title);
+    Menus::setText(*dialog, "m_lblTitle", title);
     Menus::setWrappedText(*dialog, "lblQuestionLine", message);
     UIScreenManager::instance()->showScreen(dialog, ScreenTransition::Popup);
 }

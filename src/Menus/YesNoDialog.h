@@ -8,8 +8,8 @@
 namespace UI {
 
 /// "YesNoDialog": a question over the shown screens, with an answer for each button. Its element "m_lblMessage"
-/// shows the question, on the lines "lblQuestionLine1" and on that it holds. Opening it again before it is answered
-/// replaces the question and the answers.
+/// shows the question, on the lines "lblQuestionLine1" and on that it holds, and its text label "m_lblTitle" the
+/// title. Opening it again before it is answered replaces the question and the answers.
 class YesNoDialog : public UIDialog {
 public:
     using Answer = std::function<void()>;

@@ -138,9 +138,10 @@ TEST_F(MenuScreens, WithoutItsScreenAMessageBecomesAWarningAndAQuestionIsNotAske
 
     load(kDialogs, "YesNoDialog");
     UI::YesNoDialog::open(
-        u"Leave?", [&] { ++yes; }, [&] { ++no; });
+        u"Leave?", [&] { ++yes; }, [&] { ++no; }, u"Defeat");
     EXPECT_TRUE(shown("YesNoDialog"));
     EXPECT_EQ(text("YesNoDialog", "lblQuestionLine1"), u"Leave?");
+    EXPECT_EQ(text("YesNoDialog", "m_lblTitle"), u"Defeat");
     UI::YesNoDialog::instance()->accept();
     EXPECT_FALSE(shown("YesNoDialog"));
     EXPECT_EQ(std::pair(yes, no), std::pair(1, 0));

@@ -26,7 +26,7 @@ ErrorMessage = {
 YesNoDialog = {
     size = {200, 220, 400, 160};
     { type = "Frame", name = "frmYesNo", style = "MenuDialog", position = {0, 0}, size = {400, 160};
-        { type = "TextLabel", name = "lblYesNoTitle", position = {0, 0}, size = {376, 26},
+        { type = "TextLabel", name = "m_lblTitle", position = {0, 0}, size = {376, 26},
           Text = {textStyle = "MenuHeadingText", hAlign = "Left"}, text = "Confirm" },
         { type = "Frame", name = "m_lblMessage", position = {0, 34}, size = {376, 66};
             { type = "TextLabel", name = "lblQuestionLine1", position = {0, 0}, size = {376, 22},
