@@ -4,7 +4,8 @@
 
 #include <vector>
 
-/// The distance fog of the game view. Scripts set it, at once or gradually, and it lasts from level to level.
+/// The distance fog of the game view. Scripts set it, at once or gradually; each level starts without it (see
+/// GameRender::resetLevelLook).
 class FogManager {
 public:
     enum class Parameter { Start, End, Density, Red, Green, Blue };
@@ -15,6 +16,7 @@ public:
 
     /// Whether scripts allow fog at all. Returns the previous setting.
     bool setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
     /// Whether this part of the frame is fogged; it cannot be unless fog is enabled. Returns the previous setting.
     bool setActive(bool active);
 

@@ -7,6 +7,7 @@
 #include "MainUI/SensorsManager.h"
 #include "Objects/Core/Light/LensFlareManager.h"
 #include "Objects/Core/Light/LightManager.h"
+#include "Objects/Core/Light/ShadowManager.h"
 #include "Objects/Mesh/Geometry.h"
 #include "Objects/StateBlock/Material.h"
 #include "Objects/StateBlock/StateBlockManager.h"
@@ -144,6 +145,15 @@ bool GameRender::levelShutdown() {
 
 GameRender::Settings& GameRender::settings() {
     return s_state.settings;
+}
+
+void GameRender::resetLevelLook() {
+    FogManager::destroy();
+    const Settings initial;
+    s_state.settings.glareIntensity = initial.glareIntensity;
+    s_state.settings.lightingMode = initial.lightingMode;
+    if (ShadowManager* shadows = ShadowManager::i())
+        *shadows = ShadowManager();
 }
 
 const GameRender::Blocks& GameRender::blocks() {

@@ -50,6 +50,9 @@ public:
     static bool levelShutdown();
 
     static Settings& settings();
+    /// Puts the fog, the glare, the lighting mode and the shadow colour back as they are when the program starts, so
+    /// that a level shows what its own scripts set and nothing left by the level before.
+    static void resetLevelLook();
     static const Blocks& blocks();
     /// Whether a game has started far enough to be drawn.
     static bool isReady();

@@ -1,5 +1,6 @@
 #include "App/Render/Display.h"
 #include "Lumenor/rndTable.h"
+#include "Objects/Core/Light/ShadowManager.h"
 #include "Objects/Texture/Image.h"
 #include "Orvask/FilePath.h"
 #include "Platform/InputInterface.h"
@@ -8,6 +9,8 @@
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/FogManager.h"
+#include "SimVis/GameRender.h"
 #include "SimVis/View/DrawnPose.h"
 #include "Squadron/Squadron.h"
 #include "Support/FileSizeLimit.h"
@@ -209,6 +212,65 @@ TEST_F(GameView, AShotThatTheDiskWillNotTakeIsToldAndLeavesNoFile) {
         EXPECT_TRUE(FilePath::FileExists(name)) << "the number of the shot that failed is the next one's";
         FilePath::RemoveFile(name);
     }
+}
+
+// A level's fog, glare, lighting mode and shadow colour end with it: the next level of the same run, which sets none
+// of them, starts from what the program starts with, and shows its ship in its team's blue.
+TEST_F(GameView, ALevelsFogAndLightingDoNotCarryIntoTheNextLevel) {
+    game.setup.renderDevice = kOpenGLDeviceName;
+    const std::string sky = "\n    loadBackground('duel')";  // which lights the ships
+    game.writeData("leveldata/multiplayer/deathmatch/redfog.level", TestGame::makeLevel("") + R"(
+function NonDetermChunk())" + sky + R"(
+    fogSetActive(1)
+    fogSetType("linear")
+    fogSetStart(10)
+    fogSetEnd(20)
+    fogSetColour(1, 0, 0, 1)
+    fogAddInterpolator("fogEnd", 600, 4000)
+    setGlareIntensity(0.9)
+    setUseLighting(2)
+    setLevelShadowColour(0.2, 0.3, 0.4, 1)
+end)");
+    game.writeData("leveldata/multiplayer/deathmatch/plain.level",
+                   TestGame::makeLevel("") + "\nfunction NonDetermChunk()" + sky + "\nend");
+    int shots = 0;
+    // The red pixels and the blue ones of a picture of a ship.
+    const auto colours = [&] {
+        game.spawn("Kor_Destroyer", 0, {0, 0, 0});
+        command().useCameraPoint({{0, 0, 0}, {500, 300, 300}});
+        game.step(3);
+        game.match().app().getScriptory().RunString("ssTGA() screenshot()");
+        const std::optional<Image> shot = imageReadTargaFile(strFormat("screen:ss%05d.tga", shots++));
+        std::pair<int, int> counts;
+        if (!shot)
+            return counts;
+        const auto& pixels = shot->levels.front().pixels;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            counts.first += pixels[i] > 150 && pixels[i + 1] < 40 && pixels[i + 2] < 40;
+            counts.second += pixels[i + 2] > 110 && pixels[i + 2] > 2 * pixels[i];
+        }
+        return counts;
+    };
+
+    game.startLevel("redfog");
+    const auto [fogged, blueInFog] = colours();
+    EXPECT_GT(fogged, 10000) << "the ship stands in the red fog";
+    EXPECT_LT(blueInFog, 100);
+
+    game.match().start("plain");
+    FogManager& fog = FogManager::instance();
+    EXPECT_FALSE(fog.isEnabled());
+    EXPECT_EQ(fog.settings().type, FogType::None);
+    EXPECT_EQ(fog.settings().start, 0.0f);
+    EXPECT_EQ(fog.settings().end, 1.0f) << "no fog value moves on in the next level";
+    EXPECT_EQ(fog.settings().density, 1.0f);
+    EXPECT_EQ(fog.settings().colour, vector4(1, 1, 1, 1));
+    EXPECT_EQ(GameRender::settings().glareIntensity, 0.35f);
+    EXPECT_EQ(GameRender::settings().lightingMode, 0);
+    EXPECT_EQ(ShadowManager::i()->getLevelShadowColour(), vector4(0, 0, 0, 1));
+    const auto [red, blue] = colours();
+    EXPECT_LT(red, 20);
+    EXPECT_GT(blue, 1000);
 }
 
 TEST_F(GameView, PanningWithoutTuningLeavesTheCameraFinite) {

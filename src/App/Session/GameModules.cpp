@@ -66,9 +66,12 @@
 
 namespace {
 
-bool clearCloudAmbients() {
+/// Before its file runs, a level is drawn as a new program would draw it: no cloud's ambient override, no fog, and the
+/// glare, lighting mode and shadow colour that the program starts with.
+bool clearLevelLook() {
     DustCloud::ambientOverride.reset();
     Nebula::ambientOverride.reset();
+    GameRender::resetLevelLook();
     return true;
 }
 
@@ -209,7 +212,7 @@ const Module kGameModules[] = {
     {"Ping", PingManager::startModule, PingManager::stopModule},
     {"Blobs", SensorsBlobs::startModule, SensorsBlobs::stopModule},
     {"Game Tasks", nullptr, stopGameTasks},
-    {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},
+    {"Render Pre Level", clearLevelLook, nullptr, nullptr, [](SaveGameData&) { return clearLevelLook(); }},
     {"Load Level", [] { return runLevel(true); }, nullptr, nullptr, [](SaveGameData&) { return runLevel(false); }},
     {"Recorder", Recorder::gameStartup, Recorder::gameShutdown},
     {"SyncChecking", SyncChecker::startup, SyncChecker::shutdown},
