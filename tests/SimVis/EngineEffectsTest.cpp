@@ -1,3 +1,4 @@
+#include "SimVis/Engines/EngineEffects.h"
 #include "Assets/Formats/ModelData.h"
 #include "Lumenor/rndTable.h"
 #include "Objects/Core/ColourConversion.h"
@@ -13,6 +14,8 @@
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Engines/EngineBurnShared.h"
+#include "SimVis/Engines/EngineData.h"
 #include "SimVis/Engines/EngineTrail.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
@@ -37,6 +40,7 @@
 #include <map>
 #include <numeric>
 #include <ranges>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -303,6 +307,55 @@ TEST_F(EngineEffects, AReloadThatFailsAfterItsTrialStillHasTheShipsHeardFromTheT
     game.step(2);
 }
 
+// Each burn in view shows at most 19 of its sparks, whatever the other burns show: here the nozzle of one curve shows
+// its 6 sparks (5 where the first spark of each curve has no size) and the nozzle of four curves 19 of its 24 or 20.
+TEST_F(EngineEffects, EachBurnShowsAtMostNineteenSparks) {
+    const struct {
+        const char* type;
+        float headSize;  // of the first spark of each curve, against the others
+        unsigned sparks;
+    } cases[] = {{"Sparker", 1.2f, 6 + 19}, {"Headless", 0.0f, 5 + 19}};
+    for (const auto& [type, headSize, sparks] : cases) {
+        SCOPED_TRACE(type);
+        Assets::ModelData model = modelWithNozzleAt(1);
+        model.joints.push_back({"EngineNozzle2", "Root", {4, 0, -1}});
+        model.nozzles.front().burnCurves = {{{0, 0, 0}, {0, 0, -8}}};
+        model.nozzles.push_back({.joint = "EngineNozzle2", .trailShape = model.nozzles.front().trailShape});
+        for (int curve = 0; curve < 4; ++curve)
+            model.nozzles.back().burnCurves.push_back({{0, 0, 0}, {static_cast<float>(curve), 0, -8}});
+        const Assets::Bytes bytes = Assets::writeModel(model);
+        const std::string name = toLower(type);
+        game.writeData("ship/" + name + "/" + name + ".vkm", std::string(bytes.begin(), bytes.end()));
+        const std::string definition = strFormat(R"(
+            dofilepath("data:scripts/shipbasics.lua")
+            local ship = StartShipConfig()
+            setModel(ship, 150, "%s")
+            setEngines(ship, 150, 2, BlueFlame)
+            setEngineBurn(ship, 6, 1, 2, 10, %g, 0.2, 0.1, 40)
+            frigateClass(ship)
+            setHull(ship, 9000, 900, 400)
+            setFlight(ship, 160, 28, 4))",
+                                                 type, headSize);
+        game.writeData("ship/" + name + "/" + name + ".ship", definition);
+        Ship& ship = fly(kNullDeviceName, type);
+        CameraCommand::instance()->useCameraPoint({ship.getPosition(), ship.getPosition() + vector3(60, 40, -60)});
+        game.step();
+
+        // What the engines draw with their burns and without them, at the same moment.
+        const rndTable& gl = *Core::getTable();
+        const auto drawnCorners = [&] {
+            gl.resetCounters();
+            renderEngineEffects(CameraCommand::instance()->getCamera(), 0.0f);
+            return gl.getCounter(RenderCounter::ImmediateVertices);
+        };
+        const unsigned withBurns = drawnCorners();
+        EXPECT_TRUE(setEngineBurnsDrawn(false));
+        const unsigned withoutBurns = drawnCorners();
+        EXPECT_FALSE(setEngineBurnsDrawn(true));
+        EXPECT_EQ(withBurns - withoutBurns, 4 * (sparks + 2)) << "a flare at each nozzle";
+    }
+}
+
 TEST_F(EngineEffects, TrailsMayTakeTheirColoursFromAReferencePicture) {
     std::ifstream original(builtDataFolder() / "scripts" / "tuning.lua");
     std::stringstream tuning;
@@ -396,28 +449,49 @@ TEST(NavLightStyle, ClimbsHoldsDecaysAndRests) {
 }  // namespace
 
 // The spark textures are painted with their corner (0, 0) at the square's upper right; drawn upright, every spark
-// would show its texture turned about.
+// would show its texture turned about. Nav lights and flares stand upright.
 TEST(SpriteQuadBatch, SparkSquaresPutTheTexturesFirstCornerHighAndNavLightsLow) {
-    struct Case {
-        SpriteQuadBatch::Layout layout;
-        std::array<vector2, 4> corners;  // for the texture corners (0,0), (1,0), (1,1), (0,1)
-    };
-    const Case cases[] = {
-        {SpriteQuadBatch::Layout::HighCorner, {vector2(12, 22), vector2(12, 18), vector2(8, 18), vector2(8, 22)}},
-        {SpriteQuadBatch::Layout::LowCorner, {vector2(8, 18), vector2(12, 18), vector2(12, 22), vector2(8, 22)}},
-    };
-    for (const Case& c : cases) {
-        SpriteQuadBatch batch(c.layout);
-        batch.add(vector3(10, 20, -5), vector4(1, 1, 1, 1), 4.0f);
-        ASSERT_EQ(batch.vertices().size(), 4u);
-        const std::array<vector2, 4> uvs = {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)};
+    const std::array<vector2, 4> uvs = {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)};
+    // The corners that the texture's corners (0,0), (1,0), (1,1), (0,1) are drawn at.
+    const auto expectCorners = [&](std::span<const FatVertex> vertices, const std::array<vector2, 4>& corners) {
+        ASSERT_EQ(vertices.size(), 4u);
         for (std::size_t i = 0; i < 4; ++i) {
-            const FatVertex& v = batch.vertices()[i];
+            const FatVertex& v = vertices[i];
             EXPECT_EQ(v.uv[0].x, uvs[i].x);
             EXPECT_EQ(v.uv[0].y, uvs[i].y);
-            EXPECT_EQ(v.position.x, c.corners[i].x) << "corner " << i;
-            EXPECT_EQ(v.position.y, c.corners[i].y) << "corner " << i;
+            EXPECT_EQ(v.position.x, corners[i].x) << "corner " << i;
+            EXPECT_EQ(v.position.y, corners[i].y) << "corner " << i;
             EXPECT_EQ(v.position.z, -5.0f);
         }
+    };
+    {
+        SCOPED_TRACE("sparks");
+        EngineBurnQuadBuffer sparks(EngineBurnShared::kQuadCapacity);
+        sparks.addQuad(vector3(10, 20, -5), vector4(1, 1, 1, 1), 4.0f);
+        expectCorners(sparks.vertices(), {vector2(12, 22), vector2(12, 18), vector2(8, 18), vector2(8, 22)});
     }
+    SCOPED_TRACE("nav lights");
+    SpriteQuadBatch lights;
+    lights.add(vector3(10, 20, -5), vector4(1, 1, 1, 1), 4.0f);
+    expectCorners(lights.vertices(), {vector2(8, 18), vector2(12, 18), vector2(12, 22), vector2(8, 22)});
+}
+
+// A batch of sparks holds one square less than its room, until it is reset for the next burn; a spark of no size is
+// still a square, at its centre.
+TEST(EngineBurnQuadBuffer, HoldsOneSquareLessThanItsCapacityUntilReset) {
+    EngineBurnQuadBuffer quads(EngineBurnShared::kQuadCapacity);
+    EXPECT_EQ(quads.getCapacity(), 20);
+    for (int i = 0; i < 25; ++i)
+        quads.addQuad(vector3(static_cast<float>(i), 0, -1), vector4(1, 0.5f, 0.25f, 1), 2.0f);
+    EXPECT_EQ(quads.getCount(), 19);
+    ASSERT_EQ(quads.vertices().size(), 76u);
+    EXPECT_EQ(quads.vertices().back().position.x, 17.0f) << "the last square held is the nineteenth added";
+    EXPECT_EQ(quads.vertices().back().colour, vector4(1, 0.5f, 0.25f, 1));
+
+    quads.reset();
+    EXPECT_TRUE(quads.vertices().empty());
+    quads.addQuad(vector3(3, 4, -5), vector4(1, 1, 1, 1), 0.0f);
+    ASSERT_EQ(quads.vertices().size(), 4u);
+    for (const FatVertex& corner : quads.vertices())
+        EXPECT_EQ(corner.position, vector4(3, 4, -5, 1));
 }

@@ -3,11 +3,11 @@
 #include "Lumenor/RenderScope.h"
 #include "Objects/Core/ColourConversion.h"
 #include "Objects/Texture/Cubemap.h"
-#include "Objects/Texture/TextureRegistry.h"
 #include "Rules/TeamColour.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Tuning/ITweak.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/Engines/EngineBurnShared.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/Graphics/SpriteQuadBatch.h"
@@ -30,18 +30,13 @@ constexpr float kFlickerLevel = 0.8f;
 constexpr float kFlickerOvertone = 1.6742f;
 constexpr float kSparkDistance = 700.0f;
 constexpr float kLeastSparkSize = 2.0f;
-constexpr std::size_t kMostSparks = 19;
 constexpr float kFlareDistance = 3200.0f;
 constexpr float kLeastFlareJitter = 0.9f;
 
 struct State {
     CorePtr<Texture> glowCube;
-    CorePtr<Texture> spark;
-    CorePtr<Texture> flare;
-    SpriteQuadBatch sparks{SpriteQuadBatch::Layout::HighCorner};
-    SpriteQuadBatch flares;
+    SpriteQuadBatch flares;  // of all burns in view, drawn together after their sparks
     float glowTime = 0.0f;
-    bool burnsDrawn = true;
 };
 
 State s_state;
@@ -154,7 +149,21 @@ vector4 burnColour(const SobWithMesh& sob) {
     return colour;
 }
 
-void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
+/// A burn's sparks, drawn as one batch: those past what the batch holds are left out.
+void drawSparks(EngineBurnShared& shared, const EngineBurnData& burn, const matrix4& toView, const vector4& colour,
+                float level, float scale) {
+    EngineBurnQuadBuffer& quads = shared.getQuads();
+    quads.reset();
+    for (const EngineBurnData::Particle& spark : burn.particles) {
+        const float life = 1.0f - spark.t;
+        if (spark.size != 0.0f)
+            quads.addQuad(toView * burn.pointOnCurve(spark.curve, spark.t), {colour.xyz(), life * level * colour.w},
+                          (spark.size * life + kLeastSparkSize) * scale);
+    }
+    quads.draw(*shared.getSparkTexture());
+}
+
+void drawBurnsOf(EngineBurnShared& shared, const Camera& camera, const SobWithMesh& sob, float dt) {
     const float level = trailsOf(sob).getGlowLevel();
     const float scale = viewOf(sob).currentNlips + 1.0f;
     const vector4 colour = burnColour(sob);
@@ -165,15 +174,8 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
             continue;
         const matrix4 toView = camera.getView() * *nozzle;
         burn.advance(Interpolator::getTime(), dt);
-        const std::size_t sparks =
-            viewOf(sob).distanceToCamera > kSparkDistance ? 0 : std::min(burn.particles.size(), kMostSparks);
-        for (const EngineBurnData::Particle& spark : std::span(burn.particles).first(sparks)) {
-            const float life = 1.0f - spark.t;
-            if (spark.size != 0.0f)
-                s_state.sparks.add(toView * burn.pointOnCurve(spark.curve, spark.t),
-                                   {colour.xyz(), life * level * colour.w},
-                                   (spark.size * life + kLeastSparkSize) * scale);
-        }
+        if (viewOf(sob).distanceToCamera <= kSparkDistance)
+            drawSparks(shared, burn, toView, colour, level, scale);
 
         const float facing = (1.0f - dot(camera.getForward(), nozzle->columnXYZ(2).normalized())) * 0.5f;
         const float alpha = (facing * (1.0f - burn.flareMinAlpha) + burn.flareMinAlpha) * level;
@@ -183,23 +185,20 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
     }
 }
 
-void drawBurns(const Camera& camera, float dt) {
+void drawBurns(EngineBurnShared& shared, const Camera& camera, float dt) {
     for (Sob* sob : Viewer::instance()->getRenderList()) {
         const SobWithMesh* mesh = sob->asSobWithMesh();
         if (mesh && viewOf(*mesh).distanceToCamera <= kFlareDistance && showsFlames(*mesh, trailsOf(*mesh)))
-            gatherBurns(camera, *mesh, dt);
+            drawBurnsOf(shared, camera, *mesh, dt);
     }
-    s_state.sparks.flush(*s_state.spark);
-    s_state.flares.flush(*s_state.flare);
+    s_state.flares.flush(*shared.getFlareTexture());
 }
 
 }  // namespace
 
 bool startEngineEffects() {
-    if (!EngineTrailSystem::create())
+    if (!EngineTrailSystem::create() || !EngineBurnShared::create())
         return false;
-    s_state.spark.reset(TextureRegistry::i()->find("data:effect/trails/sparktexMono.tga"));
-    s_state.flare.reset(TextureRegistry::i()->find("data:effect/trails/flare.tga"));
     std::array<std::string, kCubeFaceCount> faces;
     for (std::size_t face = 0; face < faces.size(); ++face)
         faces[face] = "data:effect/trails/engineglow_cube" + std::to_string(face + 1) + ".tga";
@@ -209,11 +208,14 @@ bool startEngineEffects() {
 
 void stopEngineEffects() {
     EngineTrailSystem::destroy();
+    EngineBurnShared::destroy();
     s_state = {};
 }
 
+/// Outside a game there are no burns to draw.
 bool setEngineBurnsDrawn(bool drawn) {
-    return std::exchange(s_state.burnsDrawn, drawn);
+    EngineBurnShared* shared = EngineBurnShared::instance();
+    return shared && shared->setEnabled(drawn);
 }
 
 /// Nothing at all, not even the fading trails, while no ship and no missile is in view.
@@ -230,6 +232,7 @@ void renderEngineEffects(const Camera& camera, float dt) {
     EngineTrailSystem::instance()->render(camera, Interpolator::getTime());
     s_state.glowTime += dt;
     drawGlows(camera);
-    if (s_state.burnsDrawn && s_state.spark && s_state.flare)
-        drawBurns(camera, dt);
+    if (EngineBurnShared* shared = EngineBurnShared::instance();
+        shared && shared->isEnabled() && shared->getSparkTexture() && shared->getFlareTexture())
+        drawBurns(*shared, camera, dt);
 }

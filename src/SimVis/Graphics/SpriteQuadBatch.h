@@ -3,30 +3,19 @@
 #include "Lumenor/RenderScope.h"
 #include "Objects/Texture/Texture.h"
 
-#include <cstdint>
 #include <vector>
 
 /// Gathers squares that face the camera and share a texture, and draws them together.
 class SpriteQuadBatch {
 public:
-    /// Where the texture's corner (0, 0) lies on the square.
-    enum class Layout : std::uint8_t {
-        LowCorner = 0,   // at (x - h, y - h): the texture upright
-        HighCorner = 1,  // at (x + h, y + h): the engines' sparks, whose textures are painted for it
-    };
-
-    SpriteQuadBatch() = default;
-    explicit SpriteQuadBatch(Layout layout) : m_layout(layout) {}
-
-    /// The centre is in the camera's space.
+    /// The centre is in the camera's space. The texture stands upright, its corner (0, 0) at (x - h, y - h).
     void add(const vector3& centre, const vector4& colour, float size) {
         const float h = size * 0.5f;
-        for (const vector2& uv : {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)}) {
-            const vector3 offset = m_layout == Layout::LowCorner
-                                       ? vector3(uv.x * 2.0f - 1.0f, uv.y * 2.0f - 1.0f, 0.0f)
-                                       : vector3(1.0f - uv.y * 2.0f, 1.0f - uv.x * 2.0f, 0.0f);
-            m_vertices.push_back({.position = {centre + offset * h, 1.0f}, .colour = colour, .uv = {uv}});
-        }
+        for (const vector2& uv : {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)})
+            m_vertices.push_back(
+                {.position = {centre + vector3(uv.x * 2.0f - 1.0f, uv.y * 2.0f - 1.0f, 0.0f) * h, 1.0f},
+                 .colour = colour,
+                 .uv = {uv}});
     }
 
     /// What the next flush draws, four corners to a square.
@@ -47,6 +36,5 @@ public:
     }
 
 private:
-    Layout m_layout = Layout::LowCorner;
     std::vector<FatVertex> m_vertices;
 };
