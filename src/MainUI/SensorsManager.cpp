@@ -7,6 +7,7 @@
 #include "MainUI/PiePlate.h"
 #include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,9 +38,6 @@ constexpr std::array<ATIKeywords::Keyword, 3> kKeywords{{
     {"SVF_Below", kBelow},
     {"SVF_FlashOff", kFlashOff},
 }};
-
-const vector4 kNebulaOutline{0.5f, 0.3f, 0.7f, 0.8f};
-const vector4 kDustCloudOutline{0.6f, 0.5f, 0.3f, 0.8f};
 
 enum Sound : std::size_t { Ambience = 0, In = 1, Out = 2 };
 constexpr std::array<std::string_view, 3> kSoundNames{"data:sound/sfx/ui/sensorsmanager/SensorsManagerAmbience",
@@ -208,7 +207,8 @@ SensorsManager* SensorsManager::current() {
 }
 
 SensorsManager::SensorsManager()
-    : m_smDistance(s_settings.zoomOutDistance), m_outlines(std::make_unique<OutlineCircleList>()) {
+    : m_smDistance(s_settings.zoomOutDistance), m_outlines{std::make_unique<OutlineCircleList>(),
+                                                           std::make_unique<OutlineCircleList>()} {
     for (std::size_t i = 0; i < m_sounds.size(); ++i)
         m_sounds[i].load(kSoundNames[i]);
 }
@@ -506,20 +506,22 @@ void SensorsManager::drawOutlines() {
     const rndTable* gl = Core::getTable();
     if (!isActive() || !gl)
         return;
-    m_outlines->clear();
-    const Universe& universe = Universe::instance();
-    for (const Sob* sob : universe.getAwakeTypeList(SobType::Nebula))
-        if (sob)
-            m_outlines->addSphereSlice(getInterpolatedPosition(*sob), sob->getBoundingRadius(), kNebulaOutline, 0.0f);
-    for (const Sob* sob : universe.getAwakeTypeList(SobType::DustCloud))
-        if (sob)
-            m_outlines->addSphereSlice(getInterpolatedPosition(*sob), sob->getBoundingRadius(), kDustCloudOutline,
-                                       0.0f);
-    m_outlines->clipOverlaps();
+    constexpr std::array<std::pair<OutlineKind, SobType>, 2> kOutlined{
+        {{OutlineKind::Nebulae, SobType::Nebula}, {OutlineKind::DustClouds, SobType::DustCloud}}};
+    const vector4& colour = ITweak::i()->dustCloud.sensorsOutlineColour;
+    for (const auto& [kind, type] : kOutlined) {
+        OutlineCircleList& outlines = *m_outlines[static_cast<std::size_t>(kind)];
+        outlines.clear();
+        for (const Sob* sob : Universe::instance().getAwakeTypeList(type))
+            if (sob)
+                outlines.addSphereSlice(getInterpolatedPosition(*sob), sob->getBoundingRadius(), colour, 0.0f);
+        outlines.clipOverlaps();
+    }
     const ScopedAttributes states(*gl, {});
     const ScopedDepthWrite depth(*gl, false);
     const ScopedBlendFactors blend(*gl, BlendFactor::SrcAlpha, BlendFactor::One);
-    m_outlines->draw(*gl);
+    for (const auto& outlines : m_outlines)
+        outlines->draw(*gl);
 }
 
 // The entry points

@@ -120,8 +120,12 @@ public:
 
     /// The world grid of the settings' "worldGraphics", over the whole map; while the view is up.
     void drawWorldGraphics(float seconds);
-    /// The outlines of the nebulae and dust clouds; while the view is up.
+    /// The outlines of the nebulae and dust clouds; while the view is up. Each kind is outlined on its own, so a cloud
+    /// inside a nebula keeps its outline, in the dust clouds' tuned "sensorsOutlineColour".
     void drawOutlines();
+    enum class OutlineKind : std::size_t { Nebulae = 0, DustClouds = 1 };
+    /// As the last drawOutlines() left them.
+    const OutlineCircleList& getOutlines(OutlineKind kind) const { return *m_outlines[static_cast<std::size_t>(kind)]; }
     /// The flags of the world graphics for this frame.
     std::uint32_t worldGraphicsFlags(const vector3& eye) const;
 
@@ -170,7 +174,7 @@ private:
     float m_blinkValue = 1.0f;
     CameraState m_fromCamera;
     CameraState m_toCamera;
-    std::unique_ptr<OutlineCircleList> m_outlines;
+    std::array<std::unique_ptr<OutlineCircleList>, 2> m_outlines;  // by OutlineKind
     std::array<PatchHandle, 3> m_sounds;
     SoundChannel m_ambientChannel = kNoSoundChannel;
     bool m_flashOn = false;

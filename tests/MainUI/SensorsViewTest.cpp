@@ -7,11 +7,13 @@
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "Rules/Players/AllianceManager.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/Graphics/Background.h"
+#include "SimVis/Graphics/OutlineCircleList.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/Resource/ResourceStatic.h"
 #include "Sound/SoundManager.h"
@@ -299,4 +301,34 @@ TEST_F(MapFrames, OnlyTheEffectsStartedForTheMapShowOnIt) {
     EXPECT_EQ(shown(), 1u);
     switchTo(SensorsManager::State::MainView);
     EXPECT_EQ(shown(), 2u);
+}
+
+// The map outlines the nebulae and the dust clouds each on their own, so a cloud inside a nebula keeps its outline,
+// and draws them in the colour that the dust clouds' tuning gives.
+TEST(SensorsViewOutlines, NebulaeAndDustCloudsAreOutlinedApartInTheirTunedColour) {
+    TestGame game;
+    game.setup.renderDevice = kNullDeviceName;
+    game.start(R"(
+        addNebula("fog", "Nebula_1", {0, 0, 0}, {1, 1, 1, 1}, 0, 3000)
+        addDustCloud("dust", "DustCloud_1", {200, 0, 0}, {1, 1, 1, 1}, 0, 300))");
+    SensorsManager::settings() = {};
+    lookAtTheOrigin(2000.0f);
+    SensorsManager& manager = *MainUI::instance()->sensorsManager();
+    manager.toggleView();
+    ASSERT_TRUE(game.runUntil([&] { return manager.getState() == SensorsManager::State::Up; }, 5s));
+    game.step(2);
+
+    using Kind = SensorsManager::OutlineKind;
+    const auto& nebulae = manager.getOutlines(Kind::Nebulae).circles();
+    const auto& clouds = manager.getOutlines(Kind::DustClouds).circles();
+    ASSERT_EQ(nebulae.size(), 1u);
+    ASSERT_EQ(clouds.size(), 1u);
+    ASSERT_LT(distance(nebulae[0].centre, clouds[0].centre) + clouds[0].radius, nebulae[0].radius)
+        << "the cloud lies inside the nebula";
+    const vector4& tuned = ITweak::i()->dustCloud.sensorsOutlineColour;
+    for (const OutlineCircle* circle : {&nebulae[0], &clouds[0]}) {
+        EXPECT_EQ(circle->colour, tuned);
+        ASSERT_EQ(circle->arcs.size(), 1u);
+        EXPECT_TRUE(circle->arcs[0].visible);
+    }
 }
