@@ -27,6 +27,12 @@ void GameSetupChat::send() {
     setElementText(*this, "txtChat", u"");
 }
 
+void GameSetupChat::startOver() {
+    setElementText(*this, "txtChat", u"");
+    m_lines.setRows({}, "chat");
+    m_shown = 0;
+}
+
 void GameSetupChat::update(std::int32_t elapsedMs) {
     NewUIScreen::update(elapsedMs);
     const NetworkGameSetup* setup = NetworkGameSetup::current();

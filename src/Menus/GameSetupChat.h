@@ -12,6 +12,9 @@ public:
 
     void bindElements() override;
     void update(std::int32_t elapsedMs) override;
+    /// A new game's set-up opens over an empty box and no lines: what was said, or typed and never sent, in the last
+    /// one is not for this game's players.
+    void startOver();
 
 private:
     void send();

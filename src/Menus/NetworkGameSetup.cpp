@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "Menus/FrontEndServices.h"
 #include "Menus/GameSetup.h"
+#include "Menus/GameSetupChat.h"
 #include "Menus/NetworkScreenParts.h"
 #include "Net/Lobby/LobbyLAN.h"
 #include "Net/Lobby/LobbySteam.h"
@@ -58,6 +59,8 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
             [] { leave(); }, int(g_setup->m_localMachine));
     }
     g_setup->showEditableSlots();
+    if (auto* chat = dynamic_cast<GameSetupChat*>(screens->findScreen("GameSetupChat", false)))
+        chat->startOver();
     // The screens that led here are hidden above; a transition would hide the next one down, the front end's
     // backdrop, and leave the set-up over a black screen.
     screens->showScreenByName("GameSetup", ScreenTransition::Popup);

@@ -138,6 +138,21 @@ TEST(PlayedConnection, TheNetworkScreensOnTheirOwnHostAGameAndSetItUp) {
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Ready when you are"));
 }
 
+/// Words typed into the chat of one set-up and never sent are not there in the next game's: Enter in the new set-up's
+/// empty box says nothing, and the next line goes out as it was typed.
+TEST(PlayedConnection, ChatTypedButNotSentStaysWithItsOwnSetup) {
+    TempFolder files;
+    files.write("run/play.txt", "0.5 click rowDirect\n0.7 click btnContinue\n1.5 click btnHost\n2.5 click txtChat\n"
+                                "2.7 type Half a thought\n4.5 click btnBack\n5.5 click btnHost\n6.5 click txtChat\n"
+                                "6.7 key ENTERKEY\n7 click txtChat\n7.2 type Ready\n8 key ENTERKEY\n8.5 quit\n");
+    ASSERT_EQ(runProgram(files, "-showScreens NetworkScreens -playInput play.txt -fixedFrame 30"), 0)
+        << files.read("run/errors.txt");
+    const std::string log = files.read("LogFiles/Velkaris2.log");
+    EXPECT_THAT(log, HasSubstr("Leaving the game's set-up for DirectConnectionScreen")) << "a second set-up";
+    EXPECT_THAT(log, Not(HasSubstr("Half a thought")));
+    EXPECT_THAT(log, testing::ContainsRegex("Chat: [^\n]*: Ready\n"));
+}
+
 /// Through the front end, as a person would: joining a game of other content shows the table of what differs on the
 /// message screen (the pointer is moved onto it by name, which fails the run when it is not shown), and after OK the
 /// player is back at the direct-connection screen with the message area empty.
