@@ -1,4 +1,8 @@
 #include "Net/Download/ContentDownload.h"
+#include "App/AppObj.h"
+#include "App/FrontEndReason.h"
+#include "App/Session/GameObj.h"
+#include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
 #include "Orvask/FilePath.h"
 #include "Rules/GameRulesLibrary.h"
@@ -394,4 +398,38 @@ TEST_F(Download, AHostThatFallsSilentIsGivenUpOnAfterTheSilenceWithoutTheLevel) 
     EXPECT_GT(waited, ContentDownload::kSilence - 2s);
     EXPECT_LT(waited, ContentDownload::kSilence + 5s);
     EXPECT_TRUE(app.reports.contains("fallen silent"));
+}
+
+// A game that cannot start because its level could not be had from the host leaves nothing of it behind: no game and
+// no session, the front end told why, and settings that no longer hold the host's players, options and seed, so that
+// the next game, a skirmish as well, starts from the defaults of the rules.
+TEST_F(Download, AStartWithoutTheLevelLeavesNeitherTheSessionNorTheHostsSettings) {
+    download.reset();
+    GameSettings& settings = *GameSettings::i();
+    const MD5Digest rules = settings.getGameRules();
+    const std::string defaultStart = settings.getOptionChoice("startlocation");
+    ASSERT_NE(defaultStart, "random");
+    settings.setGameRubric(GameRubric::Multiplayer);
+    settings.setMultiplayerType(1);
+    settings.setAlliedVictory(true);
+    settings.setOption("startlocation", "random");
+    settings.setRandomSeed(4242);
+    settings.setHumanSlot(0, 1, 0, u"Ysolde", int(host->getLocalPlayerId()));
+    settings.setHumanSlot(1, 2, 1, u"Brannoc", int(guest->getLocalPlayerId()));
+    Net::holdGameSession(std::move(guest));
+    host.reset();  // it leaves without sending the level
+
+    app.app().requestState(AppRequest::StartGame);
+    ASSERT_TRUE(app.runFrames(3));
+    EXPECT_FALSE(GameObj::exists());
+    EXPECT_EQ(Net::gameSession(), nullptr);
+    EXPECT_EQ(app.app().getFrontEndReason().reason, FrontEndReason::Kind::ContentMismatch);
+    ASSERT_EQ(GameSettings::i(), &settings);
+    EXPECT_EQ(settings.getGameRules(), rules);
+    EXPECT_EQ(settings.getGameRubric(), GameRubric::None);
+    EXPECT_EQ(settings.getMultiplayerType(), 0);
+    EXPECT_FALSE(settings.getAlliedVictory());
+    EXPECT_EQ(settings.getOptionChoice("startlocation"), defaultStart);
+    EXPECT_NE(settings.getRandomSeed(), 4242);
+    EXPECT_EQ(settings.getPlayerCount(), 0);
 }

@@ -130,7 +130,7 @@ constexpr Localizer::LocID kFetchingText = 1210;
 constexpr Localizer::LocID kOutOfSyncText = 1206;
 
 /// Between machines, each fetches what it lacks from the others. Without the level the game cannot start: the
-/// session goes, and the front end hears why.
+/// session goes, the settings are reset, and the front end hears why.
 bool fetchContent() {
     Net::Session* session = Net::gameSession();
     if (!session)
@@ -144,6 +144,8 @@ bool fetchContent() {
     if (download.run())
         return true;
     Net::takeGameSession().reset();
+    // The players, options and seed were those of the host's game: the next game, a skirmish too, starts afresh.
+    GameSettings::i()->reset();
     AppObj::i()->getFrontEndReason().reason = FrontEndReason::Kind::ContentMismatch;
     dbWarningf("The game's level could not be had from the host.");
     return false;
