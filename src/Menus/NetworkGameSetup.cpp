@@ -192,8 +192,11 @@ void NetworkGameSetup::publish() {
     Net::Session* session = m_staging->session();
     if (!client || !session || !isHost())
         return;
+    // Once announced, the game is published anew over what the lobby client added to it (its name and address). The
+    // first publication starts empty: what the client kept is the last hosted game's, whose options may not be ours.
     LobbyOptions options;
-    client->getGameOptions(options);
+    if (m_announced)
+        client->getGameOptions(options);
     int players = 0;
     int places = 0;
     // Places beyond the level's players are none, whatever their bytes say.

@@ -19,6 +19,7 @@
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/NewTextLabel.h"
+#include "Util/WideText.h"
 
 #include <gmock/gmock.h>
 
@@ -60,6 +61,39 @@ TEST(NetworkGameSetup, TheHostPublishesItsGameWithTheChoiceOfEachOptionAndAgainA
     UI::NetworkGameSetup::close();
     game.runFrames(5);  // the set-up goes at its task's next turn
     EXPECT_EQ(UI::NetworkGameSetup::current(), nullptr);
+    client.setLobby(nullptr);
+}
+
+/// A game hosted after another, under rules that offer other options, is published with its own options alone: none
+/// of the last hosted game's choices are listed with it.
+TEST(NetworkGameSetup, TheNextHostedGameIsPublishedWithoutTheLastOnesOptions) {
+    TestApp game;
+    game.writeData(
+        "leveldata/multiplayer/outlast.lua",
+        "GameRulesName = \"Outlast\"\nGameSetupOptions = {{name = \"fleetsize\", locName = \"Fleet size\", "
+        "tooltip = \"\", default = 1, visible = 1, choices = {\"Small\", \"small\", \"Large\", \"large\"}}}\n");
+    ASSERT_TRUE(game.start()) << game.error();
+    ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Arlen"));
+    PlayerProfile& profile = *PlayerProfileManager::i()->getCurrentProfile();
+    const MD5Digest* outlast = GameRulesLibrary::instance()->findByName("outlast");
+    ASSERT_TRUE(outlast);
+    LobbyClient& client = *LobbyClient::current();
+    client.setLobby(std::make_unique<LobbyLAN>());
+    const auto hostedOptions = [&] {
+        std::vector<std::string> keys;
+        UI::NetworkGameSetup::open(Net::hostSession(u"Harrow Deep", nullptr, u"Arlen", true));
+        LobbyOptions options;
+        client.getGameOptions(options);
+        for (int entry = 0; entry < options.size(); ++entry)
+            if (const std::string& key = *options.keyAt(entry); key.starts_with(LobbyOptions::kGameOptionPrefix))
+                keys.push_back(key + "=" + wideToMultibyte(*options.valueAt(entry)));
+        UI::NetworkGameSetup::close();
+        game.runFrames(5);
+        return keys;
+    };
+    EXPECT_THAT(hostedOptions(), testing::IsSupersetOf({"opt_resources=Medium", "opt_startlocation=Fixed"}));
+    profile.setLastMPGameRules(*outlast);  // the rules of the next game
+    EXPECT_THAT(hostedOptions(), testing::ElementsAre("opt_fleetsize=Large"));
     client.setLobby(nullptr);
 }
 
