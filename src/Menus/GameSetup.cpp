@@ -56,6 +56,8 @@ void startSkirmish(const Model& model) {
     if (!settings)
         return;
     settings->setGameRubric(GameRubric::Skirmish);
+    // Each skirmish draws its own seed: start places chosen at random differ from the last game's.
+    settings->drawRandomSeed();
     model.applyTo(*settings);
     if (frontEndServices().startGame)
         frontEndServices().startGame();

@@ -1,7 +1,9 @@
 // The menu screens that other parts of the game call on, loaded from their layouts into the running interface.
+#include "App/AppObj.h"
 #include "App/CampaignMan.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
+#include "App/Session/GameObj.h"
 #include "Menus/ErrorMessage.h"
 #include "Menus/FrontEndServices.h"
 #include "Menus/GameSetup.h"
@@ -12,6 +14,7 @@
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
+#include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
@@ -191,6 +194,45 @@ TEST_F(MenuScreens, TheGameSetupNamesOnlyThisMachinesPlayerYou) {
     EXPECT_EQ(seat(0), u"You");
     EXPECT_EQ(seat(1), u"Captain");
     setup->detach();
+}
+
+// Each skirmish started from the set-up has a seed of its own, so that start places drawn at random are not the last
+// game's again; the game that starts keeps it.
+TEST_F(MenuScreens, EachSkirmishStartedFromTheSetupHasASeedOfItsOwn) {
+    ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Tester"));
+    const auto playedSeed = [&]() -> std::optional<int> {
+        // The front end's screens are loaded anew after a game, as they go when it starts.
+        if (!manager->findScreen("GameSetup", false))
+            load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+        auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+        if (!setup) {
+            ADD_FAILURE() << "no set-up";
+            return std::nullopt;
+        }
+        manager->showScreen(setup, ScreenTransition::Transition);
+        game.runFrames(1);
+        const auto offered = setup->model().options();
+        for (int option = 0; option < int(offered.size()); ++option)
+            if (offered[std::size_t(option)].name == "startlocation")
+                setup->model().setOptionChoice(option, 1, GameSetupModel::Source::Local);  // start places at random
+        const UIBox start = Menus::find(*setup, "btnStart")->getAbsoluteRect();
+        EXPECT_TRUE(Menus::find(*setup, "btnStart")->simulateClick({start.x + start.w / 2, start.y + start.h / 2}, 0));
+        for (int frame = 0; frame < 200 && !GameObj::exists(); ++frame)
+            game.runFrames(1);
+        EXPECT_TRUE(GameObj::exists()) << "the skirmish started";
+        EXPECT_EQ(GameSettings::i()->getOptionChoice("startlocation"), "random");
+        const int seed = GameSettings::i()->getRandomSeed();
+        game.app().requestState(AppRequest::EndGame);
+        for (int frame = 0; frame < 200 && GameObj::exists(); ++frame)
+            game.runFrames(1);
+        EXPECT_FALSE(GameObj::exists()) << "the skirmish ended";
+        return seed;
+    };
+    const std::optional<int> first = playedSeed();
+    ASSERT_FALSE(HasFailure());
+    const std::optional<int> second = playedSeed();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NE(first, second);
 }
 
 // The skirmish set-up starts from the level of the player's last skirmish, kept in the profile when the game starts

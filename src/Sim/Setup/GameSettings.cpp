@@ -78,11 +78,15 @@ void GameSettings::reset() {
     defaults.m_startFleetSuffix = m_startFleetSuffix;
     *this = defaults;
 
-    m_randomSeed = gameRandom().getClockSeed();
+    drawRandomSeed();
     setPlayerCount(kMaxPlayers);
     setPlayerCount(0);
     std::ranges::transform(offeredOptions(), m_optionList.begin(), &GameSetupOption::defaultChoice);
     applyCommandLine();
+}
+
+void GameSettings::drawRandomSeed() {
+    m_randomSeed = gameRandom().getClockSeed();
 }
 
 void GameSettings::applyCommandLine() {

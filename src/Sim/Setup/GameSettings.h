@@ -63,6 +63,9 @@ public:
     void setOverrideColors(bool fromSlots) { m_bOverrideColors = fromSlots; }
     int getRandomSeed() const { return m_randomSeed; }
     void setRandomSeed(int seed) { m_randomSeed = seed; }
+    /// A seed of its own for the game about to start, which a save and a recording keep. Between machines the seed is
+    /// the host's, which comes with the start.
+    void drawRandomSeed();
 
     // Slots. An operation on a slot that is not in use does nothing.
 
