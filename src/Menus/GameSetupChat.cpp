@@ -6,6 +6,8 @@
 #include "UI/Widgets/NewTextInput.h"
 #include "Util/WideText.h"
 
+#include <algorithm>
+
 namespace UI {
 
 GameSetupChat::GameSetupChat(std::string_view name) : NewUIScreen(name) {}
@@ -36,12 +38,15 @@ void GameSetupChat::startOver() {
 void GameSetupChat::update(std::int32_t elapsedMs) {
     NewUIScreen::update(elapsedMs);
     const NetworkGameSetup* setup = NetworkGameSetup::current();
-    if (!setup || setup->chatLines().size() == m_shown)
+    // Counted by the lines said, not those kept: once the chat keeps all it may, each new line still has to show.
+    if (!setup || setup->chatLinesSaid() == m_shown)
         return;
     const std::vector<std::u16string>& lines = setup->chatLines();
-    for (std::size_t index = m_shown; index < lines.size(); ++index)
+    const std::size_t said = setup->chatLinesSaid();
+    const std::size_t fresh = std::min(said > m_shown ? said - m_shown : said, lines.size());
+    for (std::size_t index = lines.size() - fresh; index < lines.size(); ++index)
         dbTracef("Chat: %s", wideToMultibyte(lines[index]).c_str());
-    m_shown = lines.size();
+    m_shown = said;
     m_lines.setRows(lines, "chat");
     if (NewListBox* list = m_lines.list(); list && list->itemCount() > 0) {
         list->select(list->itemCount() - 1);

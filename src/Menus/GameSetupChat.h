@@ -20,7 +20,7 @@ private:
     void send();
 
     RowList m_lines;
-    std::size_t m_shown = 0;
+    std::size_t m_shown = 0;  ///< the lines said in the set-up when the list was last filled
 };
 
 }  // namespace UI

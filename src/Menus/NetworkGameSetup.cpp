@@ -185,6 +185,7 @@ void NetworkGameSetup::addChatLine(std::u16string line) {
     if (m_chat.size() >= kMostChatLines)
         m_chat.erase(m_chat.begin());
     m_chat.push_back(std::move(line));
+    ++m_chatSaid;
 }
 
 void NetworkGameSetup::publish() {

@@ -54,7 +54,10 @@ public:
     StagingArea& staging() { return *m_staging; }
     /// Chat from this machine to every other.
     void sendChat(const std::u16string& text);
+    /// The last lines of the chat, at most kMostChatLines of them.
     const std::vector<std::u16string>& chatLines() const { return m_chat; }
+    /// Every line said since the set-up opened, those that have given way to newer ones too.
+    std::size_t chatLinesSaid() const { return m_chatSaid; }
     /// The host publishes the game anew after every change of its options or slots.
     void publish();
 
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<StagingArea> m_staging;
     std::array<std::u16string, StagingArea::kSlots> m_names;
     std::vector<std::u16string> m_chat;
+    std::size_t m_chatSaid = 0;
     bool m_announced = false;
     std::string m_startError;
 };

@@ -18,6 +18,8 @@
 #include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/ListBoxItem.h"
+#include "UI/Widgets/NewListBox.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "Util/WideText.h"
 
@@ -365,6 +367,24 @@ TEST_F(LeavingTheSetup, AStartThatCannotBeTakenLeavesTheSetupAndItsSession) {
             dialog->accept();
         game.runFrames(2);
     }
+}
+
+/// The set-up's chat keeps its last lines; once it holds all that it keeps, each new line still shows at its end.
+TEST_F(LeavingTheSetup, EveryNewChatLineShowsAlsoOnceTheChatKeepsAllItMay) {
+    UI::NetworkGameSetup::open(Net::hostSession(u"Harrow Deep", nullptr, u"Arlen", true));
+    UI::NetworkGameSetup* setup = UI::NetworkGameSetup::current();
+    ASSERT_TRUE(setup);
+    auto* list = Menus::findElement<UI::NewListBox>(*screens->findScreen("GameSetupChat", false), "lstChat");
+    ASSERT_TRUE(list);
+    const int kept = int(UI::NetworkGameSetup::kMostChatLines);
+    for (int line = 1; line <= kept + 2; ++line) {
+        const std::u16string said = u"line " + toWide(std::to_string(line));
+        setup->sendChat(said);
+        game.runFrames(1);
+        ASSERT_GT(list->itemCount(), 0);
+        EXPECT_TRUE(list->getItem(list->itemCount() - 1)->text().text().ends_with(said)) << line;
+    }
+    EXPECT_EQ(list->itemCount(), kept);
 }
 
 /// A lobby lost while its game is set up (the set-up hears it from the lobby) leaves no lobby screen to come back to:
