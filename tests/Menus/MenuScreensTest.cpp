@@ -8,6 +8,7 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/GameSetup.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/NetworkScreenParts.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
 #include "Orvask/MD5.h"
@@ -19,6 +20,7 @@
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/NewListBox.h"
+#include "UI/Widgets/NewTextInput.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/ProgressBar.h"
 #include "UI/Widgets/TextButton.h"
@@ -303,4 +305,29 @@ TEST_F(MenuScreens, TheProfileKeepsTheLastSkirmishLevelAndTheLastNetworkRulesAnd
     EXPECT_EQ(profile.getLastMPLevel(), networkLevel);
     EXPECT_EQ(profile.getLastSPLevel(), skirmishLevel) << "the skirmish's stays its own";
     EXPECT_EQ(rules.chooseDefaultRules(), networkRules) << "new games are set up with the last network rules";
+}
+
+// A game's password is typed where anyone behind the player can see the screen: its field shows a star for each
+// character, and the screen still sends what was typed. The fields beside it show their text.
+TEST_F(MenuScreens, AGamePasswordShowsAsStarsAndIsSentAsTyped) {
+    const struct {
+        const char* screen;
+        const char* field;
+        bool masked;
+    } cases[] = {{"DirectConnectionScreen", "txtPassword", true},
+                 {"DirectConnectionScreen", "txtAddress", false},
+                 {"LobbyScreen", "txtPassword", true},
+                 {"LobbyScreen", "txtGameName", false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.screen) + " " + each.field);
+        if (!manager->findScreen(each.screen, false))
+            load("data:ui/newui/network/network.lua", each.screen);
+        UI::NewUIScreen* screen = manager->findScreen(each.screen, false);
+        ASSERT_TRUE(screen);
+        auto* input = UI::findElement<UI::NewTextInput>(*screen, each.field);
+        ASSERT_TRUE(input);
+        input->setText(u"Saltmarsh 9", false);
+        EXPECT_EQ(input->text().text(), each.masked ? u"***********" : u"Saltmarsh 9");
+        EXPECT_EQ(UI::elementText(*screen, each.field), u"Saltmarsh 9");
+    }
 }

@@ -11,10 +11,11 @@ local caption = function(name, x, y, w, text)
              text = text }
 end
 
-local input = function(name, x, y, w, length)
+-- A secret (a password) shows one star for each character typed.
+local input = function(name, x, y, w, length, secret)
     return { type = "TextInput", name = name, textInputStyle = "WellInput", position = {x, y}, size = {w, 24},
              backgroundColor = "HullSunk", borderColor = "Brass", borderWidth = 1, maxTextLength = length,
-             marginWidth = 4 }
+             marginWidth = 4, password = secret }
 end
 
 local button = function(name, x, y, w, text)
@@ -55,7 +56,7 @@ DirectConnectionScreen = {
         caption("lblAddress", 0, 40, 420, "The host's address (and :port)"),
         input("txtAddress", 0, 62, 420, 64),
         caption("lblPassword", 0, 96, 420, "Password, if the game has one"),
-        input("txtPassword", 0, 118, 420, 255),
+        input("txtPassword", 0, 118, 420, 255, 1),
         { type = "TextLabel", name = "lblStatus", position = {0, 152}, size = {420, 110}, wrapping = 1,
           Text = {textStyle = "CaptionText"}, text = "" },
         button("btnBack", 0, 290, 120, "Back"),
@@ -80,7 +81,7 @@ LobbyScreen = {
         caption("lblGameName", 0, 290, 236, "Name of a game to host"),
         input("txtGameName", 0, 312, 236, 64),
         caption("lblPassword", 244, 290, 236, "Password"),
-        input("txtPassword", 244, 312, 236, 255),
+        input("txtPassword", 244, 312, 236, 255, 1),
         { type = "ListBox", name = "lstChat", listBoxStyle = "WellList", position = {0, 346}, size = {480, 120};
             row("rowChat"),
         },
