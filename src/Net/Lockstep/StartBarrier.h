@@ -20,7 +20,8 @@ bool awaitEveryMachine(Session& session, std::chrono::milliseconds timeout);
 /// has left the session, or the time is up (a machine that never starts lags from the first frame, and the host can
 /// drop it). It first waits for every machine to be there (awaitEveryMachine). Only the start message of a machine that
 /// is awaited counts; whatever else arrives meanwhile, frames of machines that started before this one among them,
-/// stays queued in the session in its order.
+/// stays queued in the session in its order, up to as many messages as the session holds (the comings and goings of
+/// machines always stay).
 void awaitGameStart(Session& session, std::chrono::milliseconds timeout);
 
 }  // namespace Net
