@@ -141,6 +141,21 @@ TEST_F(DataPaths, TheTenStockBadgesAreBuiltIn) {
     EXPECT_THAT(FilePath::Find("builtin:badges\\*.tga"), testing::IsEmpty());
 }
 
+// The program's own folder holds the player's scripts that run at a game's start and end, read from there; nothing
+// that a script or a mod names may write into it (a saved game named "executable:..." among them), which would
+// replace the program's files. The player's folders stay writable.
+TEST_F(DataPaths, TheProgramsFolderIsReadButNeverWritten) {
+    ASSERT_TRUE(mount(""));
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_TRUE(FilePath::FileExists("executable:" + program.filename().string()));
+    for (const char* name : {"probe.sav", "probe.lua"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(FilePath::WriteFile(std::string("executable:") + name, "x"));
+        EXPECT_FALSE(std::filesystem::remove(program.parent_path() / name)) << "it was written";
+    }
+    EXPECT_TRUE(FilePath::WriteFile("bin:probe.sav", "x") && files.exists("bin/probe.sav"));
+}
+
 TEST(Dictionaries, LoadInEitherFormAndStartingAgainDropsThoseAddedLater) {
     TestApp game;
     game.writeData("locale/localedat.lua",

@@ -76,7 +76,10 @@ bool addUserFolders() {
     const auto add = [](std::string_view alias, const std::string& folder) {
         return addFolder(alias, "hd", DataPriority::UserFolder, folder, StreamMode::ReadWrite);
     };
-    return add("log", logFolder()) && add("executable", programFolder().string() + '/') &&
+    // The program's folder is only read (the player's scripts of a game's start and end): whatever a script or a
+    // mod names there must not replace the program's files.
+    return add("log", logFolder()) &&
+           addFolder("executable", "hd", DataPriority::UserFolder, programFolder().string() + '/', StreamMode::Read) &&
            std::ranges::all_of(kUserFolders,
                                [&](const UserFolder& user) { return add(user.alias, userPath(user.folder)); });
 }
