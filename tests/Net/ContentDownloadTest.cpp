@@ -372,6 +372,30 @@ TEST_F(Download, AServedFileIsZeroPastItsContentsInTheHeaderAndTheLastChunk) {
               Bytes(ContentDownload::kChunkBytes - lastEnd, 0));
 }
 
+// Each machine asks once for the level and once for each slot's badge, so a machine answers those and no more: a peer
+// that asks again and again under other numbers cannot make it pack and queue its file for each of them.
+TEST_F(Download, OnlyTheLevelAndTheBadgesOfTheGamesSlotsAreServed) {
+    GameSettings& settings = *GameSettings::i();
+    const std::string path = "profiles:badges\\heron.tga";
+    settings.setHumanSlot(1, 2, 1, u"Brannoc", int(guest->getLocalPlayerId()));
+    settings.getPlayerInfo(1)->badge.setFromPath(path);
+    ASSERT_TRUE(FilePath::WriteFile(path, std::string(300, 'h')));
+
+    const std::int32_t asked[] = {1, 0, 2, 7, 100, -2, 0x7FFFFFFF};
+    for (const std::int32_t index : asked) {
+        Bytes request{ContentDownload::kType, ContentDownload::Request, 0, 0};
+        put(request, std::uint32_t(index));
+        put(request, ContentDownload::kBadgeKind);
+        send(request);
+    }
+    until([] { return false; }, 500ms);
+    std::vector<std::int32_t> answered;
+    for (const Bytes& bytes : atHost)
+        if (bytes.size() == ContentDownload::kHeaderBytes && bytes[1] == ContentDownload::Header)
+            answered.push_back(std::int32_t(word(bytes, 8)));
+    EXPECT_EQ(answered, (std::vector<std::int32_t>{1, 0})) << "the game has two slots";
+}
+
 // A host that stays connected but says nothing more of the download is given up on once it has been silent for the
 // limit, and the game does not start without its level. (The limit on the whole download, minutes long, is not
 // waited for here.)

@@ -236,7 +236,11 @@ void ContentDownload::markDone(std::uint32_t player) {
 void ContentDownload::onRequest(std::uint32_t from, std::span<const std::uint8_t> bytes) {
     const auto index = std::int32_t(u32(bytes, 4));
     const std::uint32_t kind = u32(bytes, 8);
-    if (!m_served.emplace(from, index).second)
+    // A machine asks for the level under its own number and for a badge under a slot of the game, each once: other
+    // numbers would have this machine pack and queue its file again and again.
+    const bool asked =
+        kind == kLevelKind ? index == kLevelIndex : index >= 0 && index < GameSettings::i()->getPlayerCount();
+    if (!asked || !m_served.emplace(from, index).second)
         return;  // each request is answered once
     std::string path, name;
     std::vector<std::uint8_t> levelId(kLevelIdBytes, 0);
