@@ -10,7 +10,7 @@ NewBuildMenu = {
         { type = "TextLabel", name = "lblBuilder", position = {200, 0}, size = {330, 26},
           Text = {textStyle = "CaptionText"}, text = "" },
         { type = "TextLabel", name = "lblQueue", position = {486, 66}, size = {276, 16},
-          Text = {textStyle = "CaptionText"}, text = "Queue (click cancels, Shift and click puts first)" },
+          Text = {textStyle = "CaptionText"}, text = "Queue (click cancels, Shift+click puts first)" },
         { type = "Frame", name = "frmQueue", style = "Inset", position = {484, 84}, size = {278, 130};
             { type = "TextButton", name = "tplQueue", buttonStyle = "MenuRow", position = {2, 2}, size = {274, 17},
               text = "", visible = 0;

@@ -8,7 +8,7 @@ NewResearchMenu = {
     WithElements(ItemPanel{name = "frmResearch", title = "Research", itemCaption = "Item", stateCaption = "State",
                            rowHeight = 17, details = "Click an available item to research it."}, {
         { type = "TextLabel", name = "lblQueue", position = {486, 66}, size = {276, 16},
-          Text = {textStyle = "CaptionText"}, text = "Under way (click cancels, Shift and click puts first)" },
+          Text = {textStyle = "CaptionText"}, text = "Under way (click cancels, Shift+click: first)" },
         { type = "Frame", name = "frmQueue", style = "Inset", position = {484, 84}, size = {278, 396};
             { type = "TextButton", name = "tplQueue", buttonStyle = "MenuRow", position = {2, 2}, size = {274, 17},
               text = "", visible = 0;
