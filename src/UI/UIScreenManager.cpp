@@ -16,6 +16,7 @@
 #include "UI/ScreenFactory.h"
 #include "UI/StringTable.h"
 #include "UI/StyleSheet.h"
+#include "UI/UIDialog.h"
 #include "UI/UIScript.h"
 #include "UI/UISoundMap.h"
 #include "UI/Widgets/GraphicRegistry.h"
@@ -640,6 +641,20 @@ void UIScreenManager::handleRegionEvent(std::uint32_t code, int datum1) {
     handleInput(type, event);
 }
 
+namespace {
+
+bool isButtonEvent(UIEventType type) {
+    return type == UIEventType::MousePressed || type == UIEventType::MouseReleased ||
+           type == UIEventType::MousePressedSecond || type == UIEventType::MouseReleasedSecond;
+}
+
+/// A shown dialog (a question, a notice, a wait) that takes the pointer: the screens below it wait for its answer.
+bool asksForAnAnswer(const NewUIScreen& screen) {
+    return !screen.isClickThrough() && screen.isShown() && dynamic_cast<const UI::UIDialog*>(&screen) != nullptr;
+}
+
+}  // namespace
+
 bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
     processQueues();
     const bool release = type == UIEventType::MouseReleased || type == UIEventType::MouseReleasedSecond;
@@ -737,6 +752,8 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
         event.x = saved.x;
         event.y = saved.y;
         m_currentScreen = nullptr;
+        if (isButtonEvent(type) && asksForAnAnswer(*screen))
+            return true;  // a click beside a question or a notice must not change the screens it stands over
     }
     return false;
 }

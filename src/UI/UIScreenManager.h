@@ -34,7 +34,8 @@ constexpr std::int32_t Transition = 1;  ///< hide the current top screen first
 /// Owns every interface screen and runs them: loads them from the settings file's lists, keeps the shown screens in
 /// drawing order (the last is the top), applies show, hide, load and delete requests at safe points (the start of the
 /// next input event, update or draw, and the queries that say so), saves and restores sets of shown screens, routes
-/// every input event (capture, modal popup, keyboard focus, then the screens from the top down), makes clicks and
+/// every input event (capture, modal popup, keyboard focus, then the screens from the top down, where a shown dialog
+/// keeps the pointer's buttons from the screens below it until it is answered), makes clicks and
 /// double clicks, updates the screens once a frame and draws them over everything else.
 ///
 /// A screen is in exactly one of: not loaded; pending add (owned here); loaded and hidden; loaded and shown. Screens

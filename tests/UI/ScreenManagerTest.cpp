@@ -45,6 +45,10 @@ Menu[5] = { type = "Frame", name = "AfterAGap" }
 Options = { size = {0, 0, 300, 200}, hAlign = "Center", vAlign = "Bottom", onShow = "optionsShows = (optionsShows or 0) + 1" }
 Third = { size = {0, 0, 50, 50} }
 Ticker = { size = {0, 0, 50, 50}, onUpdate = "ticks = (ticks or 0) + 1  if ticks == 2 then DeleteScreen(\"Ticker\") end" }
+Question = { size = {500, 400, 200, 100};
+    { type = "Frame", name = "answerButton", position = {10, 10}, size = {80, 30},
+      onMouseClicked = "answers = (answers or 0) + 1  Hide(\"Question\")" },
+}
 )lua";
 
 /// Every key of an element and of a screen, mistyped, and elements that the factory cannot make.
@@ -167,6 +171,29 @@ TEST_F(Screens, AClickRunsTheHandlerWhichShowsTheNextScreenInPlaceOfItsOwn) {
 
     click(20, 20);  // on no screen: nothing runs
     EXPECT_EQ(global("clicks"), 1);
+}
+
+// A question stands over the screen that asked it until it is answered: a click beside it, on that screen's button,
+// would otherwise take that screen away, and the question with it, unanswered. A plain screen on top lets it through.
+TEST_F(Screens, AClickBesideAQuestionWaitsForTheAnswerWhereAPlainScreenLetsItThrough) {
+    manager->loadScreens({{kLayoutFile, false, "UIDialog", "Question"}});
+    game.app().getScriptory().bind("Hide", [this](const char* name) { manager->hideScreenByName(name); });
+    manager->showScreenByName("Menu", ScreenTransition::Popup);
+    manager->showScreenByName("Question", ScreenTransition::Popup);
+    game.runFrames(1);
+
+    click(170, 145);  // the menu's button, beside the question
+    EXPECT_EQ(global("clicks"), 0);
+    EXPECT_THAT(active(), ElementsAre("Menu", "Question"));
+
+    click(550, 425);  // the answer
+    EXPECT_EQ(global("answers"), 1);
+    EXPECT_THAT(active(), ElementsAre("Menu"));
+
+    manager->showScreenByName("Third", ScreenTransition::Popup);  // in the corner, clear of the button
+    click(170, 145);
+    EXPECT_EQ(global("clicks"), 1);
+    EXPECT_EQ(global("optionsShows"), 1);
 }
 
 TEST_F(Screens, PopRestoresTheScreensShownAtThePushInTheirOrder) {
