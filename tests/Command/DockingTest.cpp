@@ -95,7 +95,8 @@ TEST_F(Docking, SquadronsQueueApartAndAllBoardAMovingCarrier) {
 }
 
 // A squadron stands in a path's queue only while a command of its own waits there for its turn. One that a crafted save
-// left there for no such command would never leave, and would hold up every squadron behind it, so the file is refused.
+// left there for no such command would never leave, and would hold up every squadron behind it; one whose command waits
+// in a queue that does not hold it would wait for good. Either file is refused.
 TEST_F(Docking, ASaveThatQueuesASquadronWithNoTurnToWaitForIsRefused) {
     const char* const names[] = {"a", "b", "c"};
     for (int index = 0; const char* name : names) {
@@ -135,6 +136,7 @@ TEST_F(Docking, ASaveThatQueuesASquadronWithNoTurnToWaitForIsRefused) {
         [&](DockPath& path, Squadron& waiting) {
             const_cast<SquadronList&>(path.getQueue().getSquadrons()).pushBack(&waiting);
         },
+        [&](DockPath& path, Squadron& waiting) { path.getQueue().remove(waiting); },
     };
     for (int fault = 0; const auto& spoil : faults) {
         SCOPED_TRACE(fault++);

@@ -77,6 +77,9 @@ private:
     bool isInQueueState() const override {
         return m_dockState >= DockState::EnterQueue && m_dockState <= DockState::WaitInQueue;
     }
+    bool isWaitingInQueue() const override {
+        return m_dockState == DockState::FlyToQueue || m_dockState == DockState::WaitInQueue;
+    }
     bool isCarrierFriendly() const;
     void setDockWith(const SobID& carrier);
     std::int32_t getDockingFamily() const;

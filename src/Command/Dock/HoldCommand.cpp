@@ -29,6 +29,13 @@ bool HoldCommand::isQueuedFor(const Squadron& squadron, const DockPath& path) {
                                });
 }
 
+void HoldCommand::postLoad() {
+    Command::postLoad();
+    // A command that is yet to join the queue joins it at its next step; one that has joined stays until its turn.
+    if (const DockPath* path = getDockPath(); path && isWaitingInQueue())
+        saveCheck(path->getQueue().contains(*m_pSquadron), "dock queue");
+}
+
 void HoldCommand::cancel() {
     leavePath();
     Ship* carrier = getCarrier();

@@ -23,6 +23,9 @@ public:
     /// The squadron has a command, waiting or not, that queues it for its turn on the path.
     static bool isQueuedFor(const Squadron& squadron, const DockPath& path);
 
+    /// Refuses a command that waits for its turn in a queue that does not hold its squadron: it would wait for good.
+    void postLoad() override;
+
 protected:
     static constexpr std::int32_t kNoPath = -1;
 
@@ -33,6 +36,8 @@ protected:
     ShipHold* getHold() const;
     /// The state is one in which the squadron stands in its path's queue.
     virtual bool isInQueueState() const = 0;
+    /// Of those, the states in which the squadron has already joined the queue, and waits there for its turn.
+    virtual bool isWaitingInQueue() const = 0;
     /// Leaves the queue and reserves the path, if it is the squadron's turn.
     bool reservePathInTurn();
     void reservePath();

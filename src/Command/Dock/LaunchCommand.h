@@ -45,6 +45,7 @@ private:
     bool isInQueueState() const override {
         return m_launchState == LaunchState::EnterQueue || m_launchState == LaunchState::WaitInQueue;
     }
+    bool isWaitingInQueue() const override { return m_launchState == LaunchState::WaitInQueue; }
     bool canBeInterrupted() const;
     void sendNextFormation(Formation& waiting);
     void launchFormation(Formation& formation);
