@@ -5,6 +5,7 @@
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraSettings.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Support/ProgramRun.h"
@@ -91,6 +92,22 @@ TEST(NextGame, StartsWithGodModeAsTheCommandLineHasItWhateverTheLastGameToggled)
         game.match().start("second");
         EXPECT_EQ(humanFighterIsSpared(game), godOption);
     }
+}
+
+// A script holds a pan key as a person holds a key, for its own game: the next game's camera starts still.
+TEST(NextGame, StartsWithNoCameraPanThatTheLastGamesScriptLeftHeld) {
+    TestGame game;
+    game.writeData("leveldata/multiplayer/deathmatch/second.level", TestGame::makeLevel(""));
+    game.start();
+    const CameraSettings& camera = *CameraSettings::instance();
+    ASSERT_TRUE(AppObj::i()->getScriptory().RunString("Camera_PanCmd(1, PS_Left) Camera_PanCmd(1, PS_ModUp)"));
+    ASSERT_TRUE(camera.isPanKeyDown(CameraSettings::PanLeft));
+    ASSERT_TRUE(camera.isPanModifierHeld());
+
+    game.match().start("second");
+    for (int key = 0; key < CameraSettings::PanKeyCount; ++key)
+        EXPECT_FALSE(camera.isPanKeyDown(CameraSettings::PanKey(key))) << key;
+    EXPECT_FALSE(camera.isPanModifierHeld());
 }
 
 // The suffix is not saved, recorded or sent: a game that kept the last one's would start with a fleet that its replay

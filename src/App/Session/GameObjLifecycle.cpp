@@ -41,6 +41,7 @@
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraSettings.h"
 
 #include <chrono>
 #include <thread>
@@ -58,6 +59,9 @@ std::unique_ptr<GameObj> takeGameDownButKeep() {
     if (GameSettings::exists())
         GameSettings::i()->setStartFleetSuffix({});
     Recorder::shutdown();  // its module may not have been reached, and the next game must not play this one's recording
+    // A script's pan keys are held for this game's camera; the next game's would drift with no key held.
+    if (CameraSettings* camera = CameraSettings::instance())
+        camera->clearPanKeys();
     Net::setRunningSession(nullptr);
     return std::move(g_game);
 }
