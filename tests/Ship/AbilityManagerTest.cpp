@@ -194,6 +194,36 @@ TEST_F(Abilities, BoardersTakeAShipFasterTogetherAndLoseAllWhenTheyLeave) {
     EXPECT_TRUE(capture.getRegisteredShips().empty());
 }
 
+// A ship that asks again is given another place while it keeps its first; letting it go frees them all, so that no
+// place is left held by a ship that has gone.
+TEST_F(Abilities, AShipThatRegistersTwiceLeavesEveryPlaceFreeOnceItIsLetGo) {
+    Ship& patient = startWith(R"(addAbility(ship, "CanBeRepaired"))");
+    RepairManager& repair = *patient.getRepairManager();
+    const auto newcomer = [&]() -> Ship& { return *game.spawn("Kor_Collector", 0, {0, 400, 0}).getFirstShip(); };
+    const auto placesTaken = [&] {
+        std::vector<Ship*> taken;
+        for (Ship* ship = &newcomer(); taken.size() < 32 && repair.registerShip(*ship); ship = &newcomer())
+            taken.push_back(ship);
+        for (Ship* ship : taken)
+            repair.unregisterShip(*ship);
+        return taken.size();
+    };
+    const std::size_t places = placesTaken();
+    ASSERT_GE(places, 2u);
+
+    Ship& repairer = newcomer();
+    ASSERT_TRUE(repair.registerShip(repairer));
+    const LatchPoint* first = repair.getLatchPoint(repairer);
+    ASSERT_TRUE(repair.registerShip(repairer));
+    EXPECT_EQ(repair.getLatchPoint(repairer), first) << "it flies on to the place that it was given first";
+    EXPECT_EQ(repair.getRegisteredShips().size(), 1u);
+
+    repair.unregisterShip(repairer);
+    EXPECT_EQ(repair.getLatchPoint(repairer), nullptr);
+    EXPECT_TRUE(repair.getRegisteredShips().empty());
+    EXPECT_EQ(placesTaken(), places);
+}
+
 TEST_F(Abilities, AShipIsSlowedOnlyWhileItIsHurtAndARepairerHoldsOn) {
     Ship& patient = startWith(R"(addAbility(ship, "CanBeRepaired"))");
     RepairManager& repair = *patient.getRepairManager();
