@@ -5,6 +5,7 @@
 #include "Orvask/ByteWriter.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
+#include "Ship/GodFlag.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SyncChecker.h"
@@ -153,6 +154,14 @@ void Recorder::startFromSave(std::vector<std::uint8_t> savedGame) {
 void Recorder::startRecordingFile() {
     if (m_mode != RecorderMode::Recording)
         return;
+    // A recording cannot tell that its ships were spared, so its replay would go another way. Nor may an earlier
+    // game's recording be kept as this one's.
+    if (gGodFlag) {
+        dbWarningf("The game is not recorded, as God mode is on: its recording would not play back the same.");
+        m_mode = RecorderMode::Idle;
+        FilePath::RemoveFile(kTemporaryFile);
+        return;
+    }
     ByteWriter header;
     header.write(Header{.localPlayer = GameSettings::i()->getLocalPlayerIndex(),
                         .startingSave = static_cast<std::uint32_t>(m_startingSave.size())});

@@ -61,7 +61,7 @@ public:
     /// The game about to be loaded comes from this saved game's file. A recording of it starts from there, so the
     /// loaded game may be recorded although its frame count is not 0. An empty file forgets it.
     void startFromSave(std::vector<std::uint8_t> savedGame);
-    /// Begins the temporary file, if recording is on.
+    /// Begins the temporary file, if recording is on. In God mode nothing is recorded, and recording is off.
     void startRecordingFile();
     void recordOrder(const Order& order);
     /// Copies what has been recorded so far into a recording of its own that ends at this frame.

@@ -4,6 +4,8 @@
 #include "App/Stats/StatLogging.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
+#include "Scriptory/Scriptory.h"
+#include "Ship/GodFlag.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
 #include "Support/BuildPaths.h"
@@ -24,12 +26,14 @@ void attack(TestGame& game) {
     sendAttackOrder(wing, game.squadron("prey").getShips(), false, 0, true);
 }
 
-/// A fighter of player 0 and a collector of player 1 far from it, recorded and checked on the whole state.
-void startRecordedDuel(TestGame& game) {
+/// A fighter of player 0 and a collector of player 1, far from it unless said otherwise, recorded and checked on the
+/// whole state.
+void startRecordedDuel(TestGame& game, std::string_view preyAt = "{500, 0, 2000}") {
     game.setup.record = true;
     game.setup.syncLevel = 3;
     game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
-                  addSquadron("prey", "Drk_Collector", {500, 0, 2000}, 1, {0, 0, 0}, 0, 0))");
+                  addSquadron("prey", "Drk_Collector", )" +
+               std::string(preyAt) + R"(, 1, {0, 0, 0}, 0, 0))");
 }
 
 /// Returns the sync value of each frame.
@@ -215,4 +219,56 @@ TEST(Recording, ADamagedOneStopsWithAMessage) {
     game.match().replay(game.files.write("game.rec", bytes));
     EXPECT_THROW(game.step(100), Match::Error);
     EXPECT_TRUE(game.match().isOver());
+}
+
+// God mode is a cheat, not an order: a recording cannot say when the ships of the humans were spared. So no game in God
+// mode is recorded, and neither a recorded game nor its replay may switch it; a replay spares nobody, whatever its
+// command line asks for, and goes as the game went.
+TEST(Recording, AReplayGoesAsTheGameWentWhateverGodModeItsViewerAsksFor) {
+    TestGame game;
+    startRecordedDuel(game, "{0, 0, 600}");  // near enough to be hit
+    std::vector<std::uint32_t> played;
+    while (game.frame() < 100) {
+        if (game.frame() == 20)
+            attack(game);
+        game.step();
+        played.push_back(game.match().getSyncValue());
+    }
+    const Squadron& prey = game.squadron("prey");
+    ASSERT_LT(prey.getTotalHealth(), prey.getFullHealth()) << "in God mode the prey, a human's, would be spared";
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+
+    game.expectReport("God mode cannot be switched");
+    game.setup.commandLine = {"-god"};
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    EXPECT_FALSE(gGodFlag);
+    std::vector<std::uint32_t> replayed;
+    while (game.step()) {
+        if (game.frame() == 50)  // while the prey is under fire
+            ASSERT_TRUE(AppObj::i()->getScriptory().RunString("ToggleGodMode()"));
+        replayed.push_back(game.match().getSyncValue());
+    }
+    EXPECT_FALSE(gGodFlag);
+    EXPECT_EQ(replayed, played);
+}
+
+TEST(Recording, NoGameInGodModeIsRecordedNorAnEarlierOneKeptAsIts) {
+    TestGame game;
+    game.expectReport("God mode cannot be switched");
+    startRecordedDuel(game);
+    ASSERT_TRUE(AppObj::i()->getScriptory().RunString("ToggleGodMode()"));
+    EXPECT_FALSE(gGodFlag) << "a recorded game";
+    game.step(10);
+    game.match().end();
+    game.match().saveRecording(game.files / "earlier.rec");
+
+    game.expectReport("The game is not recorded, as God mode is on");
+    game.setup.commandLine = {"-god"};
+    startRecordedDuel(game);
+    EXPECT_TRUE(gGodFlag);
+    game.step(10);
+    game.match().end();
+    EXPECT_THROW(game.match().saveRecording(game.files / "god.rec"), Match::Error);
 }

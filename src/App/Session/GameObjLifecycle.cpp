@@ -37,6 +37,7 @@
 #include "ScriptAPI/SimProxy.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/GodFlag.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/TimerMap.h"
@@ -269,6 +270,9 @@ std::optional<std::string> GameObj::saveModules(SaveGameData& data, SaveMode mod
 
 void GameObj::enterPlay() {
     createNetwork();
+    // No recording is made in God mode, so a replay spares nobody, whatever its command line or the front end asked.
+    if (Recorder::isPlayingBack())
+        gGodFlag = false;
     Recorder::instance()->startRecordingFile();
     FELogic_HideLoadingScreen();
     noteGameStarted();

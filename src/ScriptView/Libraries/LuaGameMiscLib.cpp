@@ -125,8 +125,14 @@ void unlockEverything(bool on) {
 }
 
 void toggleGodMode() {
-    if (cheatsAllowed())
-        gGodFlag = !gGodFlag;
+    if (!cheatsAllowed())
+        return;
+    // The cheat is no order, so a recording cannot tell when it was switched: its replay would go another way.
+    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
+        dbWarningf("God mode cannot be switched while a game is recorded or played back.");
+        return;
+    }
+    gGodFlag = !gGodFlag;
 }
 
 void destroyComputerShipsInView() {
@@ -316,7 +322,8 @@ void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("unlock", &unlockEverything)
         .does("Makes every ship and research item available, or not; not in a multiplayer game.");
     lib.bind("ToggleGodMode", &toggleGodMode)
-        .does("Switches the cheat that keeps the player's ships from harm; not in a multiplayer game.");
+        .does("Switches the cheat that keeps the player's ships from harm; not in a multiplayer game, nor while a game "
+              "is recorded or played back.");
     lib.bind("DestroySelectedAI", &destroyComputerShipsInView)
         .does("Destroys every ship on the screen that a computer player owns; not in a multiplayer game.");
     lib.bind("LocalPlayerToCpu", &giveLocalPlayerToCpu)
