@@ -399,6 +399,10 @@ void MainUI::update(float dt) {
     // What has gone out of the player's sight leaves what the player has selected and inspects.
     m_selection.pruneInvisible(UISelection::Selected);
     m_selection.pruneInvisible(UISelection::Inspected);
+    // A screen shown over the view may claim the press that drags the camera, and with it the release: the drag ends
+    // now, or the pointer would stay held and hidden until the window lost the focus.
+    if (m_impl->cameraDragging && !regHoldsMousePress(m_region))
+        clearButtons();
     // The wheel and the pan keys; the pointer at the screen's edge pans unless the player switched that off.
     zoomByWheel();
     if (m_impl->panningAllowed)

@@ -345,6 +345,10 @@ void regTakeMouseCapture(Region* region) {
     }
 }
 
+bool regHoldsMousePress(const Region* region) {
+    return region->holding.any();
+}
+
 std::size_t regAddKeyBinding(Region* region, RegionKeyBinding binding) {
     for (const KeyCode key : binding.keys) {
         input().addKeyCallback(key, region, [region](KeyCode pressed, KeyEventType type) {

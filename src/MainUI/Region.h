@@ -95,8 +95,11 @@ void regBringToFront(Region* region);
 
 /// The region with the focus gets every key, and no other region's bindings fire. Null gives the focus up.
 void regSetKeyFocus(Region* region);
-/// Hands every button that is held to the region, so that it hears the release.
+/// Hands every button that is held to the region, so that it hears the release. The regions that held them hear
+/// nothing more of those presses.
 void regTakeMouseCapture(Region* region);
+/// Whether the region holds a press of a mouse button, whose release it is still to hear.
+bool regHoldsMousePress(const Region* region);
 /// Returns the binding's position in the region's list.
 std::size_t regAddKeyBinding(Region* region, RegionKeyBinding binding);
 void regRemoveKeyBindings(Region* region);

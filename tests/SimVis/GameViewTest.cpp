@@ -15,6 +15,7 @@
 #include "Squadron/Squadron.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/Game/TestGame.h"
+#include "UI/UIScreenManager.h"
 #include "Util/Text.h"
 
 #include <cmath>
@@ -74,6 +75,31 @@ TEST_F(GameView, TheMouseOrbitsAndZooms) {
     EXPECT_NEAR(camera().getState().rotation, 60.0f, 0.1f);
     EXPECT_NEAR(camera().getDistance(), 1000.0f, 5.0f);
     EXPECT_FALSE(input.isPointerLocked());
+}
+
+// A mod's screen may claim the mouse press when it is shown: one shown while the right button drags the camera takes
+// the drag's release, and the view gives the pointer back at once rather than hold it, hidden, for good.
+TEST_F(GameView, AScreenThatClaimsTheDragsPressEndsTheDragAndFreesThePointer) {
+    game.writeData("ui/test/claim.lua", "Claim = { size = {0, 0, 200, 200}, claimMousePress = 1 }");
+    start(kNullDeviceName);
+    UIScreenManager::instance()->loadScreens({{"data:ui/test/claim.lua", false, "UIScreen", "Claim"}});
+    InputInterface& input = *InputInterface::i();
+    input.injectKey(Key::RightMouse, KeyEventType::Down);
+    game.step();
+    input.injectMouseMove({0.5f, 0.5f}, {0.25f, 0.0f});
+    game.step();
+    ASSERT_TRUE(input.isPointerLocked()) << "the camera is dragged";
+
+    UIScreenManager::instance()->showScreenByName("Claim", ScreenTransition::Popup);
+    game.step();
+    EXPECT_FALSE(input.isPointerLocked()) << "while the button is still held";
+    const float rotation = camera().getState().rotation;
+    input.injectMouseMove({0.5f, 0.5f}, {0.25f, 0.0f});
+    game.step();
+    input.injectKey(Key::RightMouse, KeyEventType::Up);
+    game.step(30);
+    EXPECT_FALSE(input.isPointerLocked());
+    EXPECT_NEAR(camera().getState().rotation, rotation, 0.1f) << "the screen's press turns no camera";
 }
 
 TEST_F(GameView, AFlightEndsOnItsShipAndFollowsItUntilThePlayerPans) {
