@@ -150,6 +150,33 @@ TEST_F(Docking, ASaveThatQueuesASquadronWithNoTurnToWaitForIsRefused) {
     }
 }
 
+// A squadron whose last ship is lost leaves every list, its queue too, and is taken away at its next update; the game
+// may be saved between the two, with the command still waiting, and that file loads.
+TEST_F(Docking, ASaveTakenAsAWaitingSquadronLosesItsLastShipLoads) {
+    for (int index = 0; index < 3; ++index)
+        game.spawn("Kor_Fighter", 0, {2500, 0, 400.0f * index}).dock(carrier().getSobID(), kByPlayer);
+    const auto waiting = [&]() -> Squadron* {
+        for (const auto& [id, squadron] : game.universe().getSquadrons())
+            if (const auto* dock = dynamic_cast<const DockCommand*>(squadron->getActiveCommand());
+                dock && dock->getState() >= DockState::FlyToQueue && dock->getState() <= DockState::WaitInQueue)
+                return squadron.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(game.runUntil([&] { return waiting() != nullptr; }, 60s));
+    const std::int32_t id = waiting()->getID();
+    for (Sob* ship : waiting()->getShips().snapshot())
+        ship->applyDamage(Sob::kInstantKillDamage);
+    const auto emptied = [&] {
+        const Squadron* squadron = game.universe().findSquadronByID(id);
+        return squadron && !squadron->hasShips();
+    };
+    ASSERT_TRUE(game.runUntil(emptied, 10s));
+    game.saveAndLoad();
+    EXPECT_TRUE(emptied());
+    game.step();
+    EXPECT_EQ(game.universe().findSquadronByID(id), nullptr);
+}
+
 // The game's own saves hold squadrons that wait to launch, and squadrons called in to dock from a task that they go
 // back to afterwards, as harvesters are: those load, each in its place in line, and the lines still move on.
 TEST_F(Docking, ASaveTakenWhileSquadronsWaitToLaunchOrToDockMidTaskLoadsWithEveryTurnKept) {

@@ -31,8 +31,9 @@ bool HoldCommand::isQueuedFor(const Squadron& squadron, const DockPath& path) {
 
 void HoldCommand::postLoad() {
     Command::postLoad();
-    // A command that is yet to join the queue joins it at its next step; one that has joined stays until its turn.
-    if (const DockPath* path = getDockPath(); path && isWaitingInQueue())
+    // A command that is yet to join the queue joins it at its next step; one that has joined stays until its turn. A
+    // squadron that has lost its last ship has left every list, and goes with its commands at its next update.
+    if (const DockPath* path = getDockPath(); path && isWaitingInQueue() && m_pSquadron->hasShips())
         saveCheck(path->getQueue().contains(*m_pSquadron), "dock queue");
 }
 
