@@ -244,7 +244,7 @@ void PingBase::render(const Camera& camera, float now, std::uint32_t flags) {
         const PatchHandle& patch = flags & PVF::BattleGood  ? style.battleGoodSfx
                                    : flags & PVF::BattleBad ? style.battleBadSfx
                                                             : style.pingSfx;
-        sound()->play3D(patch, m_position);
+        sound()->play3D(patch, m_position, false, SoundManager::Fight::No);
     }
 }
 

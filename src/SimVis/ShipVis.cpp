@@ -101,8 +101,8 @@ bool ShipVis::startHyperspaceEffect(const matrix4& transform, float scale, float
     fx().setVectorValue(m_hyperspaceEffect, vector3::unitZ());
     if (!soundName.empty()) {
         m_soundPosition = transform.translation();
-        m_hyperspaceSound =
-            SoundManager::instance()->playByPath("data:sound/sfx/" + std::string(soundName), m_soundPosition, true);
+        m_hyperspaceSound = SoundManager::instance()->playByPath("data:sound/sfx/" + std::string(soundName),
+                                                                 m_soundPosition, true, SoundManager::Fight::No);
     }
     return static_cast<bool>(m_hyperspaceEffect);
 }

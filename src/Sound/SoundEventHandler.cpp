@@ -52,9 +52,9 @@ bool isSeen(const Sob* sob) {
     return sob && (!local || sob->getVisibility().isSeenBy(local->getIndex()));
 }
 
-void playAt(const PatchHandle& patch, const Sob* where) {
+void playAt(const PatchHandle& patch, const Sob* where, SoundManager::Fight fight = SoundManager::Fight::Yes) {
     if (SoundManager* sound = SoundManager::instance(); sound && isSeen(where))
-        sound->play3D(patch, where->getPosition());
+        sound->play3D(patch, where->getPosition(), false, fight);
 }
 
 /// The patches that events play by name, loaded once, a miss traced once.
@@ -66,8 +66,8 @@ const PatchHandle& eventPatch(std::string_view patch) {
     return found->second;
 }
 
-void playAt(std::string_view patch, const Sob* where) {
-    playAt(eventPatch(patch), where);
+void playAt(std::string_view patch, const Sob* where, SoundManager::Fight fight = SoundManager::Fight::Yes) {
+    playAt(eventPatch(patch), where, fight);
 }
 
 const Sob* leadShip(const Squadron* squadron) {
@@ -243,21 +243,22 @@ void SoundEventHandler::effectsFor(const GameEventSys::Event& event) {
             return playAt(soundPatch(fire->sound), launched->missile);
         return playAt(launched->missile->isMine() ? kMineLaunch : kMissileLaunch, launched->missile);
     }
-    case ShipDocked: return playAt(kDock, event.as<GameEvent_ShipDocked>()->carrier.get());
-    case ShipLaunched: return playAt(kLaunch, event.as<GameEvent_ShipLaunched>()->carrier.get());
+    case ShipDocked: return playAt(kDock, event.as<GameEvent_ShipDocked>()->carrier.get(), SoundManager::Fight::No);
+    case ShipLaunched:
+        return playAt(kLaunch, event.as<GameEvent_ShipLaunched>()->carrier.get(), SoundManager::Fight::No);
     case ResourceCollection:
         if (const auto* harvest = event.as<GameEvent_ResourceCollection>();
             harvest->state == GameEvent_ResourceCollection::DroppedOff ||
             harvest->state == GameEvent_ResourceCollection::Full)
-            playAt(kHarvest, harvest->ship);
+            playAt(kHarvest, harvest->ship, SoundManager::Fight::No);
         return;
     case HyperspaceStatus: {
         const auto* jump = event.as<GameEvent_HyperspaceStatus>();
         if (jump->status == GameEvent_HyperspaceStatus::Entering ||
             jump->status == GameEvent_HyperspaceStatus::EnteringGate)
-            playAt(kHyperspaceIn, leadShip(jump->squadron));
+            playAt(kHyperspaceIn, leadShip(jump->squadron), SoundManager::Fight::No);
         else if (jump->status == GameEvent_HyperspaceStatus::Arrived)
-            playAt(kHyperspaceOut, leadShip(jump->squadron));
+            playAt(kHyperspaceOut, leadShip(jump->squadron), SoundManager::Fight::No);
         return;
     }
     case ShipRemoved:

@@ -129,8 +129,8 @@ SoundChannel SoundManager::play2D(std::string_view path, float fadeIn) {
     return play2D(PatchHandle(path), fadeIn);
 }
 
-SoundChannel SoundManager::playByPath(std::string_view path, const vector3& position, bool forced) {
-    return play3D(PatchHandle(path), position, forced);
+SoundChannel SoundManager::playByPath(std::string_view path, const vector3& position, bool forced, Fight fight) {
+    return play3D(PatchHandle(path), position, forced, fight);
 }
 
 void SoundManager::stopSound(SoundChannel channel) {
@@ -152,9 +152,6 @@ SoundChannel SoundManager::start(const PatchHandle& patch, bool positioned, cons
     const Variation variation = drawVariation(*data);
     request.sample = variation.sample;
     request.pitch = variation.pitch;
-    if (positioned && !loop && !data->loop && data->kind == SoundKind::Effect &&
-        (position - m_listenerPosition).length() <= kBattleMusicDistance)
-        m_fightLevel += 1.0f;
     return m_engine->play(request);
 }
 
@@ -331,9 +328,13 @@ SoundChannel SoundManager::play2D(const PatchHandle& patch, float fadeIn) {
     return start(patch, false, {}, false, fadeIn);
 }
 
-SoundChannel SoundManager::play3D(const PatchHandle& patch, const vector3& position, bool forced) {
+SoundChannel SoundManager::play3D(const PatchHandle& patch, const vector3& position, bool forced, Fight fight) {
     if (!m_otherSoundsEnabled)
         return kNoSoundChannel;
+    if (const SoundPatch* data = patch.get(); m_engine && data && fight == Fight::Yes && !data->loop &&
+                                              data->kind == SoundKind::Effect &&
+                                              (position - m_listenerPosition).length() <= kBattleMusicDistance)
+        m_fightLevel += 1.0f;
     return start(patch, true, position, forced, 0.0f);
 }
 

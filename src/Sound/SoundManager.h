@@ -71,11 +71,17 @@ public:
     void setSpeechVolume(float volume);
     void setMusicVolume(float volume);
 
+    /// Whether a positioned effect is heard as fighting: shots, hits and explosions near the camera bring the battle
+    /// music, while a ship docking, launching, unloading or jumping, or a ping, is no fight however many there are.
+    enum class Fight : std::uint8_t { Yes, No };
+
     // Effects. Each gives kNoSoundChannel when nothing starts; `forced` plays even what is too far away to matter.
     SoundChannel play2D(const PatchHandle& patch, float fadeIn = 0.0f);
     SoundChannel play2D(std::string_view path, float fadeIn = 0.0f);
-    SoundChannel play3D(const PatchHandle& patch, const vector3& position, bool forced = false);
-    SoundChannel playByPath(std::string_view path, const vector3& position, bool forced = false);
+    SoundChannel play3D(const PatchHandle& patch, const vector3& position, bool forced = false,
+                        Fight fight = Fight::Yes);
+    SoundChannel playByPath(std::string_view path, const vector3& position, bool forced = false,
+                            Fight fight = Fight::Yes);
 
     /// Plays a movie's sound track, decoded: 16 bits, interleaved. It is heard while other sounds are switched off.
     SoundChannel playMovieSound(std::string_view name, const std::vector<std::int16_t>& samples, int channels,

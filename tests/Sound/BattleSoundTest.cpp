@@ -186,6 +186,46 @@ TEST(BattleSound, TheEndOfASkirmishIsAnnounced) {
     }
 }
 
+// A level whose carriers hold ships as it begins docks them all in its first step, and a fleet that launches, docks
+// and jumps is heard doing so: none of that is a battle, and the calm music plays on. A few volleys near the camera
+// are one.
+TEST(BattleSound, ShipsDockingLaunchingAndJumpingBringNoBattleMusicButShotsDo) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "outpost", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    SoundManager& sound = *SoundManager::instance();
+    ASSERT_TRUE(sound.hasDevice());
+    ASSERT_TRUE(game.runFrames(30));
+    EXPECT_FALSE(sound.isBattleMusic()) << "the hangars filled as the level began";
+
+    Player* local = Universe::instance().getLocalPlayer();
+    Ship* carrier = nullptr;
+    Ship* small = nullptr;
+    for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Ship)) {
+        Ship* ship = static_cast<Ship*>(sob);
+        if (ship->getOwner() != local)
+            continue;
+        if (!carrier || ship->getBoundingRadius() > carrier->getBoundingRadius())
+            carrier = ship;
+        if (!small || ship->getBoundingRadius() < small->getBoundingRadius())
+            small = ship;
+    }
+    ASSERT_TRUE(carrier && small && carrier != small);
+    for (int round = 0; round < 12; ++round) {
+        raiseGameEvent(GameEvent_ShipLaunched{local, small->getSobID(), carrier->getSobID()});
+        raiseGameEvent(GameEvent_ShipDocked{local, small->getSobID(), carrier->getSobID()});
+        raiseGameEvent(GameEvent_HyperspaceStatus{local, GameEvent_HyperspaceStatus::Entering, small->getSquadron()});
+        raiseGameEvent(GameEvent_HyperspaceStatus{local, GameEvent_HyperspaceStatus::Arrived, small->getSquadron()});
+        ASSERT_TRUE(game.runFrames(1));
+    }
+    EXPECT_FALSE(sound.isBattleMusic()) << "launches, docks and jumps";
+
+    const PatchHandle shot("data:sound/sfx/etg/gun_fire");
+    for (int round = 0; round < 12; ++round)
+        sound.play3D(shot, carrier->getPosition());
+    ASSERT_TRUE(game.runFrames(2));
+    EXPECT_TRUE(sound.isBattleMusic());
+}
+
 // Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a
 // ship explodes ahead, and the interface clicks.
 TEST(BattleSound, AFightIsHeardWhereItHappens) {
