@@ -40,6 +40,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameHost.h"
 #include "Sim/Universe.h"
+#include "Sound/SoundManager.h"
 #include "Support/Game/TestApp.h"
 #include "Support/Game/TestGame.h"
 #include "UI/InterfaceElement.h"
@@ -340,6 +341,30 @@ TEST(GameMenus, SubtitlesTurnedOffHideTheSpokenLinesButNotTheMessages) {
         EXPECT_TRUE(SubtitleManager::isRegionDone(SubtitleManager::Region::Speech)) << shown;
     }
     SubtitleManager::i()->popTimer();
+}
+
+// Spoken reports switched off in the options are silent, and switched on again they speak at the level they had,
+// which the options show meanwhile; the profile keeps it across the switch.
+TEST(GameMenus, SpokenReportsSwitchedOffAndOnAgainKeepTheirVolume) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    const SoundManager& sound = *SoundManager::instance();
+    MenuOptions options = frontEndServices().readOptions();
+    options.speechVolume = 0.7f;
+    frontEndServices().keepOptions(options);
+    EXPECT_FLOAT_EQ(sound.getSpeechVolume(), 0.7f);
+
+    options.speechOn = false;
+    frontEndServices().keepOptions(options);
+    EXPECT_FLOAT_EQ(sound.getSpeechVolume(), 0.0f);
+    MenuOptions shown = frontEndServices().readOptions();
+    EXPECT_FALSE(shown.speechOn);
+    EXPECT_FLOAT_EQ(shown.speechVolume, 0.7f) << "the level is the player's still";
+
+    shown.speechOn = true;  // as the options screen keeps what it showed
+    frontEndServices().keepOptions(shown);
+    EXPECT_FLOAT_EQ(sound.getSpeechVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(frontEndServices().readOptions().speechVolume, 0.7f);
 }
 
 // A movie played in the middle of a mission, as a campaign's animatic is: the line spoken before it goes as it starts,

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace UI {
@@ -48,6 +49,10 @@ constexpr struct {
     {"subtitles", &MenuOptions::subtitlesOn},
 };
 constexpr std::string_view kSubtitleSizeKey = "subtitlesize";
+/// Spoken reports switched off keep the profile's speech volume at nothing, which is how the sound hears the switch;
+/// the level they had is kept here, in percent, and is theirs again when they are switched back on.
+constexpr std::string_view kSpeechLevelKey = "speechlevel";
+constexpr float kPercent = 100.0f;
 constexpr int kFirstMission = 1;
 constexpr int kMostLightDetail = 3;  // navigation lights cast light too
 constexpr const char* kOpeningMovie = "data:movies/opening.webm";
@@ -107,6 +112,12 @@ MenuOptions readOptions() {
     for (const auto& [key, value] : kSwitches)
         if (const auto text = profile->getGameSetting(kOptionSection, key))
             options.*value = *text != "0";
+    if (const auto level = profile->getGameSetting(kOptionSection, kSpeechLevelKey); level && !options.speechOn) {
+        int percent = -1;
+        std::from_chars(level->data(), level->data() + level->size(), percent);
+        if (percent >= 0 && percent <= kPercent)
+            options.speechVolume = static_cast<float>(percent) / kPercent;
+    }
     if (const auto size = profile->getGameSetting(kOptionSection, kSubtitleSizeKey)) {
         int value = 1;
         std::from_chars(size->data(), size->data() + size->size(), value);
@@ -161,6 +172,9 @@ void keepOptions(const MenuOptions& options) {
     for (const auto& [key, value] : kSwitches)
         profile->setGameSetting(kOptionSection, key, options.*value ? "1" : "0");
     profile->setGameSetting(kOptionSection, kSubtitleSizeKey, std::to_string(options.subtitleSize));
+    if (!options.speechOn)
+        profile->setGameSetting(kOptionSection, kSpeechLevelKey,
+                                std::to_string(std::lround(std::clamp(options.speechVolume, 0.0f, 1.0f) * kPercent)));
     profile->save();
     kept.apply();
     FELogic_ApplyKeptOptions();
