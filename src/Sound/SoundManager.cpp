@@ -597,8 +597,10 @@ void SoundManager::playDefaultMusic() {
 }
 
 void SoundManager::playLevelMusic() {
+    // A game starts calm: the shots of the game before it, or of the one left for a load, were heard in another.
     m_battleMusic = false;
     m_lastFight = {};
+    m_fightLevel = 0.0f;
     if (!m_engine)
         return;
     const std::vector<SoundChannel> music = m_engine->channelsOf(SoundKind::Music);

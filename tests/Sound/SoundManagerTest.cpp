@@ -778,6 +778,32 @@ TEST(SoundManager, ABattleHeardNearTheCameraBringsTheBattleMusicWhicheverShipIsN
     EXPECT_TRUE(sound->isBattleMusic());
 }
 
+// A game that ends in the thick of a fight, as a mission does when its last raider goes, leaves its shots behind: the
+// next game, loaded at once, starts to its calm music.
+TEST(SoundManager, TheNextGameStartsCalmAfterAGameThatEndedInAFight) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    sound->playLevelMusic();
+    const PatchHandle shot("data:sound/sfx/etg/gun_fire");
+    for (int index = 0; index < 16; ++index)
+        sound->play3D(shot, {static_cast<float>(index) * 100.0f, 0, 800});
+    sound->reportNearestShip(300.0f, false);
+    ASSERT_TRUE(sound->isBattleMusic());
+
+    sound->stopGameSounds();
+    ASSERT_TRUE(sound->prepareForGame());
+    sound->playLevelMusic();
+    sound->reportNearestShip(300.0f, false);  // the next game's ships, at rest
+    EXPECT_FALSE(sound->isBattleMusic());
+    const SoundEngine& engine = *sound->engine();
+    std::vector<std::string> playing;
+    for (SoundChannel channel : engine.channelsOf(SoundKind::Music))
+        if (!engine.isStopping(channel))
+            playing.push_back(engine.sampleOf(channel));
+    EXPECT_EQ(playing, std::vector<std::string>{"data:sound/music/calm.ogg"});
+}
+
 namespace {
 
 /// The left channel of a wave file that the device library wrote, as 32-bit floats.
