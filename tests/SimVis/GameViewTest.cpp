@@ -299,6 +299,55 @@ end)");
     EXPECT_GT(blue, 1000);
 }
 
+// A saved game holds no fog or lighting of its own: its level file sets them again as it loads, after the look of
+// the game left behind has been cleared, so a fogged level's save loads fogged even straight after a plain level.
+TEST_F(GameView, ASavedGameLoadsWithTheFogAndLightingItsLevelSets) {
+    game.writeData("leveldata/multiplayer/deathmatch/greyfog.level", TestGame::makeLevel("") + R"(
+function NonDetermChunk()
+    fogSetActive(1)
+    fogSetType("linear")
+    fogSetStart(10)
+    fogSetEnd(20)
+    fogSetColour(0.5, 0.5, 0.5, 1)
+    setGlareIntensity(0.9)
+    setUseLighting(2)
+    setLevelShadowColour(0.2, 0.3, 0.4, 1)
+end)");
+    game.writeData("leveldata/multiplayer/deathmatch/plain.level", TestGame::makeLevel(""));
+    const auto expectLevelLook = [](bool fogged) {
+        FogManager& fog = FogManager::instance();
+        EXPECT_EQ(fog.isEnabled(), fogged);
+        EXPECT_EQ(fog.settings().type, fogged ? FogType::Linear : FogType::None);
+        EXPECT_EQ(fog.settings().end, fogged ? 20.0f : 1.0f);
+        EXPECT_EQ(fog.settings().colour, fogged ? vector4(0.5f, 0.5f, 0.5f, 1) : vector4(1, 1, 1, 1));
+        EXPECT_EQ(GameRender::settings().glareIntensity, fogged ? 0.9f : 0.35f);
+        EXPECT_EQ(GameRender::settings().lightingMode, fogged ? 2 : 0);
+        EXPECT_EQ(ShadowManager::i()->getLevelShadowColour(),
+                  fogged ? vector4(0.2f, 0.3f, 0.4f, 1) : vector4(0, 0, 0, 1));
+    };
+
+    game.startLevel("plain");
+    game.step(3);
+    game.save("plain");
+    game.match().start("greyfog");
+    game.step(3);
+    {
+        SCOPED_TRACE("the fogged level as it starts");
+        expectLevelLook(true);
+    }
+    game.save("greyfog");
+    game.load("plain");
+    {
+        SCOPED_TRACE("a plain level's save loaded in the fogged level");
+        expectLevelLook(false);
+    }
+    game.load("greyfog");
+    {
+        SCOPED_TRACE("the fogged level's save loaded in the plain level");
+        expectLevelLook(true);
+    }
+}
+
 TEST_F(GameView, PanningWithoutTuningLeavesTheCameraFinite) {
     start(kNullDeviceName);
     command().useCameraPoint({{0, 0, 0}, {0, 0, 2150}});
