@@ -519,7 +519,7 @@ void SensorsManager::drawOutlines() {
     }
     const ScopedAttributes states(*gl, {});
     const ScopedDepthWrite depth(*gl, false);
-    const ScopedBlendFactors blend(*gl, BlendFactor::SrcAlpha, BlendFactor::One);
+    const ScopedBlendFactors blend(*gl, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
     for (const auto& outlines : m_outlines)
         outlines->draw(*gl);
 }

@@ -6,6 +6,7 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
+#include "Objects/Core/Core.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
@@ -23,6 +24,9 @@
 #include "Util/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -331,4 +335,20 @@ TEST(SensorsViewOutlines, NebulaeAndDustCloudsAreOutlinedApartInTheirTunedColour
         ASSERT_EQ(circle->arcs.size(), 1u);
         EXPECT_TRUE(circle->arcs[0].visible);
     }
+
+    // They are laid over the map in that colour, not added to the light of what lies under them, and the renderer
+    // gets its blend back.
+    static std::vector<std::pair<BlendFactor, BlendFactor>> blends;
+    rndTable& gl = *Core::getTable();
+    const std::pair before(gl.getBlendSource(), gl.getBlendDest());
+    const auto draw = std::exchange(gl.drawImmediate, [](Primitive kind, int, const FatVertex*, VertexMask) {
+        if (kind == Primitive::LineStrip)
+            blends.emplace_back(Core::getTable()->getBlendSource(), Core::getTable()->getBlendDest());
+    });
+    manager.drawOutlines();
+    gl.drawImmediate = draw;
+    ASSERT_GE(blends.size(), 2u);
+    for (const auto& blend : blends)
+        EXPECT_EQ(blend, std::pair(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha));
+    EXPECT_EQ(std::pair(gl.getBlendSource(), gl.getBlendDest()), before);
 }
