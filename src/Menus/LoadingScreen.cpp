@@ -132,6 +132,10 @@ void setLoadingProgress(int index, int count, std::u16string_view moduleName) {
     }
 }
 
+void setModuleProgress(int index, int count, std::u16string_view moduleName) {
+    setLoadingProgress(index - 2, count - 4, moduleName);
+}
+
 void hideLoadingScreen() {
     if (UI::LoadingScreen* screen = UI::loadingScreen()) {
         screen->releaseTexts();

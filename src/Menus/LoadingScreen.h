@@ -31,6 +31,9 @@ public:
 void showLoadingScreen(std::string_view levelPath, std::u16string_view text1, std::u16string_view text2);
 /// Shows the progress and draws one frame, also while no loading screen exists (then nothing is drawn).
 void setLoadingProgress(int index, int count, std::u16string_view moduleName);
+/// The progress of a game's start through its module list: the first two and the last two modules are left out of
+/// the bar, which runs from the third module's start to the last but two's end.
+void setModuleProgress(int index, int count, std::u16string_view moduleName);
 void hideLoadingScreen();
 /// For the download of a game's content between machines.
 void showDownloadProgress(int received, int expected, std::u16string_view text);

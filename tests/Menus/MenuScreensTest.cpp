@@ -78,6 +78,16 @@ TEST_F(MenuScreens, TheLoadingScreenShowsTheLevelTheMissionTextsAndTheShareDone)
 
     setLoadingProgress(9, 4, u"");
     EXPECT_EQ(text("LoadingScreen", "lblProgress"), u"100%") << "never past the whole";
+    // A game's start leaves its first two and last two modules out of the bar.
+    struct Case {
+        int index, count;
+        const char16_t* shown;
+    };
+    for (const Case c : {Case{0, 24, u"0%"}, Case{2, 24, u"0%"}, Case{12, 24, u"50%"}, Case{22, 24, u"100%"},
+                         Case{24, 24, u"100%"}, Case{1, 3, u"0%"}}) {
+        setModuleProgress(c.index, c.count, u"Ships");
+        EXPECT_EQ(text("LoadingScreen", "lblProgress"), c.shown) << c.index << " of " << c.count;
+    }
     hideLoadingScreen();
     EXPECT_FALSE(shown("LoadingScreen"));
     EXPECT_EQ(text("LoadingScreen", "lblMissionTitle"), u"") << "the next load starts empty";

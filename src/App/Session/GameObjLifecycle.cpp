@@ -157,7 +157,7 @@ bool fetchContent() {
 }
 
 void showProgress(int index, int count, std::u16string_view moduleName) {
-    setLoadingProgress(index, count, moduleName);
+    setModuleProgress(index, count, moduleName);
     AppObj::i()->getLobbyClient().think();  // keeps the lobby's connection alive while nothing else runs
 }
 
