@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-/// A fresh folder that is removed, with the aliases mounted on it, when the test ends.
+/// A fresh folder that is removed, with the aliases mounted on it, when the test ends. A process that is killed, or
+/// that crashes, leaves its folders behind: the first folder of the next test program removes them.
 ///
 ///     TempFolder files{"data", "log"};
 ///     files.write("data/scripts/race.lua", "name = 'Oru'");  // now "data:scripts/race.lua"
@@ -17,6 +18,9 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();
+
+    /// Removes the folders of test programs that ended without removing them; those of running ones stay.
+    static void removeAbandoned();
 
     const std::filesystem::path& path() const { return m_path; }
     /// The full path of something inside.
@@ -42,4 +46,5 @@ private:
     std::filesystem::path m_path;
     std::filesystem::path m_earlierWorkingFolder;
     std::vector<std::string> m_aliases;
+    int m_lock = -1;  // held while the folder lives, so that no other process takes it for abandoned
 };
