@@ -193,7 +193,13 @@ RunningProgram ProgramRun::start() const {
 
     std::vector<std::string> argumentWords{m_program.string()};
     argumentWords.insert(argumentWords.end(), m_arguments.begin(), m_arguments.end());
-    std::vector<std::string> environmentWords = environmentWith(m_environment);
+    std::unique_ptr<TempFolder> temporary;
+    std::map<std::string, std::optional<std::string>> environment = m_environment;
+    if (!environment.contains("TMPDIR")) {
+        temporary = std::make_unique<TempFolder>();
+        environment["TMPDIR"] = temporary->path().string();
+    }
+    std::vector<std::string> environmentWords = environmentWith(environment);
     const std::vector<char*> argv = pointersTo(argumentWords);
     const std::vector<char*> envp = pointersTo(environmentWords);
 
@@ -202,17 +208,18 @@ RunningProgram ProgramRun::start() const {
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0)
         throw std::runtime_error("cannot start " + m_program.string() + ": " + std::strerror(failure));
-    return RunningProgram(id, folder, output, errors, std::chrono::steady_clock::now() + m_timeLimit);
+    return RunningProgram(id, folder, output, errors, std::chrono::steady_clock::now() + m_timeLimit,
+                          std::move(temporary));
 }
 
 RunningProgram::RunningProgram(pid_t id, fs::path folder, fs::path output, fs::path errors,
-                               std::chrono::steady_clock::time_point deadline)
+                               std::chrono::steady_clock::time_point deadline, std::unique_ptr<TempFolder> temporary)
     : m_id(id), m_folder(std::move(folder)), m_output(std::move(output)), m_errors(std::move(errors)),
-      m_deadline(deadline) {}
+      m_deadline(deadline), m_temporary(std::move(temporary)) {}
 
 RunningProgram::RunningProgram(RunningProgram&& other) noexcept
     : m_id(std::exchange(other.m_id, 0)), m_folder(std::move(other.m_folder)), m_output(std::move(other.m_output)),
-      m_errors(std::move(other.m_errors)), m_deadline(other.m_deadline) {}
+      m_errors(std::move(other.m_errors)), m_deadline(other.m_deadline), m_temporary(std::move(other.m_temporary)) {}
 
 RunningProgram::~RunningProgram() {
     if (m_id > 0) {

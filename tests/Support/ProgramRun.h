@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,8 @@ class TempFolder;
 
 /// A program of the build, started as a person or a script would start it: its own working folder, arguments,
 /// environment and input, and a time limit after which it is killed. Nothing goes through a shell, so an argument
-/// is one word whatever it holds.
+/// is one word whatever it holds. Unless the run sets TMPDIR, the program has a temporary folder of its own, which
+/// goes when it has ended, also when it was killed before it could remove what it made there.
 ///
 ///     const ProgramResult result = ProgramRun::game(files / "run")
 ///                                      .arguments("-windowed -w 1280 -h 720 -load duel")
@@ -130,11 +132,12 @@ public:
 private:
     friend class ProgramRun;
     RunningProgram(pid_t id, std::filesystem::path folder, std::filesystem::path output, std::filesystem::path errors,
-                   std::chrono::steady_clock::time_point deadline);
+                   std::chrono::steady_clock::time_point deadline, std::unique_ptr<TempFolder> temporary);
 
     pid_t m_id = 0;
     std::filesystem::path m_folder;
     std::filesystem::path m_output;
     std::filesystem::path m_errors;
     std::chrono::steady_clock::time_point m_deadline;
+    std::unique_ptr<TempFolder> m_temporary;  // the program's TMPDIR, removed once it has ended
 };
