@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <netinet/in.h>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -65,15 +66,27 @@ std::vector<std::string> lines(const std::string& text) {
 
 class NetworkMatch : public testing::Test {
 protected:
-    NetworkMatch() { files.enter("run"); }
+    NetworkMatch() {
+        files.enter("run");
+        std::filesystem::create_directories(files / "tmp");
+    }
+    /// A test that fails halfway leaves its processes running, and one that kills a process leaves what that process
+    /// had in the temporary folder: the processes are killed, and their temporary folder is the test's own.
+    ~NetworkMatch() override {
+        for (const std::string& name : m_launched)
+            stop(name);
+    }
 
     std::string command(const std::string& name, const std::string& options) const {
         return "'" + (programFolder() / "vkr-match").string() + "' --checksums " + name + ".txt " + options + " >" +
                name + ".log 2>&1";
     }
-    /// Starts a process in the background; finished() tells its exit status.
-    void launch(const std::string& name, const std::string& options, const std::string& prefix = "") {
-        const std::string line = "(" + prefix + command(name, options) + "; echo $? >" + name + ".rc) &";
+    /// Starts a process in the background, which writes its id to NAME.pid; finished() tells its exit status.
+    void launch(const std::string& name, const std::string& options) {
+        m_launched.insert(name);
+        const std::string line = "(TMPDIR='" + files / "tmp" + "' sh -c 'echo $$ >" + name +
+                                 ".pid; exec \"$0\" \"$@\"' " + command(name, options) + "; echo $? >" + name +
+                                 ".rc) &";
         ASSERT_EQ(std::system(line.c_str()), 0);
     }
     std::optional<int> finished(const std::string& name, std::chrono::seconds within = 90s) const {
@@ -92,17 +105,13 @@ protected:
                                                                          : std::vector<std::string>{};
     }
     std::string log(const std::string& name) const { return files.read("run/" + name + ".log"); }
-    /// The prefix of launch() that lets the test hold the process back: it writes its id to NAME.pid.
-    static std::string withPid(const std::string& name) {
-        return "sh -c 'echo $$ >" + name + ".pid; exec \"$0\" \"$@\"' ";
-    }
     /// Waits until the process has written that to its log, then stops it for a while as a busy system may.
     bool holdBackAt(const std::string& name, const std::string& text, std::chrono::seconds pause) const {
         const auto end = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < end) {
             if (std::filesystem::exists(files / ("run/" + name + ".log")) &&
                 log(name).find(text) != std::string::npos) {
-                const pid_t process = std::stoi(files.read("run/" + name + ".pid"));
+                const pid_t process = *idOf(name);  // written before the program started
                 ::kill(process, SIGSTOP);
                 std::this_thread::sleep_for(pause);
                 ::kill(process, SIGCONT);
@@ -112,8 +121,30 @@ protected:
         }
         return false;
     }
+    /// Kills the process unless it has ended, and waits for its end.
+    void stop(const std::string& name) const {
+        const auto ended = [&] { return std::filesystem::exists(files / ("run/" + name + ".rc")); };
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        std::optional<pid_t> process;
+        while (!ended() && !(process = idOf(name)) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+        if (ended() || !process)
+            return;
+        ::kill(*process, SIGKILL);
+        while (!ended() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+    }
+    /// The id that the process wrote, once it is there.
+    std::optional<pid_t> idOf(const std::string& name) const {
+        const std::string text = files.read("run/" + name + ".pid");
+        const pid_t id = text.ends_with('\n') ? std::atoi(text.c_str()) : 0;
+        return id > 0 ? std::optional(id) : std::nullopt;  // never 0, which would be the test's own group
+    }
 
     TempFolder files;
+
+private:
+    std::set<std::string> m_launched;
 };
 
 }  // namespace
@@ -140,10 +171,8 @@ TEST_F(NetworkMatch, TwoProcessesPlayOneGameWithTheSameChecksumAtEveryFrame) {
 TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsIsWaitedFor) {
     for (const std::string held : {"guest", "host"}) {
         const int port = freshPort();
-        launch("host", "--host " + std::to_string(port) + " --level duel --steps 200",
-               held == "host" ? withPid("host") : "");
-        launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 200",
-               held == "guest" ? withPid("guest") : "");
+        launch("host", "--host " + std::to_string(port) + " --level duel --steps 200");
+        launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 200");
         ASSERT_TRUE(holdBackAt(held, "its level loads", 12s)) << log(held);
         ASSERT_EQ(finished("host"), 0) << log("host");
         ASSERT_EQ(finished("guest"), 0) << log("guest");
@@ -199,7 +228,7 @@ TEST_F(NetworkMatch, PacedByTheWallTheGameKeepsItsSetRateThroughABadLink) {
 // same, and no frame waits for seconds.
 TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsThroughABadLinkDoesNotSlowTheGame) {
     const int port = freshPort();
-    launch("host", "--host " + std::to_string(port) + " --level duel --steps 150 --pace", withPid("host"));
+    launch("host", "--host " + std::to_string(port) + " --level duel --steps 150 --pace");
     launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,10 --steps 150 --pace");
     ASSERT_TRUE(holdBackAt("host", "its level loads", 20s)) << log("host");
     ASSERT_EQ(finished("host"), 0) << log("host");
@@ -243,14 +272,14 @@ TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     // Killed: it says goodbye to nobody, and the host goes on once the transport gives it up.
     const int other = freshPort();
     launch("host2", "--host " + std::to_string(other) + " --level crossroads --players 3 --steps 150");
-    launch("killed", "--join 127.0.0.1:" + std::to_string(other) + " --steps 100000", withPid("killed"));
+    launch("killed", "--join 127.0.0.1:" + std::to_string(other) + " --steps 100000");
     // Killed a second after the game is set up, however long a busy system takes it to join.
     const auto joined = std::chrono::steady_clock::now() + 90s;
     while (log("killed").find("the game is set up") == std::string::npos && std::chrono::steady_clock::now() < joined)
         std::this_thread::sleep_for(10ms);
     ASSERT_NE(log("killed").find("the game is set up"), std::string::npos) << log("killed");
     std::this_thread::sleep_for(1s);
-    ::kill(std::stoi(files.read("run/killed.pid")), SIGKILL);
+    ::kill(*idOf("killed"), SIGKILL);
     EXPECT_NE(finished("killed"), 0);
     ASSERT_EQ(finished("host2", 180s), 0) << log("host2");  // it is waited for a minute first
     EXPECT_EQ(checksums("host2").size(), 150u);
