@@ -200,54 +200,96 @@ TEST_F(NetworkMatch, ThroughABadLinkTheGameStaysInStep) {
     EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), guest.begin()));
 }
 
+namespace {
+
+/// The figures of the line that a paced game prints at its end.
+struct Pace {
+    double rate = 0;  // steps a second, from the first step to the last
+    double setRate = 0;
+    double longestWaitMs = 0;
+};
+
+std::optional<Pace> paceOf(const std::string& log) {
+    std::smatch pace;
+    if (!std::regex_search(log, pace,
+                           std::regex("steps_per_second=([0-9.]+) set_rate=([0-9.]+) longest_wait_ms=([0-9]+)")))
+        return std::nullopt;
+    return Pace{std::stod(pace[1]), std::stod(pace[2]), std::stod(pace[3])};
+}
+
+/// Keeps the figures in the test's report, where a run on a busy machine can be compared with others.
+void record(const std::string& machine, const Pace& pace) {
+    testing::Test::RecordProperty(machine + "_steps_per_second", std::to_string(pace.rate));
+    testing::Test::RecordProperty(machine + "_longest_wait_ms", std::to_string(int(pace.longestWaitMs)));
+}
+
+}  // namespace
+
+// The paced tests below let the guest leave first and measure the game's speed on it: every step it plays is shared
+// with the host, which would play on. The machine that stays may have to wait out, at its end, the frames that the one
+// that left sent in its last moment and the bad link lost: they never come again, and the transport gives a silent
+// member a minute. That wait is no part of the shared game's speed.
+constexpr int kGuestSteps = 150;
+constexpr int kHostSteps = kGuestSteps + 2 * P2PNetwork::kSyncDelay;
+
 // Paced by the wall as a player's game is, the game goes at about its set rate through the bad link: the frame pacer
-// neither lets it run away nor starves it. The margin is wide, for a busy machine; the close figure is a measurement.
+// neither lets it run away nor starves it. It stretches a step to 4/3 of its time at the most, so a rate under half
+// the set one means that frames stood waiting; the margin above is for a busy machine that catches up.
 TEST_F(NetworkMatch, PacedByTheWallTheGameKeepsItsSetRateThroughABadLink) {
     const int port = freshPort();
-    launch("host", "--host " + std::to_string(port) + " --level duel --steps 150 --pace");
-    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,5 --steps 150 --pace");
-    ASSERT_EQ(finished("host"), 0) << log("host");
+    launch("host",
+           "--host " + std::to_string(port) + " --level duel --steps " + std::to_string(kHostSteps) + " --pace");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,5 --steps " +
+                        std::to_string(kGuestSteps) + " --pace");
     ASSERT_EQ(finished("guest"), 0) << log("guest");
-    for (const std::string machine : {"host", "guest"}) {
-        std::smatch pace;
-        const std::string text = log(machine);
-        ASSERT_TRUE(std::regex_search(text, pace, std::regex("steps_per_second=([0-9.]+) set_rate=([0-9.]+)"))) << text;
-        const double rate = std::stod(pace[1]);
-        const double setRate = std::stod(pace[2]);
-        EXPECT_GT(rate, setRate * 0.5) << machine;
-        EXPECT_LT(rate, setRate * 1.5) << machine;
-    }
+    ASSERT_EQ(finished("host", 180s), 0) << log("host");
+    const std::optional<Pace> guest = paceOf(log("guest"));
+    ASSERT_TRUE(guest) << log("guest");
+    record("guest", *guest);
+    EXPECT_GT(guest->rate, guest->setRate * 0.5);
+    EXPECT_LT(guest->rate, guest->setRate * 1.5);
+    // The host's own figure also counts its end, alone or waiting: that lowers its rate, but nothing may raise it.
+    const std::optional<Pace> hostPace = paceOf(log("host"));
+    ASSERT_TRUE(hostPace) << log("host");
+    record("host", *hostPace);
+    EXPECT_LT(hostPace->rate, hostPace->setRate * 1.5);
+
+    const std::vector<std::string> sums = checksums("guest");
+    ASSERT_EQ(sums.size(), std::size_t(kGuestSteps));
+    const std::size_t shared = sums.size() - P2PNetwork::kSyncDelay - 5;  // as through the bad link above
     const std::vector<std::string> host = checksums("host");
-    ASSERT_EQ(host.size(), 150u);
-    const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;  // as through the bad link above
-    EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), checksums("guest").begin()));
+    ASSERT_GE(host.size(), shared);  // the guest's departure decides the duel, which ends the host's game
+    EXPECT_TRUE(std::equal(sums.begin(), sums.begin() + std::ptrdiff_t(shared), host.begin()));
 }
 
 // The other machine's transport measures the load of one held back as round trips of many seconds, and would wait as
 // long to send again a frame that the bad link loses soon after: the game, paced by the wall, keeps its rate all the
-// same, and no frame waits for seconds.
+// same on the machine that was kept waiting, and no frame waits for seconds.
 TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsThroughABadLinkDoesNotSlowTheGame) {
     const int port = freshPort();
-    launch("host", "--host " + std::to_string(port) + " --level duel --steps 150 --pace");
-    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,10 --steps 150 --pace");
+    launch("host",
+           "--host " + std::to_string(port) + " --level duel --steps " + std::to_string(kHostSteps) + " --pace");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,10 --steps " +
+                        std::to_string(kGuestSteps) + " --pace");
     ASSERT_TRUE(holdBackAt("host", "its level loads", 20s)) << log("host");
-    ASSERT_EQ(finished("host"), 0) << log("host");
     ASSERT_EQ(finished("guest"), 0) << log("guest");
-    for (const std::string machine : {"host", "guest"}) {
-        std::smatch pace;
-        const std::string text = log(machine);
-        ASSERT_TRUE(std::regex_search(
-            text, pace, std::regex("steps_per_second=([0-9.]+) set_rate=([0-9.]+) longest_wait_ms=([0-9]+)")))
-            << text;
-        EXPECT_GT(std::stod(pace[1]), std::stod(pace[2]) * 0.5) << machine;
-        // Halted at a lost frame, the game stood for 7 to 20 s; a frame lost even three times over goes again within
-        // about as many seconds, however busy the machine.
-        EXPECT_LT(std::stod(pace[3]), 5000.0) << machine;
-    }
+    ASSERT_EQ(finished("host", 180s), 0) << log("host");
+    const std::optional<Pace> guest = paceOf(log("guest"));
+    ASSERT_TRUE(guest) << log("guest");
+    record("guest", *guest);
+    EXPECT_GT(guest->rate, guest->setRate * 0.5);
+    // Halted at a lost frame, the game stood for 7 to 20 s; a frame lost even three times over goes again within
+    // about as many seconds, however busy the machine.
+    EXPECT_LT(guest->longestWaitMs, 5000.0);
+    if (const std::optional<Pace> hostPace = paceOf(log("host")))
+        record("host", *hostPace);  // not checked: its end may wait out the guest's last frames
+
+    const std::vector<std::string> sums = checksums("guest");
+    ASSERT_EQ(sums.size(), std::size_t(kGuestSteps));
+    const std::size_t shared = sums.size() - P2PNetwork::kSyncDelay - 5;
     const std::vector<std::string> host = checksums("host");
-    ASSERT_EQ(host.size(), 150u);
-    const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;
-    EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), checksums("guest").begin()));
+    ASSERT_GE(host.size(), shared);
+    EXPECT_TRUE(std::equal(sums.begin(), sums.begin() + std::ptrdiff_t(shared), host.begin()));
 }
 
 TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
