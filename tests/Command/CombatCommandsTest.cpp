@@ -485,6 +485,34 @@ TEST(Attacking, ATargetIsALivingShipInSightThatIsNotOnesOwnEvenWithoutAnOwner) {
     EXPECT_FALSE(command.isValidTarget(enemy));
 }
 
+// A ship that has just appeared is known to the other players only from their next sensor pass, at most eight steps
+// later. A player's attack on it before then is given up at its first step, as the player could not have picked it; a
+// script's attack needs no sight of its target.
+TEST(Attacking, APlayersOrderWaitsForItsTargetToBeSeenAndAScriptsDoesNot) {
+    struct Case {
+        const char* giver;
+        int stepsFirst;
+        bool attacks;
+    };
+    const Case cases[] = {{"player", 0, false}, {"player", 8, true}, {"script", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.giver << " after " << c.stepsFirst << " steps");
+        TestGame game;
+        game.start();
+        Squadron& fighters = game.spawn("Kor_Fighter", 0);
+        Squadron& prey = game.spawn("Drk_Collector", 1, {0, 0, 2000});
+        prey.setTactics(TacticsType::Passive);
+        game.step(c.stepsFirst);
+        EXPECT_EQ(prey.getFirstShip()->getVisibility().isSeenBy(0), c.stepsFirst > 0);
+        if (std::string_view(c.giver) == "player")
+            sendAttackOrder(only(fighters), prey.getShips(), false, 0, true);
+        else
+            fighters.attack(prey.getShips(), CommandOrigin::Script);
+        game.step(3);
+        EXPECT_EQ(fighters.isDoing(CommandType::Attack), c.attacks);
+    }
+}
+
 // An attack is forced when any of its targets is a friend's or nobody's, wherever in the list it comes: after a run of
 // the enemy's ships, amid them, or first. An alliance made later makes the same list a forced one.
 TEST(Attacking, AnAttackIsForcedByAnyTargetOfAFriendOrOfNobody) {

@@ -64,7 +64,9 @@ public:
     Player& player(int index);
     /// The first of that name; throws when there is none.
     Squadron& squadron(std::string_view name);
-    /// Awake and facing +Z, named after its type. A `count` of 0 is the type's own size.
+    /// Awake and facing +Z, named after its type. A `count` of 0 is the type's own size. The other players see it only
+    /// from their next sensor pass, at most eight steps on, and until then a player's attack on it ends at its first
+    /// step, as it would in play: step a second before such an order.
     Squadron& spawn(std::string_view shipType, int playerIndex, const vector3& position = {}, int count = 0);
     /// From this many awake ships on, the step's loops over ships share the worker pool's threads when it has several.
     static constexpr std::size_t kShipsThatShareThePool = WorkerPool::LeastCounts{}.awakeShips;
