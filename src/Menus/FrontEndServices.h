@@ -42,6 +42,18 @@ struct MenuOptions {
     }
 };
 
+/// The display that the window opened with at this start, and which of it the command line chooses at every start,
+/// whatever the profile keeps.
+struct MenuDisplay {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool windowed = false;
+    bool antiAliasing = false;
+    bool sizeFixed = false;
+    bool modeFixed = false;
+    bool antiAliasingFixed = false;
+};
+
 /// One key binding as the options screen shows it: its keys, held first and the trigger last, and what they do.
 struct MenuKeyBinding {
     std::u16string keyText;
@@ -59,8 +71,12 @@ struct FrontEndServices {
     /// Deletes the profile of that name with its folder; the current one, deleted, leaves nobody signed in. False
     /// when there is none.
     std::function<bool(std::u16string_view)> deleteProfile;
+    /// The options as the profile keeps them; the size, mode and smoothing that the command line chooses are shown
+    /// as the window has them.
     std::function<MenuOptions()> readOptions;
-    /// Keeps the options in the current profile and applies what can be applied at once.
+    std::function<MenuDisplay()> openedDisplay;
+    /// Keeps the options in the current profile and applies what can be applied at once. A size, mode or smoothing
+    /// that the command line chooses stays as the profile keeps it unless it was changed from the one shown.
     std::function<void(const MenuOptions&)> keepOptions;
     /// The program starts again, without the logo.
     std::function<void()> restart;

@@ -10,6 +10,7 @@
 #include "Util/WideText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace UI {
@@ -37,6 +38,60 @@ float stepped(float volume, float step) {
 
 std::u16string sizeText(int width, int height) {
     return toWide(std::to_string(width) + " x " + std::to_string(height));
+}
+
+/// The display as the window opened with it; without the service, as the profile keeps it.
+MenuDisplay openedDisplay(const MenuOptions& kept) {
+    if (frontEndServices().openedDisplay)
+        return frontEndServices().openedDisplay();
+    return {.screenWidth = kept.screenWidth,
+            .screenHeight = kept.screenHeight,
+            .windowed = kept.windowed,
+            .antiAliasing = kept.antiAliasing};
+}
+
+/// Each part of the display: whether the one chosen differs from the window's, and whether a new start would bring it
+/// or the command line keeps the window's.
+struct DisplayChange {
+    std::u16string_view name;
+    bool differs = false;
+    bool atNextStart = false;
+};
+
+std::array<DisplayChange, 3> displayChanges(const MenuOptions& edited, const MenuDisplay& opened) {
+    const bool size = edited.screenWidth != opened.screenWidth || edited.screenHeight != opened.screenHeight;
+    const bool mode = edited.windowed != opened.windowed;
+    const bool smoothing = edited.antiAliasing != opened.antiAliasing;
+    return {{{u"size", size, !opened.sizeFixed},
+             {u"mode", mode, !opened.modeFixed},
+             {u"smoothing", smoothing, !opened.antiAliasingFixed}}};
+}
+
+bool changedAtNextStart(const MenuOptions& edited, const MenuDisplay& opened) {
+    return std::ranges::any_of(displayChanges(edited, opened),
+                               [](const DisplayChange& change) { return change.differs && change.atNextStart; });
+}
+
+/// The line under the columns: what of the display chosen comes at the next start, and what the command line keeps.
+std::u16string displayNotice(const MenuOptions& edited, const MenuDisplay& opened) {
+    const bool atNextStart = changedAtNextStart(edited, opened);
+    std::vector<std::u16string_view> held;
+    for (const DisplayChange& change : displayChanges(edited, opened))
+        if (change.differs && !change.atNextStart)
+            held.push_back(change.name);
+    std::u16string heldText;
+    for (std::size_t index = 0; index < held.size(); ++index)
+        heldText += std::u16string(index == 0                 ? u""
+                                   : index + 1 == held.size() ? u" and "
+                                                              : u", ") +
+                    std::u16string(held[index]);
+    if (!held.empty() && atNextStart)
+        return u"The display changes at the next start, but the command line keeps its " + heldText + u".";
+    if (!held.empty())
+        return u"The command line keeps the window's " + heldText + u"; the profile keeps this for a start without it.";
+    if (atNextStart)
+        return u"The display changes at the next start.";
+    return u"";
 }
 
 }  // namespace
@@ -142,6 +197,7 @@ void OptionsScreen::onShown(bool shown) {
         return;
     m_kept = frontEndServices().readOptions ? frontEndServices().readOptions() : MenuOptions{};
     m_edited = m_kept;
+    m_opened = openedDisplay(m_kept);
     fillKeys();
     refresh();
 }
@@ -248,13 +304,13 @@ void OptionsScreen::refresh() {
     Menus::setText(*this, "btnBattleScars", onOff(m_edited.battleScars));
     Menus::setText(*this, "btnHullDetails", onOff(m_edited.hullDetails));
     Menus::setText(*this, "btnAutoDetail", onOff(m_edited.autoDetail));
-    const bool restart = m_edited.needsRestartAfter(m_kept);
-    Menus::setWrappedText(*this, "lblRestartLine", restart ? u"The display changes at the next start." : u"");
+    Menus::setWrappedText(*this, "lblRestartLine", displayNotice(m_edited, m_opened));
     Menus::setEnabled(*this, "btnApply", m_edited != m_kept || !m_rekeys.empty());
 }
 
 void OptionsScreen::apply() {
-    const bool restart = m_edited.needsRestartAfter(m_kept);
+    // A restart is offered for a display changed now, and only when the new start would bring it.
+    const bool restart = m_edited.needsRestartAfter(m_kept) && changedAtNextStart(m_edited, m_opened);
     if (frontEndServices().rekey)
         for (const Rekey& change : m_rekeys)
             frontEndServices().rekey(change.from, change.to);

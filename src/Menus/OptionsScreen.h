@@ -13,7 +13,8 @@ namespace UI {
 /// "OptionsScreen": the display, the sound, speech and subtitles, what the profile keeps of play, the effects drawn,
 /// and the keys. The
 /// screen edits a copy; Apply keeps it in the profile and applies it, and asks to restart when the display changed,
-/// which only a new start applies.
+/// which only a new start applies. Until then a line under the columns says that the display shown is not yet the
+/// window's; and where the command line chooses the window's size, mode or smoothing, that a new start keeps them.
 ///
 /// A key binding chosen in the list takes new keys from "Change key": the next key pressed, with Shift, Control and
 /// Alt as they are held, unless another binding has those keys already; Escape keeps the old ones. Apply gives the
@@ -54,6 +55,7 @@ private:
     std::string m_below;  ///< the screen it was opened over; empty in the front end
     MenuOptions m_kept;   ///< as the profile holds them
     MenuOptions m_edited;
+    MenuDisplay m_opened;                ///< what the window opened with
     std::vector<MenuKeyBinding> m_keys;  ///< as shown, with the changes not yet applied
     struct Rekey {
         std::vector<int> from;

@@ -2,6 +2,9 @@
 // screen or a text that is missing.
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Display.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
@@ -48,6 +51,7 @@
 #include "UI/Widgets/Movie.h"
 #include "UI/Widgets/NewTextInput.h"
 #include "UI/Widgets/NewTextLabel.h"
+#include "UI/Widgets/TextButton.h"
 #include "Util/WideText.h"
 
 #include <gmock/gmock.h>
@@ -502,6 +506,73 @@ TEST(GameMenus, TheShipIconTableLastsAsLongAsTheGame) {
     ASSERT_TRUE(game.app.runFrames(5));
     ASSERT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
     EXPECT_EQ(UIShipIcons::instance(), nullptr);
+}
+
+// The options opened over a game: a size chosen there is kept for a later start while the window stays as it is, and
+// the line under the columns says so after Apply too. Where the command line gave the window its size, the options
+// show that size, say that the command line keeps it, and leave the profile's own size as it was while other options
+// are applied.
+TEST(GameMenus, TheGamesOptionsShowTheWindowsSizeAndSayWhenAChosenOneComes) {
+    const struct {
+        std::vector<std::string> size;
+        int shownWidth;
+        std::u16string notice;
+    } cases[] = {
+        {{}, 1280, u"The display changes at the next start."},
+        {{"-w", "640", "-h", "360"},
+         640,
+         u"The command line keeps the window's size; the profile keeps this for a start without it."},
+    };
+    for (const auto& [size, shownWidth, notice] : cases) {
+        SCOPED_TRACE(shownWidth);
+        OutpostGame game;
+        std::vector<std::string> options{"-load", "outpost"};
+        options.insert(options.end(), size.begin(), size.end());
+        ASSERT_TRUE(game.app.start(options, kOpenGLDeviceName) && game.app.runFrames(5)) << game.app.error();
+        PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
+        ASSERT_NE(profile, nullptr);
+        const auto keptWidth = [&] { return profile->getOptions().getVideoOptions().screenResolutionW; };
+        ASSERT_EQ(keptWidth(), 1280) << "the profile's own size";
+
+        const auto openOptions = [&] {
+            UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
+            ASSERT_TRUE(game.app.runFrames(2));
+            click(shownElement("btnOptions"));
+            ASSERT_TRUE(game.app.runFrames(2));
+        };
+        auto& screen = *UIScreenManager::instance()->findScreen("InGameOptions", false);
+        const auto shownNotice = [&] {
+            const std::u16string second = labelText(screen, "lblRestartLine2");
+            return labelText(screen, "lblRestartLine1") + (second.empty() ? u"" : u" " + second);
+        };
+        const auto shownSize = [&] {
+            auto* button = dynamic_cast<UI::TextButton*>(screen.getElement("btnResolution"));
+            return button ? button->text().text() : u"(no such button)";
+        };
+        openOptions();
+        ASSERT_TRUE(screen.isShown());
+        EXPECT_EQ(shownSize(), toWide(std::to_string(shownWidth) + " x " + std::to_string(getScreenHeight())));
+        EXPECT_EQ(shownNotice(), u"");
+        click(shownElement("btnResolution"));
+        click(shownElement("btnApply"));
+        ASSERT_TRUE(game.app.runFrames(2));
+        EXPECT_EQ(getScreenWidth(), shownWidth) << "the window stays as it is until the next start";
+        const int chosen = keptWidth();
+        EXPECT_NE(chosen, shownWidth) << "the profile keeps the size chosen";
+        EXPECT_EQ(shownNotice(), notice) << "after Apply";
+        EXPECT_EQ(UIScreenManager::instance()->findShownElement("btnYes"), nullptr) << "no restart within a game";
+
+        // Opened again, the options show the size chosen and still tell that it comes, or show the command line's
+        // size again; another option applied keeps the size the profile has.
+        click(shownElement("btnBack"));
+        ASSERT_TRUE(game.app.runFrames(2));
+        openOptions();
+        EXPECT_EQ(shownNotice(), size.empty() ? notice : u"");
+        click(shownElement("btnMusicLess"));
+        click(shownElement("btnApply"));
+        ASSERT_TRUE(game.app.runFrames(2));
+        EXPECT_EQ(keptWidth(), chosen);
+    }
 }
 
 TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {

@@ -311,6 +311,26 @@ TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeModeAndSmoothingAr
     EXPECT_THAT(log(), HasSubstr("Anti-aliasing: off"));
 }
 
+// A size chosen over a game waits for the next start, which opens the window with it. Where the command line sizes
+// the window, the front end's options show that size, and the profile's own stays through other options applied.
+TEST_F(PlayedMenus, ASizeChosenInAGameComesAtTheNextStartAndTheCommandLinesSizeIsTheOneShown) {
+    play("game-options.txt");
+    ASSERT_EQ(run("game-options.txt"), 0) << errors();
+    EXPECT_THAT(files.read("run/game-options.ppm"), testing::StartsWith("P6\n1280 720\n"))
+        << "the window keeps its size within the game";
+    EXPECT_THAT(files.read("Profiles/Profile1/playercfg.lua"), HasSubstr("screenResolutionW = 1366"));
+
+    files.write("run/sized.txt", "0.5 click btnOptions\n0.8 click btnMusicLess\n1 click btnApply\n"
+                                 "1.3 screenshot sized-options.ppm\n1.5 click btnBack\n1.8 quit\n");
+    ASSERT_EQ(run("sized.txt", "-w 1024 -h 768"), 0) << errors();
+    EXPECT_THAT(files.read("run/sized-options.ppm"), testing::StartsWith("P6\n1024 768\n"));
+    EXPECT_THAT(files.read("Profiles/Profile1/playercfg.lua"), HasSubstr("screenResolutionW = 1366"));
+
+    files.write("run/look.txt", "0.5 screenshot next-start.ppm\n0.6 quit\n");
+    ASSERT_EQ(run("look.txt"), 0) << errors();
+    EXPECT_THAT(files.read("run/next-start.ppm"), testing::StartsWith("P6\n1366 768\n"));
+}
+
 /// Mesa's software driver told to hide one extension: the renderer then finds compressed textures missing.
 constexpr const char* kNoCompression = "MESA_EXTENSION_OVERRIDE=-GL_EXT_texture_compression_s3tc ";
 

@@ -16,6 +16,7 @@ constexpr int kMaxScreenSize = 16384;
 constexpr int kMaxMultisamples = 16;
 
 WindowSettings s_settings;
+OpenedWindow s_opened;
 std::vector<ResolutionListener> s_listeners;
 
 /// A size that no screen has is ignored, so that a damaged profile cannot keep the game from starting.
@@ -95,6 +96,16 @@ bool isFullScreenChosen() {
     return s_settings.fullScreen;
 }
 
+CommandLineDisplay commandLineDisplay() {
+    return {.size = CmdLine::Exist("w") || CmdLine::Exist("h"),
+            .mode = CmdLine::Exist("windowed") || CmdLine::Exist("fullscreen"),
+            .multisamples = CmdLine::Exist("multisample")};
+}
+
+OpenedWindow openedWindow() {
+    return s_opened;
+}
+
 void addResolutionListener(ResolutionListener listener) {
     s_listeners.push_back(listener);
 }
@@ -128,6 +139,7 @@ void setWindowSize(int width, int height) {
 bool openWindow() {
     WindowInterface& window = *WindowInterface::i();
     if (window.createWindow(s_settings) && window.showWindow() && getRendererTable().bindWindow(window)) {
+        s_opened = {s_settings.width, s_settings.height, s_settings.fullScreen, s_settings.multisamples};
         if (s_settings.multisamples != window.getMultisamples())
             dbTracef("Anti-aliasing: %d samples a pixel were asked for, the driver gives %d", s_settings.multisamples,
                      window.getMultisamples());

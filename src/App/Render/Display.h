@@ -16,6 +16,22 @@ bool setDefaultFullScreen(bool fullScreen);
 /// Whether the window opens, or opened, full screen.
 bool isFullScreenChosen();
 
+/// What the command line chooses of the window at every start, whatever the profile keeps.
+struct CommandLineDisplay {
+    bool size = false;  ///< -w or -h
+    bool mode = false;  ///< -windowed or -fullscreen
+    bool multisamples = false;
+};
+CommandLineDisplay commandLineDisplay();
+/// What the window was opened with at this start; a border dragged since changes only the current size.
+struct OpenedWindow {
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+    int multisamples = 0;  ///< asked for
+};
+OpenedWindow openedWindow();
+
 using ResolutionListener = void (*)(int width, int height, int depth);
 void addResolutionListener(ResolutionListener listener);
 void removeResolutionListener(ResolutionListener listener);

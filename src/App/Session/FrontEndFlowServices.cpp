@@ -79,6 +79,31 @@ bool createProfile(std::u16string_view name) {
     return true;
 }
 
+MenuDisplay openedDisplay() {
+    const OpenedWindow opened = openedWindow();
+    const CommandLineDisplay chosen = commandLineDisplay();
+    return {.screenWidth = opened.width,
+            .screenHeight = opened.height,
+            .windowed = !opened.fullScreen,
+            .antiAliasing = opened.multisamples > 0,
+            .sizeFixed = chosen.size,
+            .modeFixed = chosen.mode,
+            .antiAliasingFixed = chosen.multisamples};
+}
+
+/// What the command line chooses is what the window has, whatever the profile keeps.
+void showChosenDisplay(MenuOptions& options) {
+    const MenuDisplay opened = openedDisplay();
+    if (opened.sizeFixed && opened.screenWidth > 0 && opened.screenHeight > 0) {
+        options.screenWidth = opened.screenWidth;
+        options.screenHeight = opened.screenHeight;
+    }
+    if (opened.modeFixed)
+        options.windowed = opened.windowed;
+    if (opened.antiAliasingFixed)
+        options.antiAliasing = opened.antiAliasing;
+}
+
 MenuOptions readOptions() {
     MenuOptions options;
     // Until the profile keeps a size, the window's own is the one shown.
@@ -123,6 +148,7 @@ MenuOptions readOptions() {
         std::from_chars(size->data(), size->data() + size->size(), value);
         options.subtitleSize = std::clamp(value, 0, 2);
     }
+    showChosenDisplay(options);
     return options;
 }
 
@@ -137,14 +163,24 @@ void keepOptions(const MenuOptions& options) {
     PlayerProfile* profile = currentProfile();
     if (!profile)
         return;
+    // Where the command line chooses the display, the screen shows the window's; the profile keeps its own unless
+    // the player changed the one shown.
+    const MenuOptions shown = readOptions();
+    const MenuDisplay opened = openedDisplay();
+    const bool keepSize =
+        !opened.sizeFixed || options.screenWidth != shown.screenWidth || options.screenHeight != shown.screenHeight;
+    const bool keepMode = !opened.modeFixed || options.windowed != shown.windowed;
+    const bool keepSmoothing = !opened.antiAliasingFixed || options.antiAliasing != shown.antiAliasing;
     ProfileOptions& kept = profile->getOptions();
     VideoOptions video = kept.getVideoOptions();
-    video.screenResolutionW = options.screenWidth;
-    video.screenResolutionH = options.screenHeight;
+    if (keepSize) {
+        video.screenResolutionW = options.screenWidth;
+        video.screenResolutionH = options.screenHeight;
+    }
     // A profile keeps its number of samples while they stay on; turned on again they are the default number.
-    if (!options.antiAliasing)
+    if (keepSmoothing && !options.antiAliasing)
         video.antiAliasing = 0;
-    else if (video.antiAliasing <= 0)
+    else if (keepSmoothing && video.antiAliasing <= 0)
         video.antiAliasing = VideoOptions{}.antiAliasing;
     kept.setVideoOptions(video);
     AudioOptions audio = kept.getAudioOptions();
@@ -170,7 +206,8 @@ void keepOptions(const MenuOptions& options) {
     effects.autoLOD = options.autoDetail ? 1 : 0;
     kept.setFXOptions(effects);
     for (const auto& [key, value] : kSwitches)
-        profile->setGameSetting(kOptionSection, key, options.*value ? "1" : "0");
+        if (key != kWindowedKey || keepMode)
+            profile->setGameSetting(kOptionSection, key, options.*value ? "1" : "0");
     profile->setGameSetting(kOptionSection, kSubtitleSizeKey, std::to_string(options.subtitleSize));
     if (!options.speechOn)
         profile->setGameSetting(kOptionSection, kSpeechLevelKey,
@@ -309,6 +346,7 @@ void FELogic_InstallServices() {
                 return profiles && profiles->deleteProfile(name);
             },
         .readOptions = readOptions,
+        .openedDisplay = openedDisplay,
         .keepOptions = keepOptions,
         .restart =
             [] {
