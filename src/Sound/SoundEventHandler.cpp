@@ -221,10 +221,6 @@ std::string SoundEventHandler::speak(std::string_view kind, double now) {
 }
 
 void SoundEventHandler::onEvent(const GameEventSys::Event& event) {
-    // The squadrons that a level, a starting fleet or the fleet carried over from the last mission puts into their
-    // carriers before the first step were never seen to fly in: they are heard neither docking nor reporting it.
-    if (event.kind == GameEventKind::ShipDocked && Universe::exists() && Universe::instance().getFrameCount() == 0)
-        return;
     effectsFor(event);
     chatterFor(event);
 }
