@@ -396,6 +396,35 @@ TEST_F(Download, OnlyTheLevelAndTheBadgesOfTheGamesSlotsAreServed) {
     EXPECT_EQ(answered, (std::vector<std::int32_t>{1, 0})) << "the game has two slots";
 }
 
+// A machine that floods the others with messages while they download, and then leaves, is still seen to leave: the
+// game after the download hears of it, however many of the flood's messages were kept for it.
+TEST_F(Download, AMachineThatFloodsTheDownloadAndLeavesIsStillSeenToLeave) {
+    const std::uint32_t flooder = host->getLocalPlayerId();
+    constexpr std::uint32_t kSent = 9000;
+    constexpr std::uint32_t kBurst = 200;
+    std::uint32_t refused = 0;
+    for (std::uint32_t sent = 0; sent < kSent; sent += kBurst) {
+        for (std::uint32_t number = sent; number < sent + kBurst; ++number)
+            refused += !host->sendTo(guest->getLocalPlayerId(),
+                                     Bytes{0x42, std::uint8_t(number), std::uint8_t(number >> 8)}.data(), 3, 0, 1);
+        until([] { return false; }, 5ms);  // the transport takes a burst at a time
+    }
+    until([] { return false; }, 500ms);
+    ASSERT_EQ(refused, 0u);
+    host.reset();
+    EXPECT_FALSE(download->run());
+
+    std::size_t kept = 0;
+    bool left = false;
+    for (Net::SessionEvent event; guest->poll(event);) {
+        kept += event.kind == Net::SessionEventKind::Received && event.data.size() == 3 && event.data[0] == 0x42;
+        left |= event.kind == Net::SessionEventKind::PlayerDestroyed && event.playerId == flooder;
+    }
+    EXPECT_GT(kept, 0u);
+    EXPECT_LE(kept, Net::kMostQueuedEvents);
+    EXPECT_TRUE(left) << "the game would wait for the frames of a machine that has gone";
+}
+
 // A host that stays connected but says nothing more of the download is given up on once it has been silent for the
 // limit, and the game does not start without its level. (The limit on the whole download, minutes long, is not
 // waited for here.)

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kOrdered = 0;
 constexpr int kNormalPriority = 1;
-constexpr std::size_t kMostKept = 8192;
 constexpr std::size_t kExpansion = 5;
 constexpr std::uint8_t kStagingType = 0x5E;
 constexpr std::uint8_t kDigestComplete = 1;
@@ -168,7 +167,8 @@ bool ContentDownload::pass() {
         } else {
             if (event.kind == Net::SessionEventKind::PlayerDestroyed)
                 onDeparture(event.playerId);
-            if (m_later.size() < kMostKept)
+            // The game hears of a machine that left from this: a flood before it must not crowd it out.
+            if (m_later.size() < Net::kMostQueuedEvents || Net::isMembership(event.kind))
                 m_later.push_back(std::move(event));
         }
     }
@@ -192,7 +192,7 @@ void ContentDownload::onMessage(std::uint32_t from, Net::SessionEvent& event) {
     if (bytes.empty() || bytes[0] == kStagingType)
         return;
     const auto keep = [&] {
-        if (m_later.size() < kMostKept)
+        if (m_later.size() < Net::kMostQueuedEvents)
             m_later.push_back(std::move(event));
     };
     if ((bytes[0] & 0xFE) != kType || bytes.size() < 2 || m_progress.count(from) == 0)

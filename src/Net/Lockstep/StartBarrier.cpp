@@ -12,15 +12,6 @@ namespace Net {
 
 namespace {
 
-/// What is kept of the others' messages while this machine waits: as many as the session itself holds, so that a
-/// machine that floods the wait cannot make it grow without end.
-constexpr std::size_t kMostKept = 8192;
-
-bool isMembership(SessionEventKind kind) {
-    return kind == SessionEventKind::PlayerCreated || kind == SessionEventKind::PlayerDestroyed ||
-           kind == SessionEventKind::HostMigrated;
-}
-
 std::set<std::uint32_t> awaitedMachines(const Session& session) {
     std::vector<std::uint32_t> present;
     session.getPlayerIds(present);
@@ -91,7 +82,8 @@ void awaitGameStart(Session& session, std::chrono::milliseconds timeout) {
         }
         if (event.kind == SessionEventKind::PlayerDestroyed)
             awaited.erase(event.playerId);
-        if (keep.size() < kMostKept || isMembership(event.kind))
+        // As many as the session itself holds, so that a machine that floods the wait cannot make it grow without end.
+        if (keep.size() < kMostQueuedEvents || isMembership(event.kind))
             keep.push_back(std::move(event));
     }
     session.putBack(std::move(keep));

@@ -16,8 +16,6 @@ namespace Net {
 
 namespace {
 
-constexpr std::size_t kMostEvents = 8192;
-
 std::uint32_t nowMs() {
     using namespace std::chrono;
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -146,9 +144,7 @@ std::optional<std::vector<std::uint8_t>> Session::admit(std::span<const std::uin
 
 void Session::queue(SessionEventKind kind, std::uint32_t playerId, std::vector<std::uint8_t> data) {
     // As in the transport: a flood loses what it sends, never the news of players coming, going or taking over.
-    const bool membership = kind == SessionEventKind::PlayerCreated || kind == SessionEventKind::PlayerDestroyed ||
-                            kind == SessionEventKind::HostMigrated;
-    if (m_events.size() >= kMostEvents && !membership) {
+    if (m_events.size() >= kMostQueuedEvents && !isMembership(kind)) {
         return;
     }
     m_events.push_back(SessionEvent{kind, playerId, nowMs(), std::move(data)});

@@ -58,6 +58,14 @@ struct SessionEvent {
     std::vector<std::uint8_t> data;
 };
 
+/// The most events that a queue of them holds against a flood; past it only the news of machines coming, going or
+/// taking over as host is kept, which nobody may miss.
+constexpr std::size_t kMostQueuedEvents = 8192;
+inline bool isMembership(SessionEventKind kind) {
+    return kind == SessionEventKind::PlayerCreated || kind == SessionEventKind::PlayerDestroyed ||
+           kind == SessionEventKind::HostMigrated;
+}
+
 struct PlayerInfo {
     std::u16string name;
     std::vector<std::uint8_t> data;
