@@ -371,6 +371,50 @@ TEST(GameMenus, SpokenReportsSwitchedOffAndOnAgainKeepTheirVolume) {
     EXPECT_FLOAT_EQ(frontEndServices().readOptions().speechVolume, 0.7f);
 }
 
+// Spoken reports that an earlier version switched off kept nothing but the switch and a volume of nothing: switched on
+// again they speak at the default level, not silently. A level kept beside the switch lasts the profile's saving and
+// loading, and it is the speech's alone: the other volumes stay as they were.
+TEST(GameMenus, SpokenReportsSwitchedOffByAnEarlierVersionComeBackAudibleAndAKeptLevelLastsAReload) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    PlayerProfileManager& profiles = *PlayerProfileManager::i();
+    const auto reload = [&] {
+        const std::u16string name = profiles.getCurrentProfile()->getName();
+        profiles.unselectProfile();
+        return profiles.loginProfile(name);
+    };
+    const float defaultLevel = PlayerProfile::readDefaultOptions().getAudioOptions().speechVolume;
+    ASSERT_GT(defaultLevel, 0.0f);
+    {
+        PlayerProfile& profile = *profiles.getCurrentProfile();
+        AudioOptions audio = profile.getOptions().getAudioOptions();
+        audio.speechVolume = 0.0f;
+        profile.getOptions().setAudioOptions(audio);
+        profile.setGameSetting("menuoptions", "speech", "0");
+        profile.save();
+    }
+    ASSERT_TRUE(reload());
+    MenuOptions options = frontEndServices().readOptions();
+    EXPECT_FALSE(options.speechOn);
+    EXPECT_FLOAT_EQ(options.speechVolume, defaultLevel);
+    options.speechOn = true;
+    frontEndServices().keepOptions(options);
+    EXPECT_FLOAT_EQ(SoundManager::instance()->getSpeechVolume(), defaultLevel);
+
+    options.speechVolume = 0.4f;
+    options.effectsVolume = 0.3f;
+    options.musicVolume = 0.2f;
+    options.speechOn = false;
+    frontEndServices().keepOptions(options);
+    ASSERT_TRUE(reload());
+    const MenuOptions kept = frontEndServices().readOptions();
+    EXPECT_FALSE(kept.speechOn);
+    EXPECT_FLOAT_EQ(kept.speechVolume, 0.4f);
+    EXPECT_FLOAT_EQ(kept.effectsVolume, 0.3f);
+    EXPECT_FLOAT_EQ(kept.musicVolume, 0.2f);
+    EXPECT_FLOAT_EQ(SoundManager::instance()->getSpeechVolume(), 0.0f);
+}
+
 // A movie played in the middle of a mission, as a campaign's animatic is: the line spoken before it goes as it starts,
 // a line of its own runs on the movie's clock alone, and as it ends no line is left and the subtitles run on the
 // game's clock again, with the next line shown whole.

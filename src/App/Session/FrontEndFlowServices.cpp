@@ -142,6 +142,10 @@ MenuOptions readOptions() {
         std::from_chars(level->data(), level->data() + level->size(), percent);
         if (percent >= 0 && percent <= kPercent)
             options.speechVolume = static_cast<float>(percent) / kPercent;
+    } else if (!options.speechOn && options.speechVolume <= 0.0f) {
+        // Switched off where no level was kept beside the switch, as earlier versions did: the level they had is lost,
+        // and switched on again they speak at the default one rather than at nothing.
+        options.speechVolume = PlayerProfile::readDefaultOptions().getAudioOptions().speechVolume;
     }
     if (const auto size = profile->getGameSetting(kOptionSection, kSubtitleSizeKey)) {
         int value = 1;
