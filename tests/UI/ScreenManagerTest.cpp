@@ -18,7 +18,9 @@
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 constexpr const char* kLayoutFile = "data:ui/test/screens.lua";
 
@@ -194,6 +196,27 @@ TEST_F(Screens, AClickBesideAQuestionWaitsForTheAnswerWhereAPlainScreenLetsItThr
     click(170, 145);
     EXPECT_EQ(global("clicks"), 1);
     EXPECT_EQ(global("optionsShows"), 1);
+}
+
+// A screen shown over an open question, as a notice over a wait or a menu a script opens, answers its own clicks; the
+// question under it still answers its own, and still holds back a click that neither takes.
+TEST_F(Screens, AScreenShownOverAQuestionTakesItsOwnClicks) {
+    manager->loadScreens({{kLayoutFile, false, "UIDialog", "Question"}});
+    game.app().getScriptory().bind("Hide", [this](const char* name) { manager->hideScreenByName(name); });
+    manager->showScreenByName("Third", ScreenTransition::Popup);
+    manager->showScreenByName("Question", ScreenTransition::Popup);
+    manager->showScreenByName("Menu", ScreenTransition::Popup);
+    game.runFrames(1);
+    ASSERT_THAT(active(), ElementsAre("Third", "Question", "Menu"));
+
+    click(170, 145);  // the menu's button, over the question
+    EXPECT_EQ(global("clicks"), 1);
+    EXPECT_EQ(global("optionsShows"), 1);
+    EXPECT_THAT(active(), Contains("Question"));
+
+    click(550, 425);  // the answer
+    EXPECT_EQ(global("answers"), 1);
+    EXPECT_THAT(active(), Not(Contains("Question")));
 }
 
 TEST_F(Screens, PopRestoresTheScreensShownAtThePushInTheirOrder) {
