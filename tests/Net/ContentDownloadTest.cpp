@@ -4,6 +4,7 @@
 #include "App/Session/GameObj.h"
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
+#include "Net/TestApplication.h"
 #include "Orvask/FilePath.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
@@ -28,9 +29,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Tessarel::Guid downloadApplication() {
-    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x44};
-    guid[15] = 0x60;
-    return guid;
+    return testApplication(0x44, 0x60);
 }
 
 void put(Bytes& bytes, std::uint32_t value) {

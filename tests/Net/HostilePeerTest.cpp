@@ -7,6 +7,7 @@
 #include "Net/Orders/PlayerOrders.h"
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
+#include "Net/TestApplication.h"
 #include "Orvask/ByteWriter.h"
 #include "Rules/Players/Player.h"
 #include "Sim/Setup/GameSettings.h"
@@ -32,9 +33,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Tessarel::Guid hostileApplication() {
-    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x48};
-    guid[15] = 0x99;
-    return guid;
+    return testApplication(0x48, 0x99);
 }
 
 /// The peer: it mirrors the host's sync words, so that the vote keeps it, and puts what it likes into its frames.

@@ -2,6 +2,7 @@
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
 #include "Net/Staging/StagingSettings.h"
+#include "Net/TestApplication.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Sim/Setup/GameSettings.h"
@@ -19,9 +20,7 @@ using namespace std::chrono_literals;
 namespace {
 
 Tessarel::Guid stagingApplication() {
-    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x53};
-    guid[15] = 0x5E;
-    return guid;
+    return testApplication(0x53, 0x5E);
 }
 
 Net::ContentFingerprint sameContent() {

@@ -2,6 +2,7 @@
 
 #include "Net/Lockstep/StartBarrier.h"
 #include "Net/Session/Session.h"
+#include "Net/TestApplication.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
@@ -17,9 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 Tessarel::Guid barrierApplication() {
-    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x53};
-    guid[15] = 0x60;
-    return guid;
+    return testApplication(0x53, 0x60);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "SimVis/Engines/EngineBurnQuadBuffer.h"
 
-#include "Lumenor/RenderScope.h"
-#include "Objects/Texture/Texture.h"
+#include "SimVis/Graphics/SpriteQuadBatch.h"
 
 #include <algorithm>
 
@@ -34,13 +33,5 @@ std::span<const FatVertex> EngineBurnQuadBuffer::vertices() const {
 }
 
 void EngineBurnQuadBuffer::draw(const Texture& texture) const {
-    if (m_count == 0)
-        return;
-    const rndTable& gl = *Core::getTable();
-    const ScopedAttributes states(gl, {RenderState::DepthTest, RenderState::Blend, RenderState::Texture0});
-    const ScopedMatrix matrix(gl);
-    gl.loadIdentity();
-    texture.bind(0);
-    gl.drawImmediate(Primitive::Quads, static_cast<int>(vertices().size()), vertices().data(),
-                     VertexComponent::Position | VertexComponent::Colour | VertexComponent::TexCoord0);
+    drawCameraQuads(vertices(), texture);
 }

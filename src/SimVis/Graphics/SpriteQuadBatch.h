@@ -3,7 +3,21 @@
 #include "Lumenor/RenderScope.h"
 #include "Objects/Texture/Texture.h"
 
+#include <span>
 #include <vector>
+
+/// Draws squares given in the camera's space, four corners each, with one texture and the blend factors as they stand.
+inline void drawCameraQuads(std::span<const FatVertex> corners, const Texture& texture) {
+    if (corners.empty())
+        return;
+    const rndTable& gl = *Core::getTable();
+    const ScopedAttributes states(gl, {RenderState::DepthTest, RenderState::Blend, RenderState::Texture0});
+    const ScopedMatrix matrix(gl);
+    gl.loadIdentity();
+    texture.bind(0);
+    gl.drawImmediate(Primitive::Quads, static_cast<int>(corners.size()), corners.data(),
+                     VertexComponent::Position | VertexComponent::Colour | VertexComponent::TexCoord0);
+}
 
 /// Gathers squares that face the camera and share a texture, and draws them together.
 class SpriteQuadBatch {
@@ -23,15 +37,7 @@ public:
 
     /// With the blend factors as they stand.
     void flush(const Texture& texture) {
-        if (m_vertices.empty())
-            return;
-        const rndTable& gl = *Core::getTable();
-        const ScopedAttributes states(gl, {RenderState::DepthTest, RenderState::Blend, RenderState::Texture0});
-        const ScopedMatrix matrix(gl);
-        gl.loadIdentity();
-        texture.bind(0);
-        gl.drawImmediate(Primitive::Quads, static_cast<int>(m_vertices.size()), m_vertices.data(),
-                         VertexComponent::Position | VertexComponent::Colour | VertexComponent::TexCoord0);
+        drawCameraQuads(m_vertices, texture);
         m_vertices.clear();
     }
 
