@@ -2,10 +2,13 @@
 #include "App/FrontEndReason.h"
 #include "App/Session/GameObj.h"
 #include "App/Stats/StatLogging.h"
+#include "MainUI/UISelection.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
+#include "Rules/Production/DependencyData.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/GodFlag.h"
+#include "Ship/Ship.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
 #include "Support/BuildPaths.h"
@@ -26,10 +29,10 @@ void attack(TestGame& game) {
     sendAttackOrder(wing, game.squadron("prey").getShips(), false, 0, true);
 }
 
-/// A fighter of player 0 and a collector of player 1, far from it unless said otherwise, recorded and checked on the
-/// whole state.
-void startRecordedDuel(TestGame& game, std::string_view preyAt = "{500, 0, 2000}") {
-    game.setup.record = true;
+/// A fighter of player 0 and a collector of player 1, far from it unless said otherwise, recorded unless said otherwise
+/// and checked on the whole state.
+void startRecordedDuel(TestGame& game, std::string_view preyAt = "{500, 0, 2000}", bool recorded = true) {
+    game.setup.record = recorded;
     game.setup.syncLevel = 3;
     game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
                   addSquadron("prey", "Drk_Collector", )" +
@@ -271,4 +274,50 @@ TEST(Recording, NoGameInGodModeIsRecordedNorAnEarlierOneKeptAsIts) {
     game.step(10);
     game.match().end();
     EXPECT_THROW(game.match().saveRecording(game.files / "god.rec"), Match::Error);
+}
+
+// The other cheats are no orders either: in a game that is recorded, or played back, each is refused with a warning and
+// leaves the game as it was, where the same cheat in a game that is not recorded changes it. The player's fighter is
+// selected and half as healthy as it can be; the prey is a computer player's.
+TEST(Recording, NoCheatChangesAGameThatIsRecordedOrPlayedBack) {
+    struct Cheat {
+        const char* script;
+        const char* refusal;
+    };
+    const Cheat cheats[] = {
+        {"heal()", "Health cannot be given while a game is recorded"},
+        {"setHealth(0.25)", "Health cannot be given while a game is recorded"},
+        {"unlock(1)", "Everything cannot be unlocked while a game is recorded"},
+        {"DestroySelectedAI()", "Computer players' ships cannot be destroyed while a game is recorded"},
+    };
+    const auto state = [] {
+        return TestGame::stateText() + (DependencyData::isEverythingUnlocked() ? "unlocked" : "");
+    };
+    const auto changes = [&](TestGame& game, const Cheat& cheat) {
+        game.step(30);
+        Ship& fighter = *game.squadron("wing").getShips().front()->asShip();
+        fighter.setHealth(fighter.getMaxHealth() / 2);  // the same in the game and its replay
+        const std::string before = state();             // which, as a save does, empties the interface's selection
+        UISelection::instance()->selectList(game.squadron("wing").getShips());
+        EXPECT_TRUE(AppObj::i()->getScriptory().RunString(cheat.script));
+        return before != state();
+    };
+    for (const Cheat& cheat : cheats) {
+        SCOPED_TRACE(cheat.script);
+        TestGame game;
+        game.setup.humans = 1;
+        startRecordedDuel(game, "{500, 0, 2000}", false);
+        EXPECT_TRUE(changes(game, cheat)) << "a game not recorded";
+
+        game.expectReport(cheat.refusal);
+        startRecordedDuel(game);
+        EXPECT_FALSE(changes(game, cheat)) << "a recorded game";
+        game.step(10);
+        game.match().end();
+        game.match().saveRecording(game.files / "game.rec");
+
+        game.launch();
+        game.match().replay(game.files / "game.rec");
+        EXPECT_FALSE(changes(game, cheat)) << "its replay";
+    }
 }

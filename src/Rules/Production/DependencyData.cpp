@@ -23,6 +23,10 @@ void DependencyData::setEverythingUnlocked(bool on) {
     s_everythingUnlocked = on;
 }
 
+bool DependencyData::isEverythingUnlocked() {
+    return s_everythingUnlocked;
+}
+
 void DependencyData::setRequirements(std::string_view research, std::string_view shipSubSystems,
                                      std::string_view fleetSubSystems) {
     m_pResearchDependency = Term::parse(research, Term::Type::Research);

@@ -13,6 +13,7 @@ class DependencyData : public SaveObject {
 public:
     /// While on, every requirement counts as met. It ends with the game.
     static void setEverythingUnlocked(bool on);
+    static bool isEverythingUnlocked();
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }

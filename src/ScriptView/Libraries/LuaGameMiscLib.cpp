@@ -113,30 +113,36 @@ void dumpRules() {
 
 // Cheats
 
+/// A cheat is no order, so a recording cannot tell when it was used: its replay would go another way. So none changes a
+/// game that is recorded or played back; `refusal` is the warning that says so.
+bool cheatChangesTheGame(const char* refusal) {
+    if (!cheatsAllowed())
+        return false;
+    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
+        dbWarningf("%s", refusal);
+        return false;
+    }
+    return true;
+}
+
 void setSelectionHealth(float fraction) {
-    if (cheatsAllowed())
+    if (cheatChangesTheGame("Health cannot be given while a game is recorded or played back."))
         for (Sob* sob : selectedSobs().snapshot())
             sob->setHealth(sob->getMaxHealth() * fraction);
 }
 
 void unlockEverything(bool on) {
-    if (cheatsAllowed())
+    if (cheatChangesTheGame("Everything cannot be unlocked while a game is recorded or played back."))
         DependencyData::setEverythingUnlocked(on);
 }
 
 void toggleGodMode() {
-    if (!cheatsAllowed())
-        return;
-    // The cheat is no order, so a recording cannot tell when it was switched: its replay would go another way.
-    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
-        dbWarningf("God mode cannot be switched while a game is recorded or played back.");
-        return;
-    }
-    gGodFlag = !gGodFlag;
+    if (cheatChangesTheGame("God mode cannot be switched while a game is recorded or played back."))
+        gGodFlag = !gGodFlag;
 }
 
 void destroyComputerShipsInView() {
-    if (!cheatsAllowed())
+    if (!cheatChangesTheGame("Computer players' ships cannot be destroyed while a game is recorded or played back."))
         return;
     for (const auto& [name, group] : Universe::instance().getSOBGroupManager().getGroups())
         for (Ship* ship : shipsOf(*group))
@@ -316,16 +322,21 @@ void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("winLose", [](bool off) { GameHost::i()->setWinLoseEnabled(!off); })
         .does("With true, a game that has been decided plays on; with false, it ends again.");
     lib.bind("heal", [] { setSelectionHealth(1.0f); })
-        .does("Gives the selected objects their full health; not in a multiplayer game.");
+        .does(
+            "Gives the selected objects their full health; not in a multiplayer game, nor while a game is recorded or "
+            "played back.");
     lib.bind("setHealth", &setSelectionHealth)
-        .does("Sets the selected objects' health to that fraction of their full health; not in a multiplayer game.");
+        .does("Sets the selected objects' health to that fraction of their full health; not in a multiplayer game, nor "
+              "while a game is recorded or played back.");
     lib.bind("unlock", &unlockEverything)
-        .does("Makes every ship and research item available, or not; not in a multiplayer game.");
+        .does("Makes every ship and research item available, or not; not in a multiplayer game, nor while a game is "
+              "recorded or played back.");
     lib.bind("ToggleGodMode", &toggleGodMode)
         .does("Switches the cheat that keeps the player's ships from harm; not in a multiplayer game, nor while a game "
               "is recorded or played back.");
     lib.bind("DestroySelectedAI", &destroyComputerShipsInView)
-        .does("Destroys every ship on the screen that a computer player owns; not in a multiplayer game.");
+        .does("Destroys every ship on the screen that a computer player owns; not in a multiplayer game, nor while a "
+              "game is recorded or played back.");
     lib.bind("LocalPlayerToCpu", &giveLocalPlayerToCpu)
         .does("Hands this machine's player to a computer player, clearing the interface if asked; not in a multiplayer "
               "game.");
