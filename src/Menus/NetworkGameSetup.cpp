@@ -221,8 +221,8 @@ void NetworkGameSetup::publish() {
             options.setString(std::string(LobbyOptions::kGameOptionPrefix) + offered[std::size_t(option)].name,
                               offered[std::size_t(option)].getChoiceDisplayName(m_model->optionChoice(option)));
     if (!m_announced) {
-        client->announceSession(session, options);
-        m_announced = true;
+        // A game that could not be announced yet (the machine has no address) is announced at the next publication.
+        m_announced = client->announceSession(session, options);
     } else {
         client->sessionChangeSettings(options, session);
     }

@@ -268,23 +268,25 @@ void LobbyClient::sessionChangeSettings(const LobbyOptions& options, Net::Sessio
         m_lobby->sessionChangeSettings(m_gameOptions, session);
 }
 
-void LobbyClient::announceSession(Net::Session* session, const LobbyOptions& options) {
+bool LobbyClient::announceSession(Net::Session* session, const LobbyOptions& options) {
     if (session == nullptr)
-        return;
+        return false;
     Net::SessionDesc desc;
     if (!session->getApplicationDesc(desc))
-        return;
+        return false;
     std::u16string host;
     std::uint16_t port = 0;
     if (!Net::readHostAndPort(session->getLocalHostAddress(), host, port))
-        return;
+        return false;
     m_gameOptions = options;
     m_gameOptions.setString("name", desc.name);
     m_gameOptions.setString("url", host);
     m_gameOptions.setInt("port", port);
     m_gameOptions.setInt("password", desc.passwordRequired || !desc.password.empty() ? 1 : 0);
-    if (m_lobby)
-        m_lobby->sessionHost(m_gameOptions, session);
+    if (!m_lobby)
+        return false;
+    m_lobby->sessionHost(m_gameOptions, session);
+    return true;
 }
 
 void LobbyClient::notifySessionUpdated(std::uint32_t idLow, std::uint32_t idHigh) {

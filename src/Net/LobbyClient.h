@@ -95,8 +95,8 @@ public:
     /// Keeps the options, then republishes the hosted game.
     void sessionChangeSettings(const LobbyOptions& options, Net::Session* session);
     /// Publishes a hosted game with its name, address, port and whether it asks for a password; nothing when the
-    /// session's address or description cannot be read.
-    void announceSession(Net::Session* session, const LobbyOptions& options);
+    /// session's address or description cannot be read, or there is no lobby. Whether a lobby was given the game.
+    bool announceSession(Net::Session* session, const LobbyOptions& options);
     void getGameOptions(LobbyOptions& out) const { out = m_gameOptions; }
 
     void notifySessionUpdated(std::uint32_t idLow, std::uint32_t idHigh);

@@ -314,7 +314,7 @@ TEST(LobbyLAN, ListsAHostedGameWithItsVersionAndItsMapCutTo64Characters) {
     published.setString("gamemode", u"Deathmatch");
     published.setInt("numplayers", 2);
     published.setInt("maxplayers", 6);
-    client.announceSession(&host, published);
+    EXPECT_TRUE(client.announceSession(&host, published));
     LobbyOptions kept;
     client.getGameOptions(kept);
     EXPECT_EQ(*kept.getString("name"), name);
@@ -369,7 +369,7 @@ TEST(LobbyLAN, AnnouncesNothingForASessionWithoutAnAddress) {
     client.sessionChangeSettings(before, nullptr);
     LobbyOptions other;
     other.setString("map", u"Other");
-    client.announceSession(nullptr, other);
+    EXPECT_FALSE(client.announceSession(nullptr, other));
     LobbyOptions kept;
     client.getGameOptions(kept);
     EXPECT_EQ(*kept.getString("map"), u"Tide Gate");

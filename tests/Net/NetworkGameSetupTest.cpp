@@ -25,7 +25,16 @@
 
 #include <gmock/gmock.h>
 
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -64,6 +73,78 @@ TEST(NetworkGameSetup, TheHostPublishesItsGameWithTheChoiceOfEachOptionAndAgainA
     game.runFrames(5);  // the set-up goes at its task's next turn
     EXPECT_EQ(UI::NetworkGameSetup::current(), nullptr);
     client.setLobby(nullptr);
+}
+
+namespace {
+
+/// Whether this process may give a child a network of its own, as a machine whose network is not up yet has.
+bool mayTakeOwnNetwork() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(unshare(CLONE_NEWNET) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Brings this network's loopback interface up: the machine has an address from now on.
+bool bringLoopbackUp() {
+    const int socketId = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = socketId >= 0 && ioctl(socketId, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    up = up && ioctl(socketId, SIOCSIFFLAGS, &request) == 0;
+    if (socketId >= 0)
+        close(socketId);
+    return up;
+}
+
+}  // namespace
+
+/// A game hosted while the machine has no address cannot be announced, and is not taken as announced: once the machine
+/// has one, the next publication announces it with its name and address, where the lobby would otherwise be given its
+/// settings alone, with no address to join it at. The network of its own is the child process's alone.
+TEST(NetworkGameSetup, AGameHostedBeforeTheMachineHasAnAddressIsAnnouncedOnceItHasOne) {
+    if (!mayTakeOwnNetwork())
+        GTEST_SKIP() << "this process may not give a child a network of its own";
+    // What went wrong, or 0.
+    const auto fault = [] {
+        if (unshare(CLONE_NEWNET) != 0)
+            return 2;
+        TestApp game;
+        if (!game.start())
+            return 3;
+        LobbyClient& client = *LobbyClient::current();
+        client.setLobby(std::make_unique<LobbyLAN>());
+        std::unique_ptr<Net::Session> session = Net::hostSession(u"Harrow Deep", nullptr, u"Arlen", true);
+        if (!session)
+            return 4;
+        UI::NetworkGameSetup::open(std::move(session));
+        UI::NetworkGameSetup* setup = UI::NetworkGameSetup::current();
+        if (!setup || !setup->model()->selectLevelByName("duel", GameSetupModel::Source::Local))
+            return 5;
+        const auto published = [&](std::string_view key) {
+            LobbyOptions options;
+            client.getGameOptions(options);
+            const std::u16string* value = options.getString(key);
+            return value ? *value : u"(none)";
+        };
+        if (published("url") != u"(none)")
+            return 6;  // announced with no address
+        if (!bringLoopbackUp())
+            return 7;
+        if (!setup->model()->cycleOption(0, GameSetupModel::Source::Local))
+            return 8;
+        if (published("url") != u"127.0.0.1" || published("name") != u"Harrow Deep" ||
+            published("opt_resources") != u"High")
+            return 9;  // not announced, or announced without the change
+        UI::NetworkGameSetup::close();
+        game.runFrames(5);
+        client.setLobby(nullptr);
+        return 0;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(fault()), testing::ExitedWithCode(0), "");
 }
 
 /// A game hosted after another, under rules that offer other options, is published with its own options alone: none
