@@ -50,10 +50,13 @@ constexpr float kMineDiscHeight = 400.0f;
 constexpr float kZoomValue = 2.15f;
 constexpr float kGroupDoubleTap = 0.25f;  // seconds
 
-/// The screens that a cancel closes, one per press, when nothing else is left to cancel.
+/// The screens that a cancel closes, one per press, when nothing else is left to cancel. The transmissions that the
+/// task bar opens ("SpeechRecall") close like the other windows of the bar, instead of the press opening the in-game
+/// menu over them.
 constexpr std::string_view kCancelledScreens[] = {
-    "RightClickMenu", "ObjectivesList", "DiplomacyScreen",  "EventsScreen",     "NewBuildMenu", "NewResearchMenu",
-    "NewLaunchMenu",  "BuildQueueMenu", "UnitCapInfoPopup", "StrikeGroupsMenu", "TacticsMenu",  "ChatScreen"};
+    "RightClickMenu",  "ObjectivesList", "DiplomacyScreen", "EventsScreen",     "NewBuildMenu",
+    "NewResearchMenu", "NewLaunchMenu",  "BuildQueueMenu",  "UnitCapInfoPopup", "StrikeGroupsMenu",
+    "TacticsMenu",     "ChatScreen",     "SpeechRecall"};
 
 const Selection& selected(const MainUIImpl& ui) {
     return ui.selection->getSelected();

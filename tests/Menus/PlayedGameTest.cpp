@@ -170,6 +170,37 @@ TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
     EXPECT_LT(recorder.getEndFrame(), 65u);
 }
 
+// Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
+// the in-game menu over them: their title goes, no menu's title comes, and the game goes on. Of nine seconds played,
+// all ran: the recording ends near step 90.
+TEST(PlayedGame, EscapeClosesTheTransmissionsWithoutOpeningTheInGameMenu) {
+    TempFolder files;
+    files.write("run/play.txt", "1 click btnSpeech\n"
+                                "1.5 hover btnClose\n"  // the window is up: a missing element would end the run
+                                "2 screenshot open.ppm\n"
+                                "2.5 key ESCKEY\n"
+                                "3.5 screenshot closed.ppm\n"
+                                "9 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    // The titles' amber letters, in a 1280 by 720 window: the transmissions' at the panel's top left, the in-game
+    // menu's at the top of its middle column.
+    const auto amber = [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 110; };
+    const auto titles = [&](const std::string& shot) {
+        const Screenshot picture(files.read("run/" + shot));
+        return std::pair{picture.count(310, 106, 480, 136, amber), picture.count(540, 160, 740, 192, amber)};
+    };
+    const auto [recallOpen, menuOpen] = titles("open.ppm");
+    const auto [recallClosed, menuClosed] = titles("closed.ppm");
+    EXPECT_GT(recallOpen, 100) << "the transmissions are up";
+    EXPECT_LT(recallClosed, 20) << "Escape closed the transmissions";
+    EXPECT_LT(menuClosed, 20) << "and opened no menu";
+    EXPECT_LT(menuOpen, 20);
+    Recorder& recorder = *Recorder::instance();
+    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
+    EXPECT_GT(recorder.getEndFrame(), 80u) << "the game did not stand still behind a menu";
+}
+
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and
 // one less of effects, applied, are kept in the profile; Back leaves the menu open, and Escape then closes it and the
 // game goes on. Of nine seconds played, six ran. Options left open go when Escape closes the menu beneath them.
