@@ -51,6 +51,24 @@ std::u16string shipTitle(std::string_view name) {
     return toWide(title);
 }
 
+/// What a player reads for a ship or a module: its type's displayed name, or its title where the data gives none.
+std::u16string shownName(const SobStatic& type) {
+    return type.displayedName.empty() ? shipTitle(type.getName()) : type.displayedName;
+}
+
+/// "Production1" as "Production bay 1": the string table's text for the name without its number ("Hardpoint" and
+/// that part, "HardpointProduction"), or that part as the data spells it, then the number, if the name ends in one.
+std::u16string hardpointTitle(std::string_view name) {
+    const auto digits = std::find_if(name.rbegin(), name.rend(), [](char c) { return c < '0' || c > '9'; });
+    const std::size_t split = static_cast<std::size_t>(name.rend() - digits);
+    const std::string_view kind = split == 0 ? name : name.substr(0, split);
+    const std::string_view number = split == 0 ? std::string_view() : name.substr(split);
+    std::u16string title = Menus::text("Hardpoint" + std::string(kind), toWide(kind));
+    if (!number.empty())
+        title += u" " + toWide(number);
+    return title;
+}
+
 std::u16string costText(std::int32_t cost) {
     return Menus::number(cost) + u" RU";
 }
@@ -286,8 +304,7 @@ void BuildMenu::makeQueueRows() {
 void BuildMenu::writeHeader() {
     const Ship* ship = builder();
     Menus::setText(*this, "lblBuilder",
-                   ship ? shipTitle(ship->getSobStatic().getName())
-                        : Menus::text("BuildNoBuilder", u"No ship can build"));
+                   ship ? shownName(ship->getSobStatic()) : Menus::text("BuildNoBuilder", u"No ship can build"));
     const Player* owner = player();
     Menus::setText(*this, "lblResources", costText(owner ? owner->getResourceUnits() : 0));
     const BuildQueue* jobs = queue();
@@ -313,9 +330,9 @@ void BuildMenu::writeHeader() {
         if (!row)
             return;
         y += box.h;
-        writeChild(*row, "lblPoint", toWide(point->getStatic().name));
+        writeChild(*row, "lblPoint", hardpointTitle(point->getStatic().name));
         writeChild(*row, "lblFitted",
-                   fitted ? shipTitle(fitted->getSobStatic().getName()) : Menus::text("BuildFreeHardpoint", u"free"));
+                   fitted ? shownName(fitted->getSobStatic()) : Menus::text("BuildFreeHardpoint", u"free"));
     }
 }
 

@@ -107,6 +107,36 @@ struct OutpostGame {
 
 }  // namespace
 
+// The shipyard names its builder, its hardpoints and what they carry as a player reads them: the types' displayed
+// names, and the hardpoints by the string table's texts for their kinds, with their numbers, not as the data spells
+// them.
+TEST(GameMenus, TheShipyardNamesTheHardpointsAndTheirModulesAsAPlayerReadsThem) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    FinalBuildMenu::Toggle();
+    ASSERT_TRUE(game.app.runFrames(2));
+    ASSERT_TRUE(BuildMenu::instance()->isShown());
+    EXPECT_EQ(labelText(*BuildMenu::instance(), "lblBuilder"), u"Carrier");
+    const auto cell = [](std::string_view row, std::string_view name) {
+        UI::InterfaceElement* found = shownElement(row).findChild(name);
+        auto* label = dynamic_cast<UI::NewTextLabel*>(found);
+        return label ? label->text().text() : u"(none)";
+    };
+    const struct {
+        const char* row;
+        std::u16string point;
+        std::u16string fitted;
+    } rows[] = {{"hpEngine", u"Engine mount", u"Engines"},
+                {"hpResource", u"Service bay", u"Hangar Services"},
+                {"hpProduction1", u"Production bay 1", u"free"},
+                {"hpModule2", u"Module bay 2", u"free"},
+                {"hpSensor1", u"Sensor mast 1", u"free"}};
+    for (const auto& [row, point, fitted] : rows) {
+        EXPECT_EQ(cell(row, "lblPoint"), point) << row;
+        EXPECT_EQ(cell(row, "lblFitted"), fitted) << row;
+    }
+}
+
 TEST(GameMenus, TheBuildMenuQueuesCancelsAndPausesThroughOrders) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();

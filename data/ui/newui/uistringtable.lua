@@ -25,6 +25,13 @@ StringTable = {
     {name = "BuildPausedSuffix", string = " (paused)"},
     {name = "BuildResume", string = "Resume"},
     {name = "BuildWaiting", string = "ordered"},
+    -- The shipyard's hardpoints, by their names without the number that follows them in the ship's data.
+    {name = "HardpointEngine", string = "Engine mount"},
+    {name = "HardpointModule", string = "Module bay"},
+    {name = "HardpointProduction", string = "Production bay"},
+    {name = "HardpointResource", string = "Service bay"},
+    {name = "HardpointSensor", string = "Sensor mast"},
+    {name = "HardpointWeapon", string = "Weapon mount"},
     {name = "DiplomacyAccept", string = "Accept"},
     {name = "DiplomacyAllied", string = "allied"},
     {name = "DiplomacyBlockedSuffix", string = " (blocked)"},
