@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +200,55 @@ TEST(PlayedGame, EscapeClosesTheTransmissionsWithoutOpeningTheInGameMenu) {
     Recorder& recorder = *Recorder::instance();
     ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
     EXPECT_GT(recorder.getEndFrame(), 80u) << "the game did not stand still behind a menu";
+}
+
+/// How much lighter the lightest pixel of a row's stretch is than the first, as the ratio of their relative
+/// luminances (each plus 0.05): 1 for none, 21 for white on black.
+double contrastAlong(const Screenshot& picture, int left, int right, int top, int bottom) {
+    const auto luminance = [&](int x, int y) {
+        double sum = 0;
+        for (const auto& [channel, weight] : {std::pair{0, 0.2126}, std::pair{1, 0.7152}, std::pair{2, 0.0722}}) {
+            const double value = picture.channel(x, y, channel) / 255.0;
+            sum += weight * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
+        }
+        return sum + 0.05;
+    };
+    double lightest = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            lightest = std::max(lightest, luminance(x, y));
+    return lightest / luminance(left, (top + bottom) / 2);
+}
+
+// The grey time of the design under the pointer in the shipyard reads on its amber row as on the rows at rest.
+TEST(PlayedGame, TheDimColumnsOfTheShipyardsRowUnderThePointerStayReadable) {
+    TempFolder files;
+    files.write("run/play.txt", "1 click btnBuild\n"
+                                "1.5 hover Kor_Collector\n"
+                                "2 screenshot hover.ppm\n"
+                                "2.1 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
+        << files.read("run/errors.txt");
+    const Screenshot picture(files.read("run/hover.ppm"));
+    ASSERT_EQ(picture.width, 1280);
+    // The time column, right of the pointer, in a 1280 by 720 window; the hovered row is the longest run lit amber
+    // at the rows' left edge, before their text.
+    constexpr int kRowEdge = 186;
+    constexpr int kTimeLeft = 541;
+    constexpr int kTimeRight = 594;
+    int top = 0;
+    int bottom = 0;
+    for (int y = 120, start = 0; y < 620; ++y) {
+        const bool lit = picture.channel(kRowEdge, y, 0) > picture.channel(kRowEdge, y, 2) + 20;
+        start = lit ? (start == 0 ? y : start) : 0;
+        if (lit && y + 1 - start > bottom - top) {
+            top = start;
+            bottom = y + 1;
+        }
+    }
+    ASSERT_GT(bottom - top, 12) << "a row is lit under the pointer";
+    EXPECT_GT(contrastAlong(picture, kTimeLeft, kTimeRight, top, bottom), 3.0);
+    EXPECT_GT(contrastAlong(picture, kTimeLeft, kTimeRight, bottom + 3, bottom + 15), 3.0) << "the row below, at rest";
 }
 
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and

@@ -14,6 +14,7 @@ Tidewater = {
         {name = "BrassDim", string = "104,86,50,255"},    -- trim of disabled parts
         {name = "Amber", string = "240,172,60,255"},      -- hover and selection
         {name = "AmberDeep", string = "150,96,24,255"},   -- pressed
+        {name = "AmberDusk", string = "76,48,14,255"},    -- a row under the pointer, under its dim columns too
         {name = "Signal", string = "226,234,240,255"},    -- text
         {name = "SignalDim", string = "120,134,150,255"}, -- disabled text
         {name = "Ink", string = "12,14,20,255"},          -- text on amber
@@ -126,8 +127,10 @@ Tidewater = {
                  Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
     TabButton = {type = "Button", buttonStyle = "ToggleButton", backgroundColor = "HullSunk", borderColor = "BrassDim",
                  Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle"}},
+    -- A row's cost, time and state columns keep their own colours when it is under the pointer, so its amber is dark
+    -- enough for the dim ones to read on it as they read on the rows at rest.
     MenuRow = {type = "Button", buttonStyle = "ActionButton", borderWidth = 0, backgroundColor = "HullRaised",
-               overColor = "AmberDeep", overTextColor = "Signal", clickedColor = "Amber", clickedTextColor = "Ink",
+               overColor = "AmberDusk", overTextColor = "Signal", clickedColor = "Amber", clickedTextColor = "Ink",
                disabledColor = "HullSunk", disabledTextColor = "SignalDim",
                Text = {textStyle = "BodyText", hAlign = "Left", vAlign = "Middle", offset = {6, 0}}},
     NoteRow = {type = "InterfaceElement"},
