@@ -465,7 +465,7 @@ TEST_F(PlayedMenus, RightAlignedTextAtThePanelsEdgeIsDrawnWhole) {
 }
 
 // A game hosted on the local network is set up over the front end's backdrop, its title and bands, with the chat in
-// the corner whole: the chat's field keeps its lower border.
+// the corner whole: the chat's field keeps its lower border, and the brass rule under the title runs on below it.
 TEST_F(PlayedMenus, AGameHostedOnTheLocalNetworkIsSetUpOverTheBackdropWithTheChatWhole) {
     play("lan-host.txt");
     ASSERT_EQ(run("lan-host.txt", "-w 1280 -h 720"), 0) << errors();
@@ -474,8 +474,17 @@ TEST_F(PlayedMenus, AGameHostedOnTheLocalNetworkIsSetUpOverTheBackdropWithTheCha
     // The title's amber letters at the top left, and the bands' blue below the panels.
     EXPECT_GT(setup.count(200, 50, 420, 95, [](int r, int g, int b) { return r > 180 && g > 110 && b < 110; }), 200);
     EXPECT_GT(setup.count(160, 650, 700, 720, [](int r, int g, int b) { return b > 35 && b > r + 15; }), 10000);
-    EXPECT_TRUE(endsInABorder(setup, 550, 90, Towards::Bottom)) << "txtChat";
-    EXPECT_TRUE(endsInABorder(setup, 700, 90, Towards::Bottom)) << "btnSend";
+    EXPECT_TRUE(endsInABorder(setup, 550, 64, Towards::Bottom)) << "txtChat";
+    EXPECT_TRUE(endsInABorder(setup, 700, 64, Towards::Bottom)) << "btnSend";
+    // The rule at 92 in the canvas, across the chat's corner from 420 to 760: one brass row of the window.
+    const auto brassColumns = [&](int left, int right) {
+        int columns = 0;
+        for (int x = left; x < right; ++x)
+            columns +=
+                setup.count(x, 108, x + 1, 113, [](int r, int g, int b) { return r > 140 && g > 110 && b < 110; }) > 0;
+        return columns;
+    };
+    EXPECT_GT(brassColumns(666, 1070), 390) << "the chat runs over the title's rule";
 }
 
 /// Every screen of the front end drawn at the two sizes that matter, twice each: a fixed frame gives the same picture

@@ -121,14 +121,15 @@ LobbyTitleRoom = {
     },
 }
 
+-- In the corner above the set-up's panels, clear of the brass rule under the title at 92.
 GameSetupChat = {
-    size = {420, 4, 340, 106};
-    { type = "Frame", name = "frmChat", style = "Panel", position = {0, 0}, size = {340, 106};
-        { type = "ListBox", name = "lstChat", listBoxStyle = "WellList", position = {0, 0}, size = {324, 56};
+    size = {420, 2, 340, 88};
+    { type = "Frame", name = "frmChat", style = "Panel", position = {0, 0}, size = {340, 88};
+        { type = "ListBox", name = "lstChat", listBoxStyle = "WellList", position = {0, 0}, size = {324, 38};
             row("rowChat"),
         },
-        input("txtChat", 0, 62, 244, 200),
-        button("btnSend", 250, 60, 74, "Send"),
+        input("txtChat", 0, 42, 244, 200),
+        button("btnSend", 250, 40, 74, "Send"),
     },
 }
 
