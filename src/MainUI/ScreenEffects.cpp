@@ -152,7 +152,11 @@ bool ScreenEffects::updateLetterbox(float dt) {
         break;
     }
     if (moving)
-        if (UI::NewTaskbar* taskbar = UI::NewTaskbar::instance())
-            taskbar->setLetterboxAlpha(m_letterboxAmount);
+        if (UI::NewTaskbar* taskbar = UI::NewTaskbar::instance()) {
+            // The bottom band's height at its fullest, as a share of the window's height, as the bands are drawn.
+            const vector2 size = windowSize();
+            const float band = size.y > 0.0f ? barsHeight(size.x, size.y, m_letterboxAspect) / size.y * 0.5f : 0.0f;
+            taskbar->setLetterboxAlpha(m_letterboxAmount, band);
+        }
     return finished;
 }

@@ -3,6 +3,7 @@
 #include "Menus/ScreenElements.h"
 #include "Rules/Players/Player.h"
 #include "Sim/Universe.h"
+#include "UI/Input/CanvasPointer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/NewButton.h"
@@ -104,23 +105,33 @@ void NewTaskbar::cycleDisplayMode() {
 
 void NewTaskbar::applyDisplayMode() {
     const DisplayMode& mode = kModes[static_cast<std::size_t>(m_displayMode)];
+    const bool shown = !m_hiddenByLetterbox;
     if (InterfaceElement* buttons = getElement("frmButtons"))
-        buttons->setVisible(mode.buttons);
+        buttons->setVisible(shown && mode.buttons);
     if (InterfaceElement* clock = getElement("frmClock"))
-        clock->setVisible(mode.clock);
+        clock->setVisible(shown && mode.clock);
     if (InterfaceElement* resources = getElement("frmResources"))
-        resources->setVisible(mode.resources);
+        resources->setVisible(shown && mode.resources);
     if (InterfaceElement* backdrop = getElement("frmBar"))
-        backdrop->setVisible(mode.buttons || mode.resources);
+        backdrop->setVisible(shown && (mode.buttons || mode.resources));
 }
 
-void NewTaskbar::setLetterboxAlpha(float amount) {
+void NewTaskbar::setLetterboxAlpha(float amount, float bandHeight) {
+    const float clamped = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+    // The bar's top as a share of the window's height from its bottom, where the canvas places it at this size.
+    const CanvasPointer::WindowRect bar = CanvasPointer::toWindow(m_rect);
+    const bool bandCoversBar = std::isfinite(bandHeight) && bandHeight >= bar.bottom + bar.height;
+    const bool hidden = clamped > 0.0f && !bandCoversBar;
+    if (hidden != m_hiddenByLetterbox) {
+        m_hiddenByLetterbox = hidden;
+        applyDisplayMode();
+    }
     InterfaceElement* cover = getElement("frmLetterbox");
     if (!cover)
         return;
-    const float clamped = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
-    cover->m_backgroundColor = {0, 0, 0, static_cast<std::uint8_t>(clamped * 255.0f)};
-    cover->setVisible(cover->m_backgroundColor.a != 0);  // it takes the bar's clicks while it shows
+    const std::uint8_t alpha = hidden ? 0 : static_cast<std::uint8_t>(clamped * 255.0f);
+    cover->m_backgroundColor = {0, 0, 0, alpha};
+    cover->setVisible(alpha != 0);  // it takes the bar's clicks while it shows
 }
 
 void NewTaskbar::flashEvents() {

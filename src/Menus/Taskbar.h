@@ -11,7 +11,8 @@ class NewButton;
 /// The bar along the bottom of the game screen: the buttons that open the build, research, launch, objectives, events
 /// and diplomacy screens and the in-game menu, the player's resources and the game's clock. Its display modes go from
 /// the whole bar to the bar without its clock, the resources alone and nothing; as a letterbox opens, the bar goes
-/// black with it.
+/// black with it where the letterbox's bottom band covers it, and out of sight where the band is thinner than the bar
+/// (a wide window), so that no black block stands above the band.
 class NewTaskbar : public NewUIScreen {
 public:
     explicit NewTaskbar(std::string_view name);
@@ -26,8 +27,10 @@ public:
     /// Modes 0 to 3, then 0 again.
     void cycleDisplayMode();
     std::int32_t displayMode() const { return m_displayMode; }
-    /// The alpha of the black over the bar becomes amount (0 to 1) times 255.
-    void setLetterboxAlpha(float amount);
+    /// The alpha of the black over the bar becomes amount (0 to 1) times 255, when the letterbox's bottom band, at its
+    /// fullest bandHeight of the window's height (0 to 1), reaches the bar's top; otherwise the bar is hidden while the
+    /// amount is above 0.
+    void setLetterboxAlpha(float amount, float bandHeight);
     /// Makes the events button flash until the events screen is opened.
     void flashEvents();
 
@@ -38,6 +41,7 @@ private:
     void refreshResources();
 
     std::int32_t m_displayMode = 0;
+    bool m_hiddenByLetterbox = false;
     std::int32_t m_shownResources = -1;
     std::int32_t m_shownSeconds = -1;
     NewButton* m_events = nullptr;

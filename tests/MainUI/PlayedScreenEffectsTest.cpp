@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 /// The mean of red, green and blue over a band of rows, from 0 to 255.
@@ -50,6 +53,56 @@ TEST(PlayedScreenEffects, AScriptsFadeDarkensTheGameAndItsLetterboxLaysBlackBars
     const int middle = covered.height / 2 - 20;
     EXPECT_LT(brightness(covered, middle, 40), brightness(plain, middle, 40) * 0.6) << "a fade of 0.6 darkens the view";
     EXPECT_GT(brightness(plain, 0, bar), brightness(covered, 0, bar));
+}
+
+// The sensors view brings the letterbox in, and the task bar goes with it: in a 4:3 window the bottom band covers the
+// bar, which goes black with it; in a window of 16:9 or wider the band is thinner than the bar (or there is none), and
+// the bar goes out of sight instead of leaving a black block above the band. Back in the main view, the bar is there.
+TEST(PlayedScreenEffects, TheTaskBarGoesWithTheSensorsViewsLetterboxAtEverySizeAndComesBackAfter) {
+    const struct {
+        int width;
+        int height;
+        bool bandCoversTheBar;
+    } sizes[] = {{800, 600, true}, {1920, 1080, false}, {2560, 1080, false}};
+    for (const auto& [width, height, bandCoversTheBar] : sizes) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        TempFolder files;
+        files.write("run/play.txt", "1 key SPACEKEY\n"
+                                    "4 screenshot map.ppm\n"
+                                    "4.5 key SPACEKEY\n"
+                                    "8 screenshot back.ppm\n"
+                                    "8.1 quit\n");
+        const ProgramResult result = ProgramRun::game(files / "run")
+                                         .arguments("-windowed -noWarnings -load outpost")
+                                         .arguments("-w " + std::to_string(width) + " -h " + std::to_string(height))
+                                         .played("play.txt")
+                                         .run();
+        ASSERT_TRUE(result.succeeded()) << size << ": " << result;
+        const Screenshot map = result.screenshot("map.ppm");
+        const Screenshot back = result.screenshot("back.ppm");
+        ASSERT_EQ(map.width, width) << size;
+        // The bar's rows in the middle half of the canvas; where the bottom band (of the letterbox's 1.85) is thinner
+        // than the bar, those above it.
+        const int canvasWidth = std::min(width, height * 4 / 3);
+        const int canvasHeight = canvasWidth * 3 / 4;
+        const int left = (width - canvasWidth) / 2 + canvasWidth / 4;
+        const int right = left + canvasWidth / 2;
+        const int barBottom = height - (height - canvasHeight) / 2;
+        const int barTop = barBottom - 34 * canvasHeight / 600;
+        const int band = std::max(0, static_cast<int>((height - width / 1.85) / 2));
+        const int bottom = (bandCoversTheBar ? barBottom : height - band) - 2;
+        ASSERT_GT(bottom - barTop, 6) << size;
+        const int area = (right - left) * (bottom - barTop - 2);
+        const auto black = [](int r, int g, int b) { return r + g + b == 0; };
+        const auto trim = [](int r, int g, int b) { return r > 120 && b < r - 40; };  // the bar's brass and amber
+        const int blackOnTheMap = map.count(left, barTop + 2, right, bottom, black);
+        if (bandCoversTheBar)
+            EXPECT_GT(blackOnTheMap, area * 9 / 10) << size << ": the bar is black with the band";
+        else
+            EXPECT_LT(blackOnTheMap, area / 2) << size << ": a black block stands above the band";
+        EXPECT_LT(map.count(left, barTop, right, barBottom, trim), 20) << size << ": the bar is out of sight";
+        EXPECT_GT(back.count(left, barTop, right, barBottom, trim), 200) << size << ": the bar is back";
+    }
 }
 
 TEST(PlayedScreenEffects, KeysThatAScriptBindsPauseTheGameAndWriteTheCamerasPlace) {
