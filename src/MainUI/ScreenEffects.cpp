@@ -151,8 +151,9 @@ bool ScreenEffects::updateLetterbox(float dt) {
         }
         break;
     }
-    if (moving)
+    if (moving || m_letterboxAmount != m_taskbarAmount)
         if (UI::NewTaskbar* taskbar = UI::NewTaskbar::instance()) {
+            m_taskbarAmount = m_letterboxAmount;
             // The bottom band's height at its fullest, as a share of the window's height, as the bands are drawn.
             const vector2 size = windowSize();
             const float band = size.y > 0.0f ? barsHeight(size.x, size.y, m_letterboxAspect) / size.y * 0.5f : 0.0f;

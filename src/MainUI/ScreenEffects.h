@@ -70,6 +70,9 @@ private:
     float m_fadeTarget = 0.0f;
     float m_defaultFadeTime = kDefaultFadeTime;
     float m_letterboxAmount = 0.0f;
+    /// The amount that the task bar was last given: a letterbox switched off at once, in the midst of a transition
+    /// (a skipped cinematic), hands it the 0 that the transition would have ended on.
+    float m_taskbarAmount = 0.0f;
     float m_letterboxAspect = kDefaultAspectRatio;
     float m_fadeLevel = 0.0f;
     vector4 m_fadeColour{0.0f, 0.0f, 0.0f, 0.0f};  // black; nothing changes it

@@ -202,6 +202,23 @@ TEST(PlayedGame, EscapeClosesTheTransmissionsWithoutOpeningTheInGameMenu) {
     EXPECT_GT(recorder.getEndFrame(), 80u) << "the game did not stand still behind a menu";
 }
 
+// The first mission's cinematic skipped with Escape while its letterbox is still on: the letterbox goes at once, and so
+// does the black over the task bar, which takes its clicks again: Build opens the shipyard.
+TEST(PlayedGame, AfterACinematicIsSkippedTheTaskBarTakesItsClicksAgain) {
+    TempFolder files;
+    files.write("run/play.txt", "0.5 type Corvan\n"
+                                "0.8 key ENTERKEY\n"
+                                "1.2 click btnCampaign\n"
+                                "1.6 click mission1\n"
+                                "1.8 click btnPlay\n"
+                                "2.5 key SPACEKEY\n"  // the opening movie cut short
+                                "17 key ESCKEY\n"     // the cinematic skipped
+                                "24 click btnBuild\n"
+                                "25 hover Kor_Collector\n"  // a missing element would end the run
+                                "25.5 quit\n");
+    EXPECT_EQ(runWindowedGame(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
+}
+
 /// How much lighter the lightest pixel of a row's stretch is than the first, as the ratio of their relative
 /// luminances (each plus 0.05): 1 for none, 21 for white on black.
 double contrastAlong(const Screenshot& picture, int left, int right, int top, int bottom) {
