@@ -165,23 +165,23 @@ struct AppObj::Data {
     std::string failureCause;
     std::optional<std::string> startupError;
 
-    BuildInfo buildInfo;
-    VersionInfo versionInfo;
-    std::string language;
-    ConfigFile localIni{userPath("local.ini")};
-    StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
-    LobbyClient lobby;
-    Scriptory scriptory{{}, Scriptory::kDataBudget};
+    BuildInfo m_buildInfo;
+    VersionInfo m_versionInfo;
+    std::string m_language;
+    ConfigFile m_localIni{userPath("local.ini")};
+    StatMonitor m_renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
+    LobbyClient m_lobby;
+    Scriptory m_scriptory{{}, Scriptory::kDataBudget};
     LuaRuleSystem rules;
-    KeyBindings keyBindings;
-    KeyBindings keyBindingFile;
+    KeyBindings m_keyBindings;
+    KeyBindings m_keyBindingFile;
 
-    Mode mode = Mode::None;
-    AppRequest stateRequest = AppRequest::FirstFrame;
-    std::string fileToLoad;
+    Mode m_mode = Mode::None;
+    AppRequest m_stateRequest = AppRequest::FirstFrame;
+    std::string m_fileToLoad;
     bool playbackSync = false;
-    FrontEndReason frontEndReason;
-    bool restart = false;
+    FrontEndReason m_frontEndReason;
+    bool m_restart = false;
     bool steamScreenshotRequested = false;
 
     std::unique_ptr<PlayedInput> playedInput;
@@ -310,7 +310,7 @@ bool AppObj::step() {
     if (!m_data->modules.isStarted() || !MainInterface::i()->pumpMessages())
         return false;
     runFrame();
-    if (!std::exchange(m_data->restart, false))
+    if (!std::exchange(m_data->m_restart, false))
         return true;
     stop();
     return start();
@@ -322,7 +322,7 @@ void AppObj::stop() {
     } catch (const FatalError&) {
         // Already reported, and the modules must still be stopped.
     }
-    m_data->mode = Mode::None;
+    m_data->m_mode = Mode::None;
     if (const auto error = m_data->modules.stop())
         dbWarningf("%s", error->c_str());
     dbSetWarningToTracefAux(false);
@@ -338,7 +338,7 @@ void AppObj::runFrame() {
     Task::runFrame();
     noteChecksum();
     dbgConsoleUpdate();
-    serve(std::exchange(m_data->stateRequest, AppRequest::None));
+    serve(std::exchange(m_data->m_stateRequest, AppRequest::None));
     if (!Task::isPaused())
         m_data->rules.update(kRuleSecondsPerFrame);
     if (SteamServices::isActive())
@@ -354,7 +354,7 @@ void AppObj::runFrame() {
 
 void AppObj::noteChecksum() {
     Data& data = *m_data;
-    if (data.checksumsTo.empty() || data.mode != Mode::Game || !GameObj::exists() || !SyncChecker::instance())
+    if (data.checksumsTo.empty() || data.m_mode != Mode::Game || !GameObj::exists() || !SyncChecker::instance())
         return;
     const std::int32_t frame = Universe::instance().getFrameCount();
     if (std::exchange(data.checksummedFrame, frame) == frame)
@@ -373,19 +373,19 @@ void AppObj::takeRequestedScreenshots() {
 }
 
 void AppObj::requestState(AppRequest request) {
-    m_data->stateRequest = request;
+    m_data->m_stateRequest = request;
 }
 
 bool AppObj::requestLoad(std::string_view path) {
     if (!FilePath::FileExists(path))
         return false;
-    m_data->fileToLoad = path;
+    m_data->m_fileToLoad = path;
     requestState(AppRequest::LoadGame);
     return true;
 }
 
 void AppObj::requestPlayback(std::string_view name, bool playbackSync) {
-    m_data->fileToLoad = name;
+    m_data->m_fileToLoad = name;
     m_data->playbackSync = playbackSync;
     requestState(AppRequest::PlayRecording);
 }
@@ -405,20 +405,20 @@ void AppObj::serve(AppRequest request) {
         endGame();
         returnToFrontEnd();
         break;
-    case AppRequest::Restart: m_data->restart = true; break;
+    case AppRequest::Restart: m_data->m_restart = true; break;
     }
 }
 
 void AppObj::serveFirstFrame() {
     dbTracef("CmdLine: %s", CmdLine::GetEntireString().c_str());
     createScriptedFrontEnd();
-    m_data->mode = Mode::FrontEnd;
+    m_data->m_mode = Mode::FrontEnd;
 }
 
 void AppObj::serveStartGame() {
     // Ending a game clears the rubric, which by now is that of the next one.
     const GameRubric rubric = GameSettings::exists() ? GameSettings::i()->getGameRubric() : GameRubric::None;
-    const LoadingFrames frames(m_data->loadingFromFrontEnd, m_data->mode == Mode::FrontEnd);
+    const LoadingFrames frames(m_data->loadingFromFrontEnd, m_data->m_mode == Mode::FrontEnd);
     makeWayForGame();
     if (GameSettings::exists())
         GameSettings::i()->setGameRubric(rubric);
@@ -430,7 +430,7 @@ void AppObj::serveStartGame() {
     GameObj::prepareCampaignMission();
     showLoadingScreenOfSettings();
     if (GameObj::start()) {
-        m_data->mode = Mode::Game;
+        m_data->m_mode = Mode::Game;
         return;
     }
     hideLoadingScreen();
@@ -438,20 +438,20 @@ void AppObj::serveStartGame() {
 }
 
 void AppObj::serveLoadGame() {
-    const LoadingFrames frames(m_data->loadingFromFrontEnd, m_data->mode == Mode::FrontEnd);
+    const LoadingFrames frames(m_data->loadingFromFrontEnd, m_data->m_mode == Mode::FrontEnd);
     makeWayForGame();
     FELogic_ShowLoadingScreen();
-    const std::string path = std::exchange(m_data->fileToLoad, {});
+    const std::string path = std::exchange(m_data->m_fileToLoad, {});
     // A recording of the loaded game starts from this file, as it is now.
     if (std::optional<std::vector<std::uint8_t>> file = FilePath::ReadFile(path))
         Recorder::instance()->startFromSave(std::move(*file));
     if (SaveGameIO::instance()->loadGame(path)) {
-        m_data->mode = Mode::Game;
+        m_data->m_mode = Mode::Game;
         return;
     }
     // A load refused before its game began leaves the recorder as it was: the next game does not start from this file.
     Recorder::instance()->startFromSave({});
-    m_data->frontEndReason.reason = FrontEndReason::Kind::LoadFailed;
+    m_data->m_frontEndReason.reason = FrontEndReason::Kind::LoadFailed;
     hideLoadingScreen();
     returnToFrontEnd();
 }
@@ -464,7 +464,7 @@ void AppObj::playRecordingFromItsSave() {
         SaveGameIO::instance()->loadGame(kPlaybackStartFile)) {
         GameSettings::i()->setSyncCheckingLevel(syncLevel);
         SyncChecker::instance()->setLevel(syncLevel);
-        m_data->mode = Mode::Game;
+        m_data->m_mode = Mode::Game;
         return;
     }
     dbWarningf("The recording's saved game could not be loaded.");
@@ -475,23 +475,23 @@ void AppObj::playRecordingFromItsSave() {
 }
 
 void AppObj::servePlayRecording() {
-    const bool wasPlaying = m_data->mode == Mode::Game;
+    const bool wasPlaying = m_data->m_mode == Mode::Game;
     if (wasPlaying)
         endGame();
-    if (hasLoaded(Recorder::instance()->loadRecording(std::exchange(m_data->fileToLoad, {}), m_data->playbackSync)))
+    if (hasLoaded(Recorder::instance()->loadRecording(std::exchange(m_data->m_fileToLoad, {}), m_data->playbackSync)))
         requestState(AppRequest::StartGame);
     if (wasPlaying && !Recorder::isPlayingBack())
         returnToFrontEnd();
 }
 
 void AppObj::makeWayForGame() {
-    if (m_data->mode == Mode::FrontEnd)
+    if (m_data->m_mode == Mode::FrontEnd)
         FELogic_Leave(true);
     endGame();
 }
 
 void AppObj::endGame() {
-    if (std::exchange(m_data->mode, Mode::None) != Mode::Game)
+    if (std::exchange(m_data->m_mode, Mode::None) != Mode::Game)
         return;
     GameObj::end();
     m_data->checksummedFrame = -1;
@@ -503,15 +503,15 @@ void AppObj::endGame() {
 
 void AppObj::returnToFrontEnd() {
     FELogic_Start(FrontEndEntry::AfterGame);
-    m_data->mode = Mode::FrontEnd;
+    m_data->m_mode = Mode::FrontEnd;
 }
 
 AppObj::Mode AppObj::getMode() const {
-    return m_data->mode;
+    return m_data->m_mode;
 }
 
 BuildInfo& AppObj::getBuildInfo() {
-    return m_data->buildInfo;
+    return m_data->m_buildInfo;
 }
 
 const char* AppObj::getRenderDevice() const {
@@ -519,43 +519,43 @@ const char* AppObj::getRenderDevice() const {
 }
 
 Scriptory& AppObj::getScriptory() {
-    return m_data->scriptory;
+    return m_data->m_scriptory;
 }
 
 LobbyClient& AppObj::getLobbyClient() {
-    return m_data->lobby;
+    return m_data->m_lobby;
 }
 
 StatMonitor& AppObj::getRenderStatMonitor() {
-    return m_data->renderStats;
+    return m_data->m_renderStats;
 }
 
 FrontEndReason& AppObj::getFrontEndReason() {
-    return m_data->frontEndReason;
+    return m_data->m_frontEndReason;
 }
 
 const VersionInfo& AppObj::getVersionInfo() const {
-    return m_data->versionInfo;
+    return m_data->m_versionInfo;
 }
 
 const std::string& AppObj::getLanguage() const {
-    return m_data->language;
+    return m_data->m_language;
 }
 
 void AppObj::setLanguage(std::string_view language) {
-    m_data->language = language;
+    m_data->m_language = language;
 }
 
 KeyBindings& AppObj::getKeyBinding() {
-    return m_data->keyBindings;
+    return m_data->m_keyBindings;
 }
 
 KeyBindings& AppObj::getKeyBindingFile() {
-    return m_data->keyBindingFile;
+    return m_data->m_keyBindingFile;
 }
 
 void AppObj::applyKeyBindings() {
-    m_data->keyBindings = m_data->keyBindingFile;
+    m_data->m_keyBindings = m_data->m_keyBindingFile;
 }
 
 std::u16string AppObj::formatWithKeyName(int commandId, std::u16string_view format) {
@@ -567,18 +567,18 @@ void AppObj::startAppSystems() {
     Data& data = *i()->m_data;
     bindSystemInput();
     dbgConsoleEnable("DCWindow");
-    data.scriptory.RegisterDefaultLibs(Scriptory::AllLibs);
-    data.scriptory.SetOnRegister(dbgKeywordAdd);
-    data.scriptory.SetOnClear(dbgKeywordRmv);
-    data.rules.registerFunctions(data.scriptory);
-    registerLibraries(data.scriptory, AppLuaLibraryNames);
+    data.m_scriptory.RegisterDefaultLibs(Scriptory::AllLibs);
+    data.m_scriptory.SetOnRegister(dbgKeywordAdd);
+    data.m_scriptory.SetOnClear(dbgKeywordRmv);
+    data.rules.registerFunctions(data.m_scriptory);
+    registerLibraries(data.m_scriptory, AppLuaLibraryNames);
 }
 
 void AppObj::stopAppSystems() {
     Data& data = *i()->m_data;
     data.rules.clear();
-    deregisterLibraries(data.scriptory, AppLuaLibraryNames);
-    data.localIni.Save();
+    deregisterLibraries(data.m_scriptory, AppLuaLibraryNames);
+    data.m_localIni.Save();
     dbgConsoleDisable();
     unbindSystemInput();
 }
@@ -586,14 +586,14 @@ void AppObj::stopAppSystems() {
 void AppObj::startApp() {
     Data& data = *i()->m_data;
     Race::loadAll();
-    data.versionInfo.readRegion();
-    if (std::string folder; data.localIni.GetString(kCurrentProfileKey, folder))
+    data.m_versionInfo.readRegion();
+    if (std::string folder; data.m_localIni.GetString(kCurrentProfileKey, folder))
         PlayerProfileManager::i()->selectProfileByFolder(folder);
 }
 
 void AppObj::stopApp() {
     if (const auto folder = PlayerProfileManager::i()->saveCurrentAndGetFolder())
-        i()->m_data->localIni.SetString(kCurrentProfileKey, *folder);
+        i()->m_data->m_localIni.SetString(kCurrentProfileKey, *folder);
     Race::clearAll();
 }
 
@@ -602,7 +602,7 @@ void AppObj::startFrontEnd() {
     if (startFromCommandLine())
         return;
     FELogic_Start(FrontEndEntry::FirstTime);
-    i()->m_data->mode = Mode::FrontEnd;
+    i()->m_data->m_mode = Mode::FrontEnd;
 }
 
 void AppObj::stopFrontEnd() {
