@@ -19,7 +19,7 @@ constexpr vector4 kTextColour{0.0f, 1.0f, 0.0f, 1.0f};
 struct State {
     bool enabled = false;
     int owner = RuleProfiler::kNoOwner;
-    std::vector<RuleProfiler::Timing> timings;
+    std::vector<RuleProfiler::RuleTiming> timings;
 };
 
 State& state() {
@@ -32,7 +32,7 @@ bool recording() {
 }
 
 void append(std::string_view name, float time) {
-    RuleProfiler::Timing& timing = state().timings.emplace_back();
+    RuleProfiler::RuleTiming& timing = state().timings.emplace_back();
     timing.owner = state().owner;
     timing.name = name;
     timing.samples[0] = time;
@@ -67,7 +67,7 @@ void RuleProfiler::setCurrentOwner(int owner) {
 void RuleProfiler::beginPass() {
     if (!recording())
         return;
-    for (Timing& timing : state().timings) {
+    for (RuleTiming& timing : state().timings) {
         if (timing.owner == state().owner)
             timing.updated = false;
     }
@@ -78,12 +78,12 @@ void RuleProfiler::addSample(std::string_view rule, float time) {
         return;
     auto& timings = state().timings;
     const auto found = std::ranges::find_if(
-        timings, [&](const Timing& timing) { return timing.owner == state().owner && timing.name == rule; });
+        timings, [&](const RuleTiming& timing) { return timing.owner == state().owner && timing.name == rule; });
     if (found == timings.end()) {
         append(rule, time);
         return;
     }
-    Timing& timing = *found;
+    RuleTiming& timing = *found;
     timing.index = (timing.index + 1) % static_cast<int>(kSamples);
     float& slot = timing.samples[static_cast<std::size_t>(timing.index)];
     timing.sum += time - slot;
@@ -102,14 +102,14 @@ void RuleProfiler::endPass(float total) {
     state().owner = owner;
     append(kPassTotal, total);
     state().owner = kNoOwner;
-    std::erase_if(state().timings, [&](const Timing& timing) { return timing.owner == owner && !timing.updated; });
+    std::erase_if(state().timings, [&](const RuleTiming& timing) { return timing.owner == owner && !timing.updated; });
 }
 
 void RuleProfiler::draw() {
     if (!state().enabled)
         return;
     int line = kFirstLine;
-    for (const Timing& timing : state().timings) {
+    for (const RuleTiming& timing : state().timings) {
         text(kNameColumn, line, timing.name);
         text(kAverageColumn, line, strFormat("%.3f ms", timing.average));
         text(kNewestColumn, line, strFormat("%.3f ms", timing.newest()));
@@ -117,7 +117,7 @@ void RuleProfiler::draw() {
     }
 }
 
-const std::vector<RuleProfiler::Timing>& RuleProfiler::timings() {
+const std::vector<RuleProfiler::RuleTiming>& RuleProfiler::timings() {
     return state().timings;
 }
 

@@ -19,7 +19,7 @@ public:
     static constexpr std::string_view kPassTotal = "Vorn Rules";
 
     /// One rule of one owner, or the total of its last pass.
-    struct Timing {
+    struct RuleTiming {
         int owner = kNoOwner;
         std::string name;
         std::array<float, kSamples> samples{};  ///< a ring, newest at `index`
@@ -45,7 +45,7 @@ public:
     /// Puts the list on the debug display, one line a rule: name, average and newest time.
     static void draw();
 
-    static const std::vector<Timing>& timings();
+    static const std::vector<RuleTiming>& timings();
     /// Empties the list and switches the profiler off.
     static void reset();
 };

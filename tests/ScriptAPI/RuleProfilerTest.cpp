@@ -32,14 +32,14 @@ protected:
 
     static std::vector<std::string> names() {
         std::vector<std::string> names;
-        for (const RuleProfiler::Timing& timing : RuleProfiler::timings())
+        for (const RuleProfiler::RuleTiming& timing : RuleProfiler::timings())
             names.push_back(timing.name);
         return names;
     }
 
-    static const RuleProfiler::Timing& timing(std::string_view name) {
+    static const RuleProfiler::RuleTiming& timing(std::string_view name) {
         const auto& timings = RuleProfiler::timings();
-        return *std::ranges::find(timings, name, &RuleProfiler::Timing::name);
+        return *std::ranges::find(timings, name, &RuleProfiler::RuleTiming::name);
     }
 };
 
