@@ -115,7 +115,7 @@ public:
     bool isActive() const { return m_viewSwitched; }
     float getZoomProgress() const { return m_zoomProgress; }
     float getSensorsDistance() const { return m_smDistance; }
-    float getBlinkValue() const { return m_blinkValue; }
+    float blinkValue() const { return m_blinkValue; }
     bool blinkOn() const { return m_blinkValue > 0.5f; }
 
     /// The world grid of the settings' "worldGraphics", over the whole map; while the view is up.

@@ -63,7 +63,7 @@ float RenderModelVis::getFade() const {
     // On the sensors map a selected object blinks.
     const SensorsManager* sensors = SensorsManager::current();
     if (sensors && sensors->isActive() && m_sob.isSelected() && m_sob.getSobStatic().canBlink)
-        return fade * sensors->getBlinkValue();
+        return fade * sensors->blinkValue();
     return fade;
 }
 

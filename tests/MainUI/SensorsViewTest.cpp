@@ -120,7 +120,7 @@ TEST_F(SensorsView, TheZoomOutBoundsPlaceTheDistanceAndTheBlinkFollowsItsCurve) 
     for (const auto& [step, value] : curve) {
         for (; steps < step; ++steps)
             fresh.update(0.05f);
-        EXPECT_NEAR(fresh.getBlinkValue(), value, 1e-3f) << step;
+        EXPECT_NEAR(fresh.blinkValue(), value, 1e-3f) << step;
     }
 }
 
