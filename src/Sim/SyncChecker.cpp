@@ -121,7 +121,7 @@ void SyncChecker::dumpSyncFiles() const {
     const std::string machine = machineName();
     const std::string savePath = strFormat("sync:sync-%08d-saveDetGameOutOfSync-%s.sav", frame, machine.c_str());
     static_cast<void>(SaveGameIO::instance()->saveGame(savePath, SaveMode::DeterministicOnly));
-    for (const Snapshot& snapshot : m_history)
+    for (const SyncSnapshot& snapshot : m_history)
         if (snapshot.frame > frame - kDumpedFrames)
             snapshot.data->writeToFile(strFormat("sync:sync-%08d-%s.txt", snapshot.frame, machine.c_str()));
 }

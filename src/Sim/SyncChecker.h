@@ -56,7 +56,7 @@ public:
     static std::uint32_t stateHash();
 
 private:
-    struct Snapshot {
+    struct SyncSnapshot {
         std::unique_ptr<SaveGameData> data;
         int frame;
     };
@@ -67,6 +67,6 @@ private:
     Level m_level = Minimal;
     bool m_isHost = true;
     bool m_keepHistory = false;
-    std::deque<Snapshot> m_history;  // oldest first
-    int m_outOfSyncFrame = -1;       // for testing: where this machine goes its own way
+    std::deque<SyncSnapshot> m_history;  // oldest first
+    int m_outOfSyncFrame = -1;           // for testing: where this machine goes its own way
 };
