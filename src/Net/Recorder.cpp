@@ -30,7 +30,7 @@ struct Header {
     std::uint32_t startingSave = 0;  // bytes; recordings of the level's start have always had 0 here
 };
 
-struct Entry {
+struct RecordedOrderEntry {
     std::uint32_t frame;
     std::span<const std::uint8_t> order;
 };
@@ -41,10 +41,10 @@ std::uint32_t currentFrame() {
     return Universe::exists() ? static_cast<std::uint32_t>(Universe::instance().getFrameCount()) : 0;
 }
 
-std::optional<Entry> readEntry(ByteReader& reader) {
+std::optional<RecordedOrderEntry> readEntry(ByteReader& reader) {
     const auto frame = reader.get<std::uint32_t>();
     const std::span<const std::uint8_t> order = reader.take(reader.get<std::uint32_t>());
-    return reader.ok() ? std::optional(Entry{frame, order}) : std::nullopt;
+    return reader.ok() ? std::optional(RecordedOrderEntry{frame, order}) : std::nullopt;
 }
 
 /// No game is played for longer than a week (at ten steps a second); a header that says so is damaged, not a recording
@@ -54,7 +54,7 @@ constexpr std::uint32_t kMostFrames = 7 * 24 * 60 * 60 * 10;
 /// The frame of the last entry that reads whole; what lies beyond it the playback reports as damage when it gets there.
 std::optional<std::uint32_t> lastEntryFrame(ByteReader entries) {
     std::optional<std::uint32_t> last;
-    while (const std::optional<Entry> entry = readEntry(entries))
+    while (const std::optional<RecordedOrderEntry> entry = readEntry(entries))
         last = entry->frame;
     return last;
 }
@@ -72,7 +72,7 @@ std::size_t repairUnclosed(Header& header, ByteReader entries) {
     const std::size_t start = entries.position();
     std::size_t length = 0;
     header.endFrame = 0;
-    while (const std::optional<Entry> entry = readEntry(entries)) {
+    while (const std::optional<RecordedOrderEntry> entry = readEntry(entries)) {
         length = entries.position() - start;
         header.endFrame = entry->frame + 1;
     }
@@ -280,7 +280,7 @@ int Recorder::playFrame(std::uint32_t frame, const std::function<void(std::uniqu
     int count = 0;
     while (!m_entries.atEnd()) {
         ByteReader next = m_entries;
-        const std::optional<Entry> entry = readEntry(next);
+        const std::optional<RecordedOrderEntry> entry = readEntry(next);
         if (!entry || entry->frame < frame || entry->frame > m_endFrame)
             return stopDamaged(frame);
         if (entry->frame > frame)
