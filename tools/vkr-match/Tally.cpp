@@ -38,7 +38,7 @@ void Tally::onEvent(const GameEventSys::Event& event) {
     }
 }
 
-void Tally::resourcesAdded(Player& player, FixedRU amount, ResourceReason reason) {
+void Tally::onResourcesAdded(Player& player, FixedRU amount, ResourceReason reason) {
     if (reason == ResourceReason::Harvested)
         m_records[player.getIndex()].harvested += amount;
 }

@@ -27,8 +27,8 @@ private:
     };
 
     void onEvent(const GameEventSys::Event& event) override;
-    void resourcesAdded(Player& player, FixedRU amount, ResourceReason reason) override;
-    void resourcesSubtracted(Player&, FixedRU) override {}
+    void onResourcesAdded(Player& player, FixedRU amount, ResourceReason reason) override;
+    void onResourcesSpent(Player&, FixedRU) override {}
 
     std::map<int, Record> m_records;
     std::vector<Player*> m_players;

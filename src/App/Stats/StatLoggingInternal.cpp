@@ -265,7 +265,7 @@ void StatLoggingInternal::onShipCaptured(PlayerStats& capturer, const Ship& ship
     }
 }
 
-void StatLoggingInternal::resourcesAdded(Player& player, FixedRU amount, ResourceReason reason) {
+void StatLoggingInternal::onResourcesAdded(Player& player, FixedRU amount, ResourceReason reason) {
     PlayerStats* record = recordOf(&player);
     if (!record)
         return;
@@ -283,7 +283,7 @@ void StatLoggingInternal::resourcesAdded(Player& player, FixedRU amount, Resourc
     }
 }
 
-void StatLoggingInternal::resourcesSubtracted(Player& player, FixedRU amount) {
+void StatLoggingInternal::onResourcesSpent(Player& player, FixedRU amount) {
     if (PlayerStats* record = recordOf(&player))
         accumulate(record->spentRUs, amount);
 }

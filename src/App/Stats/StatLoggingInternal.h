@@ -17,8 +17,8 @@ public:
 
 private:
     void onEvent(const GameEventSys::Event& event) override;
-    void resourcesAdded(Player& player, FixedRU amount, ResourceReason reason) override;
-    void resourcesSubtracted(Player& player, FixedRU amount) override;
+    void onResourcesAdded(Player& player, FixedRU amount, ResourceReason reason) override;
+    void onResourcesSpent(Player& player, FixedRU amount) override;
 
     PlayerStats* recordOf(const Player* player) const;
     void onPlayerEvent(PlayerStats& player, const GameEventSys::Event& event);

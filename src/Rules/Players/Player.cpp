@@ -28,13 +28,13 @@ void Player::addResourceUnits(FixedRU amount, ResourceReason reason) {
         amount = multiplyFixed(amount, kResourceBonusFactor);
     m_resourceUnits = saturate(std::int64_t{m_resourceUnits} + amount);
     for (Observer* observer : m_observers)
-        observer->resourcesAdded(*this, amount, reason);
+        observer->onResourcesAdded(*this, amount, reason);
 }
 
 void Player::subtractResourceUnits(FixedRU amount) {
     m_resourceUnits = saturate(std::int64_t{m_resourceUnits} - amount);
     for (Observer* observer : m_observers)
-        observer->resourcesSubtracted(*this, amount);
+        observer->onResourcesSpent(*this, amount);
 }
 
 void Player::addObserver(Observer& observer) {

@@ -38,8 +38,8 @@ public:
     class Observer {
     public:
         /// `amount` includes the harvest bonus.
-        virtual void resourcesAdded(Player& player, FixedRU amount, ResourceReason reason) = 0;
-        virtual void resourcesSubtracted(Player& player, FixedRU amount) = 0;
+        virtual void onResourcesAdded(Player& player, FixedRU amount, ResourceReason reason) = 0;
+        virtual void onResourcesSpent(Player& player, FixedRU amount) = 0;
 
     protected:
         ~Observer() = default;
