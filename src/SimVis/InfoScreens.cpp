@@ -73,7 +73,7 @@ const rndTable& gl() {
     return *Core::getTable();
 }
 
-void printLine(const vector4& colour, std::string text) {
+void printInfoLine(const vector4& colour, std::string text) {
     FontSystem* fonts = FontSystem::instance();
     if (!fonts)
         return;
@@ -87,8 +87,8 @@ void printLine(const vector4& colour, std::string text) {
     fonts->print(0.0f, s_lineY, text);
 }
 
-void printLine(std::string text) {
-    printLine(kWhite, std::move(text));
+void printInfoLine(std::string text) {
+    printInfoLine(kWhite, std::move(text));
 }
 
 float renderAverage() {
@@ -115,79 +115,81 @@ int counter(RenderCounter which) {
 void renderLines() {
     if (MeshBatcher* batcher = MeshBatcher::Instance()) {
         const MeshBatcher::Stats& stats = batcher->GetStats();
-        printLine(strFormat("Batcher - shaders(%d), passes(%d), mats(%d), trigroups(%d), applies(%d), "
-                            "appliesAvoided(%d)",
-                            stats.shaders, stats.passes, stats.mats, stats.trigroups, stats.applies,
-                            stats.appliesAvoided));
+        printInfoLine(strFormat("Batcher - shaders(%d), passes(%d), mats(%d), trigroups(%d), applies(%d), "
+                                "appliesAvoided(%d)",
+                                stats.shaders, stats.passes, stats.mats, stats.trigroups, stats.applies,
+                                stats.appliesAvoided));
     }
     const Geometry::Stats geometry = Geometry::getStats();
-    printLine(strFormat("texChanges=%d;verts=%d,polys=%d;VACalls=%d,VAIndices=%d;primCalls=%d, primVerts=%d",
-                        counter(RenderCounter::TextureChanges), geometry.vertices, geometry.polygons,
-                        counter(RenderCounter::ArrayCalls), counter(RenderCounter::ArrayIndices),
-                        counter(RenderCounter::ImmediateCalls), counter(RenderCounter::ImmediateVertices)));
+    printInfoLine(strFormat("texChanges=%d;verts=%d,polys=%d;VACalls=%d,VAIndices=%d;primCalls=%d, primVerts=%d",
+                            counter(RenderCounter::TextureChanges), geometry.vertices, geometry.polygons,
+                            counter(RenderCounter::ArrayCalls), counter(RenderCounter::ArrayIndices),
+                            counter(RenderCounter::ImmediateCalls), counter(RenderCounter::ImmediateVertices)));
     unsigned applies = 0;
     unsigned unapplies = 0;
     if (RenderTextureManager* textures = RenderTextureManager::i())
         textures->getStats(applies, unapplies);
     const ShipRender::Counts& ships = ShipRender::lastCounts();
-    printLine(strFormat("%u context switches. %i/%iships Batched. %i shadows", applies + unapplies, ships.batched,
-                        ships.batched + ships.direct, ships.shadows));
+    printInfoLine(strFormat("%u context switches. %i/%iships Batched. %i shadows", applies + unapplies, ships.batched,
+                            ships.batched + ships.direct, ships.shadows));
     const float average = renderAverage();
     const float universeRate = Universe::exists() ? Universe::instance().getMeasuredStepRate() : 0.0f;
-    printLine(strFormat("Rendering = %3.2fms/%3.2ffps, Universe = %3.2ffps, Overall fps = %3.2f", average,
-                        1000.0f / (average > 0.0f ? average : 1.0f), universeRate, GameRender::frameRateMeter(true)));
+    printInfoLine(strFormat("Rendering = %3.2fms/%3.2ffps, Universe = %3.2ffps, Overall fps = %3.2f", average,
+                            1000.0f / (average > 0.0f ? average : 1.0f), universeRate,
+                            GameRender::frameRateMeter(true)));
     const DisplayFormat display = gl().getDisplayFormat ? gl().getDisplayFormat() : DisplayFormat{};
-    printLine(
+    printInfoLine(
         strFormat("c%d d%d s%d a%d", display.colourBits, display.depthBits, display.stencilBits, display.alphaBits));
-    printLine("arrange");
-    printLine(kRendererColour, strFormat("%s %s %s", rendererString(RenderString::Vendor),
-                                         rendererString(RenderString::Version), rendererString(RenderString::Device)));
+    printInfoLine("arrange");
+    printInfoLine(kRendererColour,
+                  strFormat("%s %s %s", rendererString(RenderString::Vendor), rendererString(RenderString::Version),
+                            rendererString(RenderString::Device)));
 }
 
 void trailLines() {
     if (const EngineTrailSystem* trails = EngineTrailSystem::instance())
-        printLine(strFormat("(%zu of %zu)", trails->getCounts().drawn, trails->getCounts().all));
+        printInfoLine(strFormat("(%zu of %zu)", trails->getCounts().drawn, trails->getCounts().all));
 }
 
 void physicsLines() {
     if (PhysicsEngine::exists())
-        printLine(PhysicsEngine::instance().describe());
+        printInfoLine(PhysicsEngine::instance().describe());
 }
 
 void viewerLines() {
     if (const Viewer* viewer = Viewer::instance())
-        printLine(
+        printInfoLine(
             strFormat("%u added, %u removed from RenderList", viewer->getAddedCount(), viewer->getRemovedCount()));
 }
 
 void interfaceLines() {
     float total = 0.0f;
     for (const UIRenderStat& stat : UIDraw::getRenderStats()) {
-        printLine(strFormat("  %s, count = %d, time = %.2fms", stat.name.c_str(), stat.count, stat.time));
+        printInfoLine(strFormat("  %s, count = %d, time = %.2fms", stat.name.c_str(), stat.count, stat.time));
         total += stat.time;
     }
-    printLine(strFormat("  total UI time = %.2fms", total));
+    printInfoLine(strFormat("  total UI time = %.2fms", total));
 }
 
 void curveLines() {
-    printLine(strFormat("  evals = %g, lens = %g, derivs = %g, arclenIterations = %g", curveStat(0), curveStat(1),
-                        curveStat(2), curveStat(3)));
+    printInfoLine(strFormat("  evals = %g, lens = %g, derivs = %g, arclenIterations = %g", curveStat(0), curveStat(1),
+                            curveStat(2), curveStat(3)));
 }
 
 void effectLines() {
     if (const FXManager* fx = FXManager::instance()) {
         const FXManager::Stats& stats = fx->getStats();
         const EffectCullCounts& culled = getEffectCullCounts();
-        printLine(strFormat("  cullPass(%zu), cullFail(%zu), objectCount(%zu), renderCount(%zu), distCull(%zu), "
-                            "shaderApply(%zu)",
-                            culled.passed, culled.refused, stats.live.current, stats.drawn.current, stats.tooSmall,
-                            stats.materialBinds));
+        printInfoLine(strFormat("  cullPass(%zu), cullFail(%zu), objectCount(%zu), renderCount(%zu), distCull(%zu), "
+                                "shaderApply(%zu)",
+                                culled.passed, culled.refused, stats.live.current, stats.drawn.current, stats.tooSmall,
+                                stats.materialBinds));
     }
 }
 
 void detailLines() {
     if (const DetailScaler* scaler = DetailScaler::instance())
-        printLine(scaler->describe());
+        printInfoLine(scaler->describe());
 }
 
 void extensionLines() {
@@ -195,7 +197,7 @@ void extensionLines() {
     if (all.size() > kLongestExtensions)
         all.resize(kLongestExtensions);
     for (const std::string& token : splitText(all, " "))
-        printLine(token);
+        printInfoLine(token);
 }
 
 /// In the order they are printed. The heading follows the block that it names.
@@ -216,8 +218,8 @@ std::array<Screen, 14> s_screens{{
     {"extensions", extensionLines},
 }};
 
-void printHeading(const char* name) {
-    printLine(kHeadingColour, strFormat("***%s***", name));
+void printInfoHeading(const char* name) {
+    printInfoLine(kHeadingColour, strFormat("***%s***", name));
 }
 
 }  // namespace
@@ -275,12 +277,12 @@ void GameRender::drawDebugText() {
             continue;
         if (screen.lines)
             screen.lines();
-        printHeading(screen.name);
+        printInfoHeading(screen.name);
     }
     if (settings().showUnitCaps) {
         for (std::string& line : DebugDraw::unitCapsLines())
-            printLine(std::move(line));
-        printHeading("Unit Caps");
+            printInfoLine(std::move(line));
+        printInfoHeading("Unit Caps");
     }
     for (const DebugDraw::Label& label : DebugDraw::frameLabels()) {
         fonts->setColour(label.colour);
