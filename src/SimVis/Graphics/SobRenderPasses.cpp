@@ -53,7 +53,7 @@ void lightScene() {
     LightManager::i()->executeLights(gl(), LightFlag::Scene, 3, 0, {});
 }
 
-void drawResources(const Camera& camera, SobType type) {
+void drawResourceList(const Camera& camera, SobType type) {
     for (Sob* sob : visible(type)) {
         Resource& resource = static_cast<Resource&>(*sob);
         if (resource.isCulled())
@@ -100,8 +100,8 @@ void drawSolidSobs(const Camera& camera) {
     gl().checkpoint("ships", 0);
     {
         const auto timer = MainUIRender::timePass("rResPatches");
-        drawResources(camera, SobType::Asteroid);
-        drawResources(camera, SobType::Salvage);
+        drawResourceList(camera, SobType::Asteroid);
+        drawResourceList(camera, SobType::Salvage);
     }
     gl().checkpoint("resources", 0);
     drawMissiles(camera);
