@@ -44,14 +44,14 @@ public:
     RenderModelFXUpdate(const AnimEvent& event, const Sob& sob, const RenderModelInstance& instance, FXHandle effect,
                         int marker)
         : m_sob(&sob), m_instance(&instance), m_effect(effect), m_marker(marker),
-          m_scale(parseFxScale(event.get("fx_scale"), *instance.getModel())), m_mode(modeOf(event.get("fx_transform"))),
-          m_withNlips(strEqualNoCase(event.get("fx_nlips"), "on")),
-          m_lengthFromDistance(strEqualNoCase(event.get("fx_length"), "distance")) {
-        if (strEqualNoCase(event.get("fx_other"), "self"))
-            m_otherMarker = instance.getModel()->findMarker(pickRandomName(event.get("fx_othermarker")));
+          m_scale(parseFxScale(event.getValue("fx_scale"), *instance.getModel())),
+          m_mode(modeOf(event.getValue("fx_transform"))), m_withNlips(strEqualNoCase(event.getValue("fx_nlips"), "on")),
+          m_lengthFromDistance(strEqualNoCase(event.getValue("fx_length"), "distance")) {
+        if (strEqualNoCase(event.getValue("fx_other"), "self"))
+            m_otherMarker = instance.getModel()->findMarker(pickRandomName(event.getValue("fx_othermarker")));
         fx().setScale(effect, m_scale);
         if (!m_lengthFromDistance)
-            fx().setLength(effect, parseFxScale(event.get("fx_length"), *instance.getModel()));
+            fx().setLength(effect, parseFxScale(event.getValue("fx_length"), *instance.getModel()));
         if (m_mode == Mode::None)
             fx().setTransform(effect, getSobRenderTransform(sob));
     }
@@ -113,11 +113,11 @@ private:
 bool startEffect(const AnimEvent& event, const Sob& sob, RenderModelInstance& instance, int marker,
                  RenderModelInstance::StopCallbacks& onStop) {
     const std::string_view name =
-        FxLodManager::instance()->getLodEffect(pickRandomName(event.get("fx")), getInterpolatedPosition(sob));
+        FxLodManager::instance()->getLodEffect(pickRandomName(event.getValue("fx")), getInterpolatedPosition(sob));
     if (name.empty())
         return false;
     const FXHandle effect =
-        strEqualNoCase(event.get("fx_sm"), "on") ? fx().startSensorsEffect(name) : fx().startEffect(name);
+        strEqualNoCase(event.getValue("fx_sm"), "on") ? fx().startSensorsEffect(name) : fx().startEffect(name);
     if (!effect)
         return false;
 
@@ -132,7 +132,7 @@ bool startEffect(const AnimEvent& event, const Sob& sob, RenderModelInstance& in
 void startSound(const AnimEvent& event, const Sob& sob, RenderModelInstance& instance, int marker,
                 RenderModelInstance::StopCallbacks& onStop) {
     constexpr std::uint32_t kWithoutPosition = 4;
-    const PatchHandle patch("data:sound/sfx/etg/" + std::string(event.get("sound")));
+    const PatchHandle patch("data:sound/sfx/etg/" + std::string(event.getValue("sound")));
     if (!patch || !isSeenByLocalPlayer(sob))
         return;
     const auto position = [&sob, &instance, marker] {
@@ -158,12 +158,12 @@ void startSound(const AnimEvent& event, const Sob& sob, RenderModelInstance& ins
 
 void handleRenderModelEvent(const AnimEvent& event, const Sob& sob, RenderModelInstance& instance,
                             RenderModelInstance::StopCallbacks& onStop) {
-    const int marker = event.has("marker") ? instance.getModel()->findMarker(pickRandomName(event.get("marker")))
+    const int marker = event.has("marker") ? instance.getModel()->findMarker(pickRandomName(event.getValue("marker")))
                                            : RenderModel::kNoMarker;
-    if (!event.get("fx").empty() && !startEffect(event, sob, instance, marker, onStop))
+    if (!event.getValue("fx").empty() && !startEffect(event, sob, instance, marker, onStop))
         return;
-    if (!event.get("sound").empty())
+    if (!event.getValue("sound").empty())
         startSound(event, sob, instance, marker, onStop);
-    if (!event.get("gameEv").empty())
-        raiseGameEvent(NDGameEvent_RenderModel{nullptr, std::string(event.get("gameEv"))});
+    if (!event.getValue("gameEv").empty())
+        raiseGameEvent(NDGameEvent_RenderModel{nullptr, std::string(event.getValue("gameEv"))});
 }

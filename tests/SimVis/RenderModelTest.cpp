@@ -31,15 +31,15 @@ protected:
     /// Tells each event by its "say" value, and the stop of the animation that raised it by "end " and that.
     RenderModelInstance::EventSink teller() {
         return [this](const AnimEvent& event, RenderModelInstance::StopCallbacks& onStop) {
-            told.emplace_back(event.get("say"));
-            onStop.emplace_back([this, said = std::string(event.get("say"))] { told.push_back("end " + said); });
+            told.emplace_back(event.getValue("say"));
+            onStop.emplace_back([this, said = std::string(event.getValue("say"))] { told.push_back("end " + said); });
         };
     }
 
     std::vector<std::string> eventsOf(std::string_view animation) const {
         std::vector<std::string> said;
         model.getEvents().triggerRange(animation, -1.0f, 1.0f,
-                                       [&](const AnimEvent& event) { said.emplace_back(event.get("say")); });
+                                       [&](const AnimEvent& event) { said.emplace_back(event.getValue("say")); });
         return said;
     }
 

@@ -11,14 +11,14 @@ const std::string* AnimEvent::find(std::string_view key) const {
     return found == m_props.end() ? nullptr : &found->second;
 }
 
-std::string_view AnimEvent::get(std::string_view key) const {
+std::string_view AnimEvent::getValue(std::string_view key) const {
     // "%name" stands for a variable of the object, and objects define none.
     const std::string* value = find(key);
     return value && !value->starts_with('%') ? std::string_view(*value) : std::string_view();
 }
 
 float AnimEvent::getTime() const {
-    return has("animtime") ? parseFloat(get("animtime")) : -1.0f;
+    return has("animtime") ? parseFloat(getValue("animtime")) : -1.0f;
 }
 
 std::vector<std::string_view> splitNames(std::string_view list) {
@@ -39,7 +39,7 @@ std::string_view pickRandomName(std::string_view list) {
 }
 
 void AnimEventContainer::addEvent(AnimEvent event) {
-    auto& group = m_groups[toLower(event.get("anim"))];
+    auto& group = m_groups[toLower(event.getValue("anim"))];
     const float time = event.getTime();
     group.emplace(time, std::move(event));
 }

@@ -13,7 +13,7 @@ public:
     void add(std::string key, std::string value) { m_props.emplace_back(std::move(key), std::move(value)); }
     bool has(std::string_view key) const { return find(key) != nullptr; }
     /// The first value of that key; empty when there is none.
-    std::string_view get(std::string_view key) const;
+    std::string_view getValue(std::string_view key) const;
     /// From 0 at the animation's start to 1 at its end. Negative for an event that happens as it is started.
     float getTime() const;
 

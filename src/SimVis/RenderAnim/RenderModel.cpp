@@ -41,12 +41,12 @@ bool readTables(Scriptory& file, const char* key, const std::function<void()>& r
 }
 
 /// Has the effects and the sound of an event ready before it first happens.
-void preloadResources(const AnimEvent& event) {
-    for (const std::string_view effect : splitNames(event.get("fx"))) {
+void preloadEventResources(const AnimEvent& event) {
+    for (const std::string_view effect : splitNames(event.getValue("fx"))) {
         FXManager::instance()->preloadType(effect);
         FxLodManager::instance()->preload(effect);
     }
-    if (const std::string_view sound = event.get("sound"); !sound.empty())
+    if (const std::string_view sound = event.getValue("sound"); !sound.empty())
         PatchHandle("data:sound/sfx/etg/" + std::string(sound)).release();
 }
 
@@ -132,7 +132,7 @@ void RenderModel::readEvent(const Scriptory& file) {
         if (auto pair = file.GetOr(entry.key, std::vector<std::string>()); pair.size() >= 2)
             event.add(std::move(pair[0]), std::move(pair[1]));
     }
-    preloadResources(event);
+    preloadEventResources(event);
     m_events.addEvent(std::move(event));
 }
 
