@@ -254,7 +254,7 @@ void GameMemoryUsage::DumpMemoryUsage(const Mesh& mesh, std::string_view label) 
         if (const auto* multiMesh = dynamic_cast<const MultiMesh*>(subMesh)) {
             auto& levels = record.multiMeshes.emplace_back();
             for (unsigned level = 0; level < multiMesh->getNumLOD(); ++level)
-                if (const BasicMesh* mesh = multiMesh->levelAt(level))
+                if (const BasicMesh* mesh = multiMesh->GetMesh(level))
                     levels.push_back(levelOf(*mesh, *parent));
         } else if (const auto* vary = dynamic_cast<const VaryMesh*>(subMesh)) {
             const int count = static_cast<int>(vary->getNumVertices());

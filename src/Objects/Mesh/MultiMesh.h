@@ -16,7 +16,7 @@ public:
     void createLOD(unsigned count);
     unsigned getNumLOD() const { return static_cast<unsigned>(m_lods.size()); }
     BasicMesh* getLevel(unsigned level) override { return level < m_lods.size() ? m_lods[level].get() : nullptr; }
-    const BasicMesh* levelAt(unsigned level) const { return level < m_lods.size() ? m_lods[level].get() : nullptr; }
+    const BasicMesh* GetMesh(unsigned level) const { return level < m_lods.size() ? m_lods[level].get() : nullptr; }
 
     void optimize() override;
     void createDisplayLists() override;
