@@ -103,7 +103,7 @@ public:
     void startTimedMove(const Shot& from, const Shot& to, float seconds);
 
 private:
-    struct Flight {
+    struct CameraFlight {
         SobID sob;
         vector3 position;  // the object's last known
         vector3 offset;    // from there to the eye's destination
@@ -168,6 +168,6 @@ private:
 
     Selection m_savedSelection;
     std::optional<Shot> m_savedShot;
-    std::optional<Flight> m_flight;
+    std::optional<CameraFlight> m_flight;
     std::optional<TimedMove> m_timedMove;
 };

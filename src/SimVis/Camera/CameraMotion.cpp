@@ -154,7 +154,7 @@ bool CameraCommand::updateFlyTo() {
     if (!m_flight || isClockStopped())
         return m_flight.has_value();
 
-    Flight& flight = *m_flight;
+    CameraFlight& flight = *m_flight;
     Sob* const sob = flight.sob.getLiving();
     if (sob)
         flight.position = getInterpolatedPosition(*sob);
