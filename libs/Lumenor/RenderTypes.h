@@ -90,7 +90,7 @@ enum class MinimumSpec : std::int32_t { Multitexture = 0, TextureCombine = 1, Cu
 
 enum class MatrixMode : std::int32_t { ModelView = 0x100, Projection = 0x101, Texture = 0x102 };
 
-enum class Primitive : std::int32_t {
+enum class PrimitiveType : std::int32_t {
     Points = 0x200,
     Lines = 0x201,
     Triangles = 0x202,

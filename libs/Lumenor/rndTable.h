@@ -158,13 +158,13 @@ struct rndTable {
 
     // Drawing. A negative index count means that many 16-bit indices; a positive one, 32-bit indices.
 
-    void (*drawImmediate)(Primitive, int vertexCount, const FatVertex*, VertexMask);
-    void (*drawImmediateIndexed)(Primitive, int indexCount, const FatVertex*, const void* indices, VertexMask);
+    void (*drawImmediate)(PrimitiveType, int vertexCount, const FatVertex*, VertexMask);
+    void (*drawImmediateIndexed)(PrimitiveType, int indexCount, const FatVertex*, const void* indices, VertexMask);
     /// From the applied vertex array or vertex buffer.
-    void (*drawArrays)(Primitive, int vertexCount);
-    void (*drawIndexed)(Primitive, int indexCount, const void* indices);
+    void (*drawArrays)(PrimitiveType, int vertexCount);
+    void (*drawIndexed)(PrimitiveType, int indexCount, const void* indices);
     /// Between begin and end, each vertex takes the latest texCoord and the current colour.
-    void (*begin)(Primitive);
+    void (*begin)(PrimitiveType);
     void (*texCoord)(float u, float v);
     void (*vertex)(float x, float y, float z);
     void (*end)();

@@ -88,6 +88,6 @@ void FXQuadBatch::flush() {
         return;
     if (m_binding)
         m_binding->bind(m_texture);
-    Core::getTable()->drawImmediate(Primitive::Triangles, m_vertexCount, s_quadVertices, kEffectTexturedVertex);
+    Core::getTable()->drawImmediate(PrimitiveType::Triangles, m_vertexCount, s_quadVertices, kEffectTexturedVertex);
     m_vertexCount = 0;
 }

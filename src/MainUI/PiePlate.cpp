@@ -64,7 +64,7 @@ const rndTable* table() {
     return Core::getTable();
 }
 
-void drawVertices(Primitive primitive, const std::vector<FatVertex>& vertices) {
+void drawVertices(PrimitiveType primitive, const std::vector<FatVertex>& vertices) {
     if (const rndTable* gl = table(); gl && !vertices.empty())
         gl->drawImmediate(primitive, int(vertices.size()), vertices.data(),
                           VertexComponent::Position | VertexComponent::Colour);
@@ -479,7 +479,7 @@ void PiePlate::drawDisc(const vector4& rangeColour) {
             colour.w = 0.0f;
         fan.push_back(vertex(m_centre + m_discPoints[i] * m_radius, colour));
     }
-    drawVertices(Primitive::TriangleFan, fan);
+    drawVertices(PrimitiveType::TriangleFan, fan);
 }
 
 void PiePlate::drawBox(const vector4& innerColour, const vector4& rangeColour) {
@@ -500,16 +500,16 @@ void PiePlate::drawBox(const vector4& innerColour, const vector4& rangeColour) {
     std::vector<FatVertex> fan;
     for (int bits : kRingNear)
         fan.push_back(vertex(corner(bits), rangeColour));
-    drawVertices(Primitive::TriangleFan, fan);
+    drawVertices(PrimitiveType::TriangleFan, fan);
     fan.clear();
     for (int bits : kRingFar)
         fan.push_back(vertex(corner(bits), rangeColour));
-    drawVertices(Primitive::TriangleFan, fan);
+    drawVertices(PrimitiveType::TriangleFan, fan);
     for (int face : {0, 2}) {
         std::vector<FatVertex> loop;
         for (int bits : {0, 1, 5, 4})
             loop.push_back(vertex(corner(bits | face), innerColour));
-        drawVertices(Primitive::LineLoop, loop);
+        drawVertices(PrimitiveType::LineLoop, loop);
     }
     for (int bits : {0, 1, 4, 5})
         drawLine3D(corner(bits), corner(bits | 2), innerColour, innerColour);
@@ -574,7 +574,7 @@ void drawCircleInPlane(const vector3& centre, const matrix3& basis, float radius
     loop.reserve(points.size());
     for (const vector3& p : points)
         loop.push_back(vertex(p, colour));
-    drawVertices(Primitive::LineLoop, loop);
+    drawVertices(PrimitiveType::LineLoop, loop);
 }
 
 void drawCircle(const vector3& centre, float radius, int count, const vector4& colour) {
@@ -582,7 +582,7 @@ void drawCircle(const vector3& centre, float radius, int count, const vector4& c
 }
 
 void drawLine3D(const vector3& from, const vector3& to, const vector4& fromColour, const vector4& toColour) {
-    drawVertices(Primitive::Lines, {vertex(from, fromColour), vertex(to, toColour)});
+    drawVertices(PrimitiveType::Lines, {vertex(from, fromColour), vertex(to, toColour)});
 }
 
 vector3 pointTowardHorizontal(const vector3& from, const vector3& to, float distance) {

@@ -35,7 +35,7 @@ void PointSpriteBatch::flush() {
     const ScopedAttributes states(gl, {RenderState::DepthTest, RenderState::Blend, RenderState::PointSmooth});
     const ScopedBlendFactors blend(gl, m_kind.source, m_kind.dest);
     const ScopedValue<float, &rndTable::getPointSize, &rndTable::setPointSize> size(gl, m_kind.size);
-    gl.drawImmediate(Primitive::Points, static_cast<int>(m_points.size()), m_points.data(),
+    gl.drawImmediate(PrimitiveType::Points, static_cast<int>(m_points.size()), m_points.data(),
                      VertexComponent::Position | VertexComponent::Colour);
     m_points.clear();
 }

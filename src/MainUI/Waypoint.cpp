@@ -49,7 +49,7 @@ void drawStrip(const rndTable& gl, const std::vector<vector3>& points, const vec
     strip.reserve(points.size());
     for (const vector3& p : points)
         strip.push_back(vertex(p, colour));
-    gl.drawImmediate(Primitive::LineStrip, int(strip.size()), strip.data(),
+    gl.drawImmediate(PrimitiveType::LineStrip, int(strip.size()), strip.data(),
                      VertexComponent::Position | VertexComponent::Colour);
 }
 
@@ -149,9 +149,9 @@ void drawArrow(const WaypointManager& manager, const Camera& camera) {
     }
     fan.push_back(fan[1]);
     const ScopedDepthFunc always(*gl, CompareFunc::Always);
-    gl->drawImmediate(Primitive::TriangleFan, int(fan.size()), fan.data(),
+    gl->drawImmediate(PrimitiveType::TriangleFan, int(fan.size()), fan.data(),
                       VertexComponent::Position | VertexComponent::Colour);
-    gl->drawImmediate(Primitive::Polygon, int(base.size()), base.data(),
+    gl->drawImmediate(PrimitiveType::Polygon, int(base.size()), base.data(),
                       VertexComponent::Position | VertexComponent::Colour);
 }
 

@@ -85,7 +85,7 @@ void drawAxes(const rndTable& gl, float length) {
         colouredVertex(origin, kAxisColours[1]), colouredVertex({0, length, 0}, kAxisColours[1]),
         colouredVertex(origin, kAxisColours[2]), colouredVertex({0, 0, length}, kAxisColours[2]),
     };
-    gl.drawImmediate(Primitive::Lines, static_cast<int>(std::size(lines)), lines, kColouredLines);
+    gl.drawImmediate(PrimitiveType::Lines, static_cast<int>(std::size(lines)), lines, kColouredLines);
 }
 
 /// Drawn over everything, so that a camera inside a hull still shows.
@@ -101,8 +101,8 @@ void drawCameraGlyph(const rndTable& gl, const vector4& colour) {
     const ScopedDepthWrite depthWrite(gl, false);
     const ScopedDepthFunc depthFunc(gl, CompareFunc::Always);
     const ScopedCullFace cullFace(gl, CullMode::Front);
-    gl.drawImmediate(Primitive::TriangleFan, static_cast<int>(cone.size()), cone.data(), kColouredLines);
-    gl.drawImmediate(Primitive::Polygon, kGlyphSides + 1, cone.data() + 1, kColouredLines);
+    gl.drawImmediate(PrimitiveType::TriangleFan, static_cast<int>(cone.size()), cone.data(), kColouredLines);
+    gl.drawImmediate(PrimitiveType::Polygon, kGlyphSides + 1, cone.data() + 1, kColouredLines);
 }
 
 /// The cinematic's clock, in the corner of the screen.
@@ -269,7 +269,7 @@ void NISManager::renderDebug3D(const rndTable& gl) const {
                 continue;
             const FatVertex line[] = {colouredVertex(eye, shade), colouredVertex(target, shade)};
             gl.setColour(shade);
-            gl.drawImmediate(Primitive::Lines, 2, line, kColouredLines);
+            gl.drawImmediate(PrimitiveType::Lines, 2, line, kColouredLines);
         }
     }
 }

@@ -315,7 +315,7 @@ void NISManager::renderCards(const rndTable& gl, float clock) const {
                 {.position = {card.x1, card.y1, 0, 1}, .uv = {vector2{1, 0}}},
                 {.position = {card.x0, card.y1, 0, 1}, .uv = {vector2{0, 0}}},
             };
-            gl.drawImmediate(Primitive::Quads, 4, corners, VertexComponent::Position | VertexComponent::TexCoord0);
+            gl.drawImmediate(PrimitiveType::Quads, 4, corners, VertexComponent::Position | VertexComponent::TexCoord0);
         }
     }
     if (m_playing && m_playing->smpteDisplay())

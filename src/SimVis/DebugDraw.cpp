@@ -47,7 +47,7 @@ FatVertex vertex(const vector3& position, const vector4& colour) {
     return made;
 }
 
-void drawVertices(const rndTable& gl, Primitive primitive, std::span<const FatVertex> vertices) {
+void drawVertices(const rndTable& gl, PrimitiveType primitive, std::span<const FatVertex> vertices) {
     gl.drawImmediate(primitive, static_cast<int>(vertices.size()), vertices.data(),
                      VertexComponent::Position | VertexComponent::Colour);
 }
@@ -72,7 +72,7 @@ constexpr SobType kResourceTypes[] = {SobType::Asteroid, SobType::Salvage, SobTy
 
 void drawLine(const rndTable& gl, const vector3& from, const vector3& to, const vector4& colour) {
     const FatVertex line[] = {vertex(from, colour), vertex(to, colour)};
-    drawVertices(gl, Primitive::Lines, line);
+    drawVertices(gl, PrimitiveType::Lines, line);
 }
 
 void drawAxes(const rndTable& gl, const vector3& origin, float length) {
@@ -81,7 +81,7 @@ void drawAxes(const rndTable& gl, const vector3& origin, float length) {
         vertex(origin, kGreen), vertex(origin + vector3(0, length, 0), kGreen),
         vertex(origin, kBlue),  vertex(origin + vector3(0, 0, length), kBlue),
     };
-    drawVertices(gl, Primitive::Lines, lines);
+    drawVertices(gl, PrimitiveType::Lines, lines);
 }
 
 void drawRings(const rndTable& gl, const vector3& centre, float radius, const vector4& colour) {
@@ -94,7 +94,7 @@ void drawRings(const rndTable& gl, const vector3& centre, float radius, const ve
             const vector3 offset = plane == 0 ? vector3(a, 0, b) : plane == 1 ? vector3(0, a, b) : vector3(a, b, 0);
             ring[static_cast<std::size_t>(i)] = vertex(centre + offset, colour);
         }
-        drawVertices(gl, Primitive::LineLoop, ring);
+        drawVertices(gl, PrimitiveType::LineLoop, ring);
     }
 }
 
@@ -128,19 +128,19 @@ void drawSphere(const rndTable& gl, float radius, int slices, int stacks, const 
     strip.push_back(vertex(centre + vector3(0, 0, radius), colour));
     for (int j = slices; j >= 0; --j)
         strip.push_back(vertex(ringPoint(1, j), colour));
-    drawVertices(gl, Primitive::TriangleFan, strip);
+    drawVertices(gl, PrimitiveType::TriangleFan, strip);
     strip.clear();
     strip.push_back(vertex(centre - vector3(0, 0, radius), colour));
     for (int j = 0; j <= slices; ++j)
         strip.push_back(vertex(ringPoint(stacks - 1, j), colour));
-    drawVertices(gl, Primitive::TriangleFan, strip);
+    drawVertices(gl, PrimitiveType::TriangleFan, strip);
     for (int i = 1; i + 1 < stacks; ++i) {
         strip.clear();
         for (int j = 0; j <= slices; ++j) {
             strip.push_back(vertex(ringPoint(i, j), colour));
             strip.push_back(vertex(ringPoint(i + 1, j), colour));
         }
-        drawVertices(gl, Primitive::QuadStrip, strip);
+        drawVertices(gl, PrimitiveType::QuadStrip, strip);
     }
 }
 
@@ -157,7 +157,7 @@ void drawBox(const rndTable& gl, const vector3& minimum, const vector3& maximum)
         corner(0, 0, 0), corner(0, 0, 1), corner(1, 0, 1), corner(1, 0, 0),  // y low
         corner(0, 1, 0), corner(1, 1, 0), corner(1, 1, 1), corner(0, 1, 1),  // y high
     };
-    drawVertices(gl, Primitive::Quads, faces);
+    drawVertices(gl, PrimitiveType::Quads, faces);
 }
 
 namespace {
@@ -242,7 +242,7 @@ void drawAIPaths(const rndTable& gl) {
         for (const vector3& point : path.points)
             line.push_back(vertex(point, kPathColour));
         if (line.size() >= 2)
-            drawVertices(gl, Primitive::LineStrip, line);
+            drawVertices(gl, PrimitiveType::LineStrip, line);
     }
 }
 

@@ -248,7 +248,7 @@ public:
     int unclipped() const { return s_unclipped; }
 
 private:
-    static void note(Primitive kind, int count, const void* indices) {
+    static void note(PrimitiveType kind, int count, const void* indices) {
         if (BattleScarManager::instance()->isClipPlaneOn())
             ++(Core::getTable()->getState(RenderState::ClipPlane0) ? s_clipped : s_unclipped);
         s_next(kind, count, indices);

@@ -26,7 +26,7 @@ public:
     DrawLog(const DrawLog&) = delete;
     ~DrawLog() { Core::getTable()->drawImmediate = m_saved; }
 
-    static std::vector<int> of(Primitive kind) {
+    static std::vector<int> of(PrimitiveType kind) {
         std::vector<int> counts;
         for (const auto& [each, count] : s_draws) {
             if (each == kind)
@@ -37,13 +37,13 @@ public:
     static std::size_t total() { return s_draws.size(); }
 
 private:
-    using Draw = void (*)(Primitive, int, const FatVertex*, VertexMask);
-    static void note(Primitive kind, int count, const FatVertex* vertices, VertexMask mask) {
+    using Draw = void (*)(PrimitiveType, int, const FatVertex*, VertexMask);
+    static void note(PrimitiveType kind, int count, const FatVertex* vertices, VertexMask mask) {
         s_draws.emplace_back(kind, count);
         s_next(kind, count, vertices, mask);
     }
 
-    static inline std::vector<std::pair<Primitive, int>> s_draws;
+    static inline std::vector<std::pair<PrimitiveType, int>> s_draws;
     static inline Draw s_next = nullptr;
     Draw m_saved;
 };
@@ -236,8 +236,8 @@ TEST_F(Effects, RingsDrawInRunsOfSixtyFourAndFarOnesAsPointsInRunsThatFitTheBuff
     fx().update(0.1f);
     const DrawLog draws;
     render();
-    EXPECT_THAT(DrawLog::of(Primitive::Triangles), testing::ElementsAre(64 * 6, 6));
-    EXPECT_THAT(DrawLog::of(Primitive::Points), testing::ElementsAre(384, 16));
+    EXPECT_THAT(DrawLog::of(PrimitiveType::Triangles), testing::ElementsAre(64 * 6, 6));
+    EXPECT_THAT(DrawLog::of(PrimitiveType::Points), testing::ElementsAre(384, 16));
     EXPECT_EQ(Core::getTable()->takeErrors(), "");
 }
 
@@ -251,7 +251,7 @@ TEST_F(Effects, ABeamHasAtMostTenSegmentsWhereverItsCurveLeads) {
     fx().update(0.1f);
     const DrawLog draws;
     render();
-    EXPECT_THAT(DrawLog::of(Primitive::TriangleStrip), testing::ElementsAre(2 * (10 + 1)));
+    EXPECT_THAT(DrawLog::of(PrimitiveType::TriangleStrip), testing::ElementsAre(2 * (10 + 1)));
 }
 
 TEST_F(Effects, WhatHasNothingToDrawWithDrawsNothing) {
@@ -274,7 +274,7 @@ TEST_F(Effects, WhatHasNothingToDrawWithDrawsNothing) {
     fx().update(0.1f);
     const DrawLog draws;
     render();
-    EXPECT_THAT(DrawLog::of(Primitive::TriangleStrip), testing::ElementsAre(4));
+    EXPECT_THAT(DrawLog::of(PrimitiveType::TriangleStrip), testing::ElementsAre(4));
     EXPECT_EQ(Core::getTable()->takeErrors(), "");
 }
 
@@ -294,7 +294,7 @@ TEST_F(Effects, ARingWithAShaderScriptDrawsEachOfItsPassesAndOneThatCannotBeRead
     {
         const DrawLog draws;
         render();
-        EXPECT_THAT(DrawLog::of(Primitive::Triangles), testing::ElementsAre(2 * 6, 2 * 6)) << "a run a pass";
+        EXPECT_THAT(DrawLog::of(PrimitiveType::Triangles), testing::ElementsAre(2 * 6, 2 * 6)) << "a run a pass";
     }
     EXPECT_FALSE(gl.getState(RenderState::Lighting)) << "a lit pass leaves the effects after it unlit";
     EXPECT_EQ(gl.getMatrixMode(), MatrixMode::ModelView);
@@ -303,7 +303,7 @@ TEST_F(Effects, ARingWithAShaderScriptDrawsEachOfItsPassesAndOneThatCannotBeRead
     fx().update(0.1f);
     const DrawLog draws;
     render();
-    EXPECT_THAT(DrawLog::of(Primitive::Triangles), testing::UnorderedElementsAre(2 * 6, 2 * 6, 6));
+    EXPECT_THAT(DrawLog::of(PrimitiveType::Triangles), testing::UnorderedElementsAre(2 * 6, 2 * 6, 6));
     EXPECT_EQ(tracesWith(game, "could not load shader script 'data:shaders/nothing.shader'"), 1u);
     EXPECT_EQ(Core::getTable()->takeErrors(), "");
 }

@@ -136,14 +136,14 @@ TEST_F(Drawing, VertexArraysDrawFromTheirStartWithEitherIndexWidth) {
 
     const std::uint16_t shortIndices[] = {0, 1, 2, 0, 2, 3};
     gl.applyVertexArray(array, kColoured, 4, 4);
-    gl.drawIndexed(Primitive::Triangles, -6, shortIndices);
+    gl.drawIndexed(PrimitiveType::Triangles, -6, shortIndices);
     EXPECT_EQ(pixel(16, 32), kBlack);
     EXPECT_EQ(pixel(48, 32), Green);
 
     const std::uint32_t longIndices[] = {0, 1, 2, 3};
     gl.applyVertexArray(array, kColoured, 0, 8);
     gl.disableArrayElement(VertexComponent::Colour);
-    gl.drawIndexed(Primitive::Quads, 4, longIndices);
+    gl.drawIndexed(PrimitiveType::Quads, 4, longIndices);
     EXPECT_EQ(pixel(16, 32), (Pixel{255, 255, 255}));
     EXPECT_EQ(gl.getCounter(RenderCounter::ArrayIndices), 10u);
 }
@@ -156,14 +156,14 @@ TEST_F(Drawing, BuffersTakePartialWritesAndListsTakeTheCurrentState) {
     writeTwoQuads(layout);
     gl.unmapBuffer();
     gl.setVertexArrays(kColoured, layout, 0, 8, true);
-    gl.drawArrays(Primitive::Quads, 4);
+    gl.drawArrays(PrimitiveType::Quads, 4);
     EXPECT_EQ(pixel(16, 32), Red);
 
     const std::vector<std::uint32_t> blue(4, 0xFFFF0000);
     gl.setBufferSubData(layout.m_colour.offset, 16, blue.data());
     const unsigned list = gl.createLists(1);
     gl.beginList(list);
-    gl.drawArrays(Primitive::Quads, 4);
+    gl.drawArrays(PrimitiveType::Quads, 4);
     gl.endList();
     EXPECT_EQ(pixel(48, 32), kBlack);
     gl.translate(1, 0, 0);

@@ -11,7 +11,7 @@ namespace {
 
 /// One call of the renderer's immediate draw: what kind, how many vertices, at which point size and blend.
 struct Draw {
-    Primitive kind;
+    PrimitiveType kind;
     int count;
     float size;
     BlendFactor source;
@@ -28,7 +28,7 @@ protected:
     }
     ~PointSprites() override { PointSpriteBatch::instance() = {}; }
 
-    static void note(Primitive kind, int count, const FatVertex*, VertexMask) {
+    static void note(PrimitiveType kind, int count, const FatVertex*, VertexMask) {
         s_draws.push_back({kind, count, s_gl->getPointSize(), s_gl->getBlendSource()});
     }
 
@@ -43,7 +43,7 @@ TEST_F(PointSprites, The256thPointOfOneKindDrawsTheFirst255BeforeItIsQueued) {
     for (int i = 0; i < 256; ++i)
         batch.add({float(i), 0.0f, 0.0f}, {1, 1, 1, 1}, 2.0f);
     ASSERT_EQ(s_draws.size(), 1u);
-    EXPECT_EQ(s_draws[0], (Draw{Primitive::Points, 255, 2.0f, BlendFactor::SrcAlpha}));
+    EXPECT_EQ(s_draws[0], (Draw{PrimitiveType::Points, 255, 2.0f, BlendFactor::SrcAlpha}));
     batch.flush();
     ASSERT_EQ(s_draws.size(), 2u);
     EXPECT_EQ(s_draws[1].count, 1);
@@ -61,9 +61,9 @@ TEST_F(PointSprites, APointOfAnotherSizeOrBlendIsDrawnApartAndTheRendererGetsIts
     batch.add({}, {0, 1, 0, 1}, 5.0f);
     batch.add({}, {0, 0, 1, 1}, 5.0f, BlendFactor::One, BlendFactor::One);
     batch.flush();
-    EXPECT_THAT(s_draws, testing::ElementsAre(Draw{Primitive::Points, 2, 3.0f, BlendFactor::SrcAlpha},
-                                              Draw{Primitive::Points, 1, 5.0f, BlendFactor::SrcAlpha},
-                                              Draw{Primitive::Points, 1, 5.0f, BlendFactor::One}));
+    EXPECT_THAT(s_draws, testing::ElementsAre(Draw{PrimitiveType::Points, 2, 3.0f, BlendFactor::SrcAlpha},
+                                              Draw{PrimitiveType::Points, 1, 5.0f, BlendFactor::SrcAlpha},
+                                              Draw{PrimitiveType::Points, 1, 5.0f, BlendFactor::One}));
     EXPECT_EQ(gl.getPointSize(), size);
     EXPECT_EQ(gl.getBlendSource(), source);
 }

@@ -341,8 +341,8 @@ TEST(SensorsViewOutlines, NebulaeAndDustCloudsAreOutlinedApartInTheirTunedColour
     static std::vector<std::pair<BlendFactor, BlendFactor>> blends;
     rndTable& gl = *Core::getTable();
     const std::pair before(gl.getBlendSource(), gl.getBlendDest());
-    const auto draw = std::exchange(gl.drawImmediate, [](Primitive kind, int, const FatVertex*, VertexMask) {
-        if (kind == Primitive::LineStrip)
+    const auto draw = std::exchange(gl.drawImmediate, [](PrimitiveType kind, int, const FatVertex*, VertexMask) {
+        if (kind == PrimitiveType::LineStrip)
             blends.emplace_back(Core::getTable()->getBlendSource(), Core::getTable()->getBlendDest());
     });
     manager.drawOutlines();

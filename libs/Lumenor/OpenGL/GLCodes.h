@@ -12,8 +12,8 @@ constexpr GLenum lookUpCode(Enum value, Enum first, const GLenum (&codes)[Count]
     return index < Count ? codes[index] : fallback;
 }
 
-constexpr GLenum toGL(Primitive value) {
-    return lookUpCode(value, Primitive::Points,
+constexpr GLenum toGL(PrimitiveType value) {
+    return lookUpCode(value, PrimitiveType::Points,
                       {GL_POINTS, GL_LINES, GL_TRIANGLES, GL_LINE_LOOP, GL_LINE_STRIP, GL_TRIANGLE_FAN,
                        GL_TRIANGLE_STRIP, GL_QUADS, GL_QUAD_STRIP, GL_POLYGON},
                       GL_POINTS);

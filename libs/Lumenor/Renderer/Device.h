@@ -34,7 +34,7 @@ struct VertexSource {
 };
 
 struct DrawCall {
-    Primitive primitive = Primitive::Points;
+    PrimitiveType primitive = PrimitiveType::Points;
     int count = 0;
     const void* indices = nullptr;  ///< null draws the vertices in order
     bool shortIndices = false;

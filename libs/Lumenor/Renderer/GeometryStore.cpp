@@ -27,15 +27,15 @@ void forEachStream(Layout& layout, VertexMask mask, Visit visit) {
         visit(layout.m_texCoord[set], VertexComponent::TexCoord0 << set, sizeof(vector2));
 }
 
-DrawCall indexedCall(Primitive primitive, int indexCount, const void* indices) {
+DrawCall indexedCall(PrimitiveType primitive, int indexCount, const void* indices) {
     return {primitive, indices ? std::abs(indexCount) : 0, indices, indexCount < 0};
 }
 
 }  // namespace
 
 void GeometryStore::submit(const DrawCall& call, const VertexSource& source) {
-    if (call.count <= 0 || !(source.mask & VertexComponent::AnyPosition) || call.primitive < Primitive::Points ||
-        call.primitive > Primitive::Polygon)
+    if (call.count <= 0 || !(source.mask & VertexComponent::AnyPosition) || call.primitive < PrimitiveType::Points ||
+        call.primitive > PrimitiveType::Polygon)
         return;
     if (!m_recordingList)
         m_pipeline.flush();
@@ -62,24 +62,25 @@ void GeometryStore::drawApplied(const DrawCall& call) {
     submit(call, m_applied);
 }
 
-void GeometryStore::drawImmediate(Primitive primitive, int vertexCount, const FatVertex* vertices, VertexMask mask) {
+void GeometryStore::drawImmediate(PrimitiveType primitive, int vertexCount, const FatVertex* vertices,
+                                  VertexMask mask) {
     drawRecords({primitive, vertexCount}, vertices, mask);
 }
 
-void GeometryStore::drawImmediateIndexed(Primitive primitive, int indexCount, const FatVertex* vertices,
+void GeometryStore::drawImmediateIndexed(PrimitiveType primitive, int indexCount, const FatVertex* vertices,
                                          const void* indices, VertexMask mask) {
     drawRecords(indexedCall(primitive, indexCount, indices), vertices, mask);
 }
 
-void GeometryStore::drawArrays(Primitive primitive, int vertexCount) {
+void GeometryStore::drawArrays(PrimitiveType primitive, int vertexCount) {
     drawApplied({primitive, vertexCount});
 }
 
-void GeometryStore::drawIndexed(Primitive primitive, int indexCount, const void* indices) {
+void GeometryStore::drawIndexed(PrimitiveType primitive, int indexCount, const void* indices) {
     drawApplied(indexedCall(primitive, indexCount, indices));
 }
 
-void GeometryStore::begin(Primitive primitive) {
+void GeometryStore::begin(PrimitiveType primitive) {
     m_primitive = primitive;
     m_vertices.clear();
 }

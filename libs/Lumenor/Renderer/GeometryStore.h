@@ -16,11 +16,11 @@ public:
     GeometryStore(Device& device, Pipeline& pipeline, Counters& counters)
         : m_device(device), m_pipeline(pipeline), m_counters(counters) {}
 
-    void drawImmediate(Primitive, int vertexCount, const FatVertex*, VertexMask);
-    void drawImmediateIndexed(Primitive, int indexCount, const FatVertex*, const void* indices, VertexMask);
-    void drawArrays(Primitive, int vertexCount);
-    void drawIndexed(Primitive, int indexCount, const void* indices);
-    void begin(Primitive);
+    void drawImmediate(PrimitiveType, int vertexCount, const FatVertex*, VertexMask);
+    void drawImmediateIndexed(PrimitiveType, int indexCount, const FatVertex*, const void* indices, VertexMask);
+    void drawArrays(PrimitiveType, int vertexCount);
+    void drawIndexed(PrimitiveType, int indexCount, const void* indices);
+    void begin(PrimitiveType);
     void texCoord(float u, float v) { m_texCoord = {u, v}; }
     void vertex(float x, float y, float z);
     void end();
@@ -77,7 +77,7 @@ private:
     bool m_recordingList = false;
 
     // Between begin and end.
-    Primitive m_primitive = Primitive::Points;
+    PrimitiveType m_primitive = PrimitiveType::Points;
     vector2 m_texCoord;
     std::vector<FatVertex> m_vertices;
 };

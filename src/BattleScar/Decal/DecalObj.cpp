@@ -109,7 +109,7 @@ void DecalObj::rebuildVertices(std::vector<FatVertex>& outVertices, std::vector<
 
 void DecalObj::render() const {
     if (!m_vertexIndices.empty())
-        Core::getTable()->drawIndexed(Primitive::Triangles, static_cast<int>(m_vertexIndices.size()),
+        Core::getTable()->drawIndexed(PrimitiveType::Triangles, static_cast<int>(m_vertexIndices.size()),
                                       m_vertexIndices.data());
 }
 

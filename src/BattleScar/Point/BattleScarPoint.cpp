@@ -361,7 +361,7 @@ void Type::endRender() {
                 gl().pushMatrix();
                 gl().multMatrix(*run.transform);
                 if (!drawn.empty())
-                    gl().drawIndexed(Primitive::Triangles, static_cast<int>(drawn.size()), drawn.data());
+                    gl().drawIndexed(PrimitiveType::Triangles, static_cast<int>(drawn.size()), drawn.data());
                 gl().popMatrix();
                 first = next;
             }

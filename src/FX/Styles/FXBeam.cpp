@@ -146,7 +146,7 @@ void Obj::render(float) {
         }
     }
     texture.bindAt(m_age);
-    Core::getTable()->drawImmediate(asLine ? Primitive::LineStrip : Primitive::TriangleStrip, count, vertices,
+    Core::getTable()->drawImmediate(asLine ? PrimitiveType::LineStrip : PrimitiveType::TriangleStrip, count, vertices,
                                     kEffectTexturedVertex);
 }
 

@@ -159,7 +159,7 @@ void Type::drawEdge(const Edge& edge, const Window& window) const {
     }
     const rndTable& gl = *Core::getTable();
     gl.setLineWidth(lineWidth.evaluate(t));
-    gl.drawImmediate(Primitive::LineLoop, count, vertices, kEffectTexturedVertex);
+    gl.drawImmediate(PrimitiveType::LineLoop, count, vertices, kEffectTexturedVertex);
 }
 
 }  // namespace

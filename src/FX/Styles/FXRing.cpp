@@ -281,7 +281,7 @@ void Type::drawPoints(std::span<const Instance> rings) const {
     const rndTable& gl = *Core::getTable();
     const ScopedPointSize size(gl, 2.0f);
     texture->bind(nullptr);
-    gl.drawImmediate(Primitive::Points, count, vertices, kEffectColouredVertex);
+    gl.drawImmediate(PrimitiveType::Points, count, vertices, kEffectColouredVertex);
 }
 
 void Type::drawMeshes() const {

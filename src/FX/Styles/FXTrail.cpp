@@ -153,7 +153,7 @@ void Obj::render(float) {
         newer = {position, side, along};
     }
     m_type.texture->bindAt(0.0f);
-    Core::getTable()->drawImmediate(asLine ? Primitive::LineStrip : Primitive::TriangleStrip,
+    Core::getTable()->drawImmediate(asLine ? PrimitiveType::LineStrip : PrimitiveType::TriangleStrip,
                                     static_cast<int>(vertices.size()), vertices.data(), kEffectTexturedVertex);
 }
 

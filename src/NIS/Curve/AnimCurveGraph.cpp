@@ -17,7 +17,8 @@ constexpr vector4 kZeroLineColour{0.8f, 0.8f, 0.8f, 0.5f};
 constexpr vector2 kMarkRising{0.0025f, 0.0025f};
 constexpr vector2 kMarkFalling{0.0025f, -0.0025f};
 
-void drawPoints(const rndTable& gl, Primitive primitive, const vector4& colour, const std::vector<vector2>& points) {
+void drawPoints(const rndTable& gl, PrimitiveType primitive, const vector4& colour,
+                const std::vector<vector2>& points) {
     std::vector<FatVertex> vertices;
     for (const vector2& point : points)
         vertices.push_back({.position = {point.x, point.y, 0.0f, 1.0f}});
@@ -29,21 +30,21 @@ void drawKeys(const rndTable& gl, const AnimCurveGraph& graph, const AnimCurve& 
     for (const AnimKey& key : curve.keys()) {
         const vector2 at = graph.onScreen(key.time, key.value);
         if (graph.shows(key.time, key.value))
-            drawPoints(gl, Primitive::LineLoop, kKeyColour,
+            drawPoints(gl, PrimitiveType::LineLoop, kKeyColour,
                        {at - kMarkRising, at + kMarkFalling, at + kMarkRising, at - kMarkFalling});
     }
     for (const AnimKey& key : curve.keys()) {
         if (graph.shows(key.inTanX, key.inTanY) && graph.shows(key.outTanX, key.outTanY))
-            drawPoints(gl, Primitive::Lines, kTangentColour,
+            drawPoints(gl, PrimitiveType::Lines, kTangentColour,
                        {graph.onScreen(key.inTanX, key.inTanY), graph.onScreen(key.outTanX, key.outTanY)});
     }
 }
 
 void drawMarker(const rndTable& gl, const AnimCurveGraph& graph, float time, float value) {
     const vector2 at = graph.onScreen(time, value);
-    drawPoints(gl, Primitive::Lines, kMarkerColour, {{at.x, graph.bottom}, {at.x, graph.bottom + graph.height}});
+    drawPoints(gl, PrimitiveType::Lines, kMarkerColour, {{at.x, graph.bottom}, {at.x, graph.bottom + graph.height}});
     if (graph.shows(time, value))
-        drawPoints(gl, Primitive::Lines, kMarkerColour,
+        drawPoints(gl, PrimitiveType::Lines, kMarkerColour,
                    {at - kMarkRising, at + kMarkRising, at - kMarkFalling, at + kMarkFalling});
 }
 
@@ -65,17 +66,17 @@ void AnimCurveGraph::drawGraph(const rndTable& gl, const AnimCurve& curve, int s
         const float time = timeStart + share * (timeEnd - timeStart);
         samples.push_back({left + share * width, onScreen(time, curve.evaluate(time)).y});
     }
-    drawPoints(gl, Primitive::LineStrip, colour, samples);
+    drawPoints(gl, PrimitiveType::LineStrip, colour, samples);
 
     const float right = left + width;
     const float top = bottom + height;
-    drawPoints(gl, Primitive::LineLoop, kFrameColour, {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
+    drawPoints(gl, PrimitiveType::LineLoop, kFrameColour, {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
     drawKeys(gl, *this, curve);
     if (markerTime >= timeStart && markerTime <= timeEnd)
         drawMarker(gl, *this, markerTime, curve.evaluate(markerTime));
 
     const float zero = onScreen(timeStart, 0.0f).y;
-    drawPoints(gl, Primitive::Lines, kZeroLineColour, {{left, zero}, {right, zero}});
+    drawPoints(gl, PrimitiveType::Lines, kZeroLineColour, {{left, zero}, {right, zero}});
 }
 
 bool AnimCurveGraph::shows(float time, float value) const {

@@ -433,6 +433,6 @@ void NURBSCurve::draw(const rndTable& gl, float samples) {
     std::vector<FatVertex> vertices;
     for (const vector4& point : m_drawPoints)
         vertices.push_back({.position = point});
-    gl.drawImmediate(Primitive::LineStrip, static_cast<int>(vertices.size()), vertices.data(),
+    gl.drawImmediate(PrimitiveType::LineStrip, static_cast<int>(vertices.size()), vertices.data(),
                      VertexComponent::Position);
 }

@@ -98,11 +98,11 @@ void Draw::applyDefaultMaterial() {
 }
 
 void Draw::pointSolid(float x, float y, const vector4& colour, float) {
-    drawShape(Primitive::Points, std::array{vector2(x, y)}, colour);
+    drawShape(PrimitiveType::Points, std::array{vector2(x, y)}, colour);
 }
 
 void Draw::lineSolid(float x0, float y0, float x1, float y1, const vector4& colour, float width) {
-    drawLines(Primitive::Lines, std::array{vector2(x0, y0), vector2(x1, y1)}, colour, width);
+    drawLines(PrimitiveType::Lines, std::array{vector2(x0, y0), vector2(x1, y1)}, colour, width);
 }
 
 void Draw::lineAlpha(float x0, float y0, float x1, float y1, const vector4& colour, float width, bool blend) {
@@ -111,11 +111,11 @@ void Draw::lineAlpha(float x0, float y0, float x1, float y1, const vector4& colo
 }
 
 void Draw::lineStrip(std::span<const vector2> points, const vector4& colour, float width) {
-    drawLines(Primitive::LineStrip, points, colour, width);
+    drawLines(PrimitiveType::LineStrip, points, colour, width);
 }
 
 void Draw::polygonSolid(std::span<const vector2> points, const vector4& colour) {
-    drawShape(Primitive::Polygon, points, colour);
+    drawShape(PrimitiveType::Polygon, points, colour);
 }
 
 void Draw::polygonAlpha(std::span<const vector2> points, const vector4& colour, bool blend) {
@@ -124,11 +124,11 @@ void Draw::polygonAlpha(std::span<const vector2> points, const vector4& colour, 
 }
 
 void Draw::polygonOutline(std::span<const vector2> points, const vector4& colour, float width) {
-    drawLines(Primitive::LineLoop, points, colour, width);
+    drawLines(PrimitiveType::LineLoop, points, colour, width);
 }
 
 void Draw::rectSolid(const PrimRectangle& rect, const vector4& colour) {
-    drawShape(Primitive::Quads, cornersOf(rect), colour);
+    drawShape(PrimitiveType::Quads, cornersOf(rect), colour);
 }
 
 void Draw::rectAlpha(const PrimRectangle& rect, const vector4& colour, bool blend) {
@@ -151,7 +151,7 @@ void Draw::rectTexture(const PrimRectangle& rect, const vector4& colour, Texture
     if (enableTexturing)
         texturing.emplace(*m_gl, RenderState::Texture0, true);
     texture->bind();
-    m_gl->drawImmediate(Primitive::Quads, std::ssize(m_vertices), m_vertices.data(),
+    m_gl->drawImmediate(PrimitiveType::Quads, std::ssize(m_vertices), m_vertices.data(),
                         kFlatVertex | VertexComponent::TexCoord0);
 }
 
@@ -173,12 +173,12 @@ void Draw::setVertices(std::span<const vector2> points, const vector4& colour) {
         m_vertices.push_back({.position = {point.x, point.y, 0.0f, 1.0f}, .colour = colour});
 }
 
-void Draw::drawShape(Primitive primitive, std::span<const vector2> points, const vector4& colour) {
+void Draw::drawShape(PrimitiveType primitive, std::span<const vector2> points, const vector4& colour) {
     setVertices(points, colour);
     m_gl->drawImmediate(primitive, std::ssize(m_vertices), m_vertices.data(), kFlatVertex);
 }
 
-void Draw::drawLines(Primitive primitive, std::span<const vector2> points, const vector4& colour, float width) {
+void Draw::drawLines(PrimitiveType primitive, std::span<const vector2> points, const vector4& colour, float width) {
     const ScopedLineWidth lineWidth(*m_gl, width);
     drawShape(primitive, points, colour);
 }

@@ -74,8 +74,8 @@ private:
     ~Draw() override;
 
     void setVertices(std::span<const vector2> points, const vector4& colour);
-    void drawShape(Primitive primitive, std::span<const vector2> points, const vector4& colour);
-    void drawLines(Primitive primitive, std::span<const vector2> points, const vector4& colour, float width);
+    void drawShape(PrimitiveType primitive, std::span<const vector2> points, const vector4& colour);
+    void drawLines(PrimitiveType primitive, std::span<const vector2> points, const vector4& colour, float width);
 
     static Draw* s_instance;
 

@@ -103,8 +103,8 @@ void add(Geometry& total, const Geometry& more) {
 }
 
 // A list counts a triangle for every three indices; a strip or a fan one for every index after the second.
-int trianglesOf(Primitive kind, int indices) {
-    return kind == Primitive::Triangles ? indices / 3 : std::max(indices - 2, 0);
+int trianglesOf(PrimitiveType kind, int indices) {
+    return kind == PrimitiveType::Triangles ? indices / 3 : std::max(indices - 2, 0);
 }
 
 Geometry geometryOf(const BasicMesh::TriGroup& group) {

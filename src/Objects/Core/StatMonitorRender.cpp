@@ -102,7 +102,7 @@ void StatMonitorRender::displayGrid(const StatMonitor& monitor, float pixelWidth
 void StatMonitorRender::displayGraphs(const StatMonitor& monitor, float pixelWidth, float pixelHeight) const {
     const vector2& origin = monitor.origin();
     const float height = monitor.size().y;
-    m_gl.begin(Primitive::Points);
+    m_gl.begin(PrimitiveType::Points);
     for (const StatMonitorChannel& channel : monitor) {
         if (!channel.active)
             continue;
@@ -118,7 +118,7 @@ void StatMonitorRender::displayGraphs(const StatMonitor& monitor, float pixelWid
 
 void StatMonitorRender::drawLine(const vector2& from, const vector2& to, const vector4& colour) const {
     m_gl.setColour(colour);
-    m_gl.begin(Primitive::Lines);
+    m_gl.begin(PrimitiveType::Lines);
     m_gl.vertex(from.x, from.y, 0.0f);
     m_gl.vertex(to.x, to.y, 0.0f);
     m_gl.end();

@@ -64,7 +64,7 @@ bool readVertices(IFFChunk& chunk, VertexMask stored, std::vector<FatVertex>& ve
 }
 
 bool readIndexList(IFFChunk& chunk, std::size_t vertexCount, TriGroupPrim& list) {
-    return chunk.read(list.m_prim) && list.m_prim >= Primitive::Points && list.m_prim <= Primitive::Polygon &&
+    return chunk.read(list.m_prim) && list.m_prim >= PrimitiveType::Points && list.m_prim <= PrimitiveType::Polygon &&
            chunk.readArray(list.m_indices, chunk.get<std::uint32_t>()) && allIndicesBelow(list.m_indices, vertexCount);
 }
 

@@ -12,7 +12,7 @@ class IFFChunk;
 
 /// One index list of a triangle group.
 struct TriGroupPrim {
-    Primitive m_prim = Primitive::Triangles;
+    PrimitiveType m_prim = PrimitiveType::Triangles;
     std::vector<std::uint16_t> m_indices;
 };
 

@@ -8,9 +8,9 @@
 class PrimSet {
 public:
     PrimSet() = default;
-    PrimSet(Primitive prim, std::vector<std::uint32_t> indices) : m_prim(prim), m_indices(std::move(indices)) {}
+    PrimSet(PrimitiveType prim, std::vector<std::uint32_t> indices) : m_prim(prim), m_indices(std::move(indices)) {}
 
-    Primitive getPrim() const { return m_prim; }
+    PrimitiveType getPrim() const { return m_prim; }
     std::span<const std::uint32_t> getIndices() const { return m_indices; }
     int getNumIndices() const { return static_cast<int>(m_indices.size()); }
     bool containsData() const { return !m_indices.empty(); }
@@ -21,7 +21,7 @@ public:
     void renderDirect(VertexArray* vertices, VertexMask mask, int* vertexCounter, int* polyCounter) const;
 
 private:
-    Primitive m_prim = Primitive::Triangles;
+    PrimitiveType m_prim = PrimitiveType::Triangles;
     std::vector<std::uint32_t> m_indices;
 };
 

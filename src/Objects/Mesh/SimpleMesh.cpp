@@ -48,14 +48,15 @@ void SimpleMesh::render() const {
     const int indexCount = static_cast<int>(m_indices.size());
     if (const ScopedVertexArray applied{m_vertexArray.get()}) {
         if (m_indices.empty())
-            m_gl->drawArrays(Primitive::Lines, static_cast<int>(m_vertexArray->getNumVertices()));
+            m_gl->drawArrays(PrimitiveType::Lines, static_cast<int>(m_vertexArray->getNumVertices()));
         else
-            m_gl->drawIndexed(Primitive::Triangles, indexCount, m_indices.data());
+            m_gl->drawIndexed(PrimitiveType::Triangles, indexCount, m_indices.data());
     } else if (!m_vertices.empty()) {
         if (m_indices.empty())
-            m_gl->drawImmediate(Primitive::Lines, static_cast<int>(m_vertices.size()), m_vertices.data(), getMask());
+            m_gl->drawImmediate(PrimitiveType::Lines, static_cast<int>(m_vertices.size()), m_vertices.data(),
+                                getMask());
         else
-            m_gl->drawImmediateIndexed(Primitive::Triangles, indexCount, m_vertices.data(), m_indices.data(),
+            m_gl->drawImmediateIndexed(PrimitiveType::Triangles, indexCount, m_vertices.data(), m_indices.data(),
                                        getMask());
     }
 }

@@ -202,8 +202,8 @@ void VaryMesh::draw(const MeshInstance& instance, const IndexList& triangles) co
             if (!overridden && !shader->isBlockActive(pass))
                 continue;
             block.getBlock(pass)->execute();
-            m_gl->drawIndexed(Primitive::Triangles, static_cast<int>(indices.size()), indices.data());
-            StateBlockMeasure::Instance().RenderCall(Primitive::Triangles, static_cast<int>(indices.size()));
+            m_gl->drawIndexed(PrimitiveType::Triangles, static_cast<int>(indices.size()), indices.data());
+            StateBlockMeasure::Instance().RenderCall(PrimitiveType::Triangles, static_cast<int>(indices.size()));
             block.getInvBlock(pass)->execute();
         }
     }

@@ -40,14 +40,14 @@ void StateBlockMeasure::RenderCall(unsigned numTris) {
     frame.drawCalls.push_back({numTris, std::exchange(frame.pending, {})});
 }
 
-void StateBlockMeasure::RenderCall(Primitive primitive, int indexCount) {
+void StateBlockMeasure::RenderCall(PrimitiveType primitive, int indexCount) {
     if (m_frames.empty())
         return;
     const unsigned indices = indexCount > 0 ? static_cast<unsigned>(indexCount) : 0u;
     switch (primitive) {
-    case Primitive::Triangles: RenderCall(indices / 3); break;
-    case Primitive::TriangleStrip:
-    case Primitive::TriangleFan: RenderCall(indices > 2 ? indices - 2 : 0u); break;
+    case PrimitiveType::Triangles: RenderCall(indices / 3); break;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan: RenderCall(indices > 2 ? indices - 2 : 0u); break;
     default: RenderCall(0u); break;
     }
 }

@@ -51,7 +51,7 @@ public:
     void Increment(const StateCommand& command);
     void RenderCall(unsigned numTris);
     /// A draw call by its primitive and number of indices.
-    void RenderCall(Primitive primitive, int indexCount);
+    void RenderCall(PrimitiveType primitive, int indexCount);
 
     /// The innermost frame as text; empty with no frame open.
     std::string Text() const;

@@ -144,7 +144,7 @@ void RenderTexture::ShowBufferDebug(PBufferTexture kind, float x0, float y0, flo
     const ScopedColour colour(m_gl, {0.5f, 0.5f, 0.5f, 1});
 
     Bind(kind);
-    m_gl.begin(Primitive::Quads);
+    m_gl.begin(PrimitiveType::Quads);
     for (const vector2 corner : {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)}) {
         m_gl.texCoord(corner.x, corner.y);
         m_gl.vertex(corner.x == 0 ? x0 : x1, corner.y == 0 ? y0 : y1, 0);

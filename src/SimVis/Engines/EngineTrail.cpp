@@ -142,7 +142,7 @@ void EngineTrail::renderRibbon(const vector3& eye, float now, const std::optiona
     const ScopedState pattern(gl, RenderState::Texture1, true);
     m_tweaks.texture->bind(1);
     for (int pass = 0; pass < count; ++pass) {
-        gl.drawImmediate(Primitive::QuadStrip, static_cast<int>(s_vertices.size()), s_vertices.data(),
+        gl.drawImmediate(PrimitiveType::QuadStrip, static_cast<int>(s_vertices.size()), s_vertices.data(),
                          VertexComponent::Position | VertexComponent::TexCoord0 | VertexComponent::TexCoord1);
     }
 }
@@ -160,6 +160,6 @@ void EngineTrail::renderLines(float now, const std::optional<vector3>& head, flo
     const ScopedColour colour(gl, {1.0f, 1.0f, 1.0f, alpha});
     const ScopedState smooth(gl, RenderState::LineSmooth, !gl.queryState(RenderState::LineSmooth));
     const ScopedLineWidth width(gl, 1.0f);
-    gl.drawImmediate(Primitive::LineStrip, static_cast<int>(s_vertices.size()), s_vertices.data(),
+    gl.drawImmediate(PrimitiveType::LineStrip, static_cast<int>(s_vertices.size()), s_vertices.data(),
                      VertexComponent::Position | VertexComponent::TexCoord0);
 }

@@ -157,7 +157,7 @@ void OutlineCircleList::draw(const rndTable& gl) const {
             const std::vector<vector3> points = arcPoints(circle, arc);
             for (std::size_t i = 0; i < points.size(); ++i)
                 vertices[i] = {.position = {points[i], 1.0f}, .colour = circle.colour};
-            gl.drawImmediate(Primitive::LineStrip, static_cast<int>(points.size()), vertices.data(),
+            gl.drawImmediate(PrimitiveType::LineStrip, static_cast<int>(points.size()), vertices.data(),
                              VertexComponent::Position | VertexComponent::Colour);
         }
 }

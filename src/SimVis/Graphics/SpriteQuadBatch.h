@@ -15,7 +15,7 @@ inline void drawCameraQuads(std::span<const FatVertex> corners, const Texture& t
     const ScopedMatrix matrix(gl);
     gl.loadIdentity();
     texture.bind(0);
-    gl.drawImmediate(Primitive::Quads, static_cast<int>(corners.size()), corners.data(),
+    gl.drawImmediate(PrimitiveType::Quads, static_cast<int>(corners.size()), corners.data(),
                      VertexComponent::Position | VertexComponent::Colour | VertexComponent::TexCoord0);
 }
 

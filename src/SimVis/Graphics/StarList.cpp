@@ -70,7 +70,7 @@ std::size_t StarList::render(const vector3& up, const vector3& right, float brig
         if (m_mode == Mode::Sprites)
             drawSprites(up, right);
         else if (const ScopedVertexArray applied{m_vertices.get()})
-            Core::getTable()->drawArrays(Primitive::Quads, static_cast<int>(m_vertices->getNumVertices()));
+            Core::getTable()->drawArrays(PrimitiveType::Quads, static_cast<int>(m_vertices->getNumVertices()));
     });
     return m_stars.size();
 }
@@ -81,5 +81,6 @@ void StarList::drawSprites(const vector3& up, const vector3& right) const {
     for (const Star& star : m_stars)
         appendQuad(vertices, star.position, (-up - right) * (0.5f * star.size), (up - right) * (0.5f * star.size),
                    star.colour);
-    Core::getTable()->drawImmediate(Primitive::Quads, static_cast<int>(vertices.size()), vertices.data(), kAttributes);
+    Core::getTable()->drawImmediate(PrimitiveType::Quads, static_cast<int>(vertices.size()), vertices.data(),
+                                    kAttributes);
 }

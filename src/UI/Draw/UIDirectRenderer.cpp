@@ -165,7 +165,7 @@ void UIDirectRenderer::drawEffectQuad(const FatVertex (&quad)[4], Texture* textu
     rndTable* gl = Core::getTable();
     for (int i = 0; i < block->getNumBlocks(); ++i) {
         block->getBlock(i)->execute();
-        gl->drawImmediate(Primitive::Quads, 4, quad, kTextured);
+        gl->drawImmediate(PrimitiveType::Quads, 4, quad, kTextured);
         block->getInvBlock(i)->execute();
     }
 }
@@ -181,14 +181,14 @@ void UIDirectRenderer::drawTexturedQuad(const FatVertex (&quad)[4], Texture* tex
     rndTable* gl = Core::getTable();
     const bool wasTextured = gl->setState(RenderState::Texture0, true);
     texture->bind();
-    gl->drawImmediate(Primitive::Quads, 4, quad, kTextured);
+    gl->drawImmediate(PrimitiveType::Quads, 4, quad, kTextured);
     gl->setState(RenderState::Texture0, wasTextured);
 }
 
 void UIDirectRenderer::drawQuad(const FatVertex (&quad)[4]) {
     const Counted counted(UIDraw::RenderStatKind::UntexturedQuad);
     const Clipped clipped(*m_clip, m_clipping);
-    Core::getTable()->drawImmediate(Primitive::Quads, 4, quad, kColoured);
+    Core::getTable()->drawImmediate(PrimitiveType::Quads, 4, quad, kColoured);
 }
 
 void UIDirectRenderer::drawText(float x, float y, std::string_view text, const UITextFormat& format) {
@@ -228,7 +228,7 @@ void UIDirectRenderer::drawLabel(const UI::ElementText& style, UIFontLabel label
 
 void UIDirectRenderer::drawLine(const FatVertex (&line)[2]) {
     const Counted counted(UIDraw::RenderStatKind::Line);
-    Core::getTable()->drawImmediate(Primitive::Lines, 2, line, kColoured);
+    Core::getTable()->drawImmediate(PrimitiveType::Lines, 2, line, kColoured);
 }
 
 void UIDirectRenderer::drawCustom(const UICustomDraw& custom) {

@@ -28,7 +28,7 @@ protected:
 };
 
 /// One group of that many vertices, drawn by one run of indices.
-void fill(BasicMesh& mesh, unsigned vertices, Primitive kind, std::size_t indices) {
+void fill(BasicMesh& mesh, unsigned vertices, PrimitiveType kind, std::size_t indices) {
     mesh.setNumGroups(1);
     mesh.allocateFatVerts(0, vertices);
     mesh.getTriGroup(0).m_prims.push_back({kind, std::vector<std::uint16_t>(indices)});
@@ -85,13 +85,13 @@ TEST_F(MemoryStatistics, GeometryRowsCountEachLevelWithTheGoblinsOnTheFirst) {
     CorePtr<ParentMesh> mesh = ParentMesh::create();
     CorePtr<MultiMesh> levels = MultiMesh::create();
     levels->createLOD(2);
-    fill(*levels->getLevel(0), 100, Primitive::Triangles, 300);     // 100 triangles
-    fill(*levels->getLevel(1), 50, Primitive::TriangleStrip, 300);  // a strip of 298
+    fill(*levels->getLevel(0), 100, PrimitiveType::Triangles, 300);     // 100 triangles
+    fill(*levels->getLevel(1), 50, PrimitiveType::TriangleStrip, 300);  // a strip of 298
     const VertexMask mask = VertexComponent::Position | VertexComponent::Normal | VertexComponent::TexCoord0;
     levels->getLevel(0)->setVertexCompMask(mask);  // 3 + 4 + 2 words
     mesh->addSubMesh(std::move(levels));
     CorePtr<BasicMesh> goblin = BasicMesh::create();
-    fill(*goblin, 10, Primitive::Triangles, 30);
+    fill(*goblin, 10, PrimitiveType::Triangles, 30);
     mesh->addGoblin(std::move(goblin));
 
     memtracker::GameMemoryUsage::DumpMemoryUsage(*mesh, "data:ship/kite/kite.vkm");

@@ -166,7 +166,7 @@ TEST_P(MeshDrawing, WritingPartOfAnArrayKeepsTheRest) {
         const ScopedVertexArray applied(array.get());
         EXPECT_FALSE(array->apply());
         EXPECT_TRUE(array->reapply(VertexArray::kOwnMask));
-        gl.drawArrays(Primitive::Triangles, 60);
+        gl.drawArrays(PrimitiveType::Triangles, 60);
         EXPECT_EQ(leftPixel(), kRed);
         EXPECT_EQ(rightPixel(), colour);
         EXPECT_THROW(array->clear(), FatalError);
@@ -197,13 +197,13 @@ TEST_P(MeshDrawing, GeometryIsRecordedOnceUntilItChanges) {
     array->optimize(true);
     const auto geometry = Geometry::create();
     geometry->setVertexArray(std::move(array));
-    geometry->addPrimSet(nullptr, {Primitive::Triangles, {0, 1, 2}});
+    geometry->addPrimSet(nullptr, {PrimitiveType::Triangles, {0, 1, 2}});
     Geometry::setStats({});
     geometry->render(Mesh::LockType::DisplayList);
     geometry->render(Mesh::LockType::DisplayList);
     EXPECT_EQ(Geometry::getStats().polygons, 1);
 
-    geometry->addPrimSet(nullptr, {Primitive::Triangles, {3, 4, 5}});
+    geometry->addPrimSet(nullptr, {PrimitiveType::Triangles, {3, 4, 5}});
     geometry->render(Mesh::LockType::DisplayList);
     EXPECT_EQ(countPixels(kGreen), 32 * 64);
 }

@@ -270,7 +270,7 @@ TEST_F(Shaders, AMeasuredFrameCountsStateChangesInAllAndBetweenDrawCalls) {
 
     measure.PushFrame("inner");  // only the innermost frame counts and is written
     block->getBlock(1)->execute();
-    measure.RenderCall(Primitive::TriangleStrip, 6);
+    measure.RenderCall(PrimitiveType::TriangleStrip, 6);
     EXPECT_EQ(measure.Text(), "Total Changes\nsetCap, 1\n\nsetCap, 1\nRender Call numtris = 4\n\n");
     measure.PopFrame();
     EXPECT_EQ(measure.top().total.begin()->second, 4u);

@@ -105,7 +105,8 @@ void RenderTest::drawQuad(float left, float bottom, float right, float top, floa
     const FatVertex corners[] = {corner(left, bottom, {0, 0}), corner(right, bottom, {1, 0}),
                                  corner(right, top, {1, 1}), corner(left, top, {0, 1})};
     using namespace VertexComponent;
-    gl.drawImmediate(Primitive::Quads, 4, corners, Position | Normal | TexCoord0 | TexCoord1 | TexCoord2 | TexCoord3);
+    gl.drawImmediate(PrimitiveType::Quads, 4, corners,
+                     Position | Normal | TexCoord0 | TexCoord1 | TexCoord2 | TexCoord3);
 }
 
 matrix4 RenderTest::castShadow(RenderTexture& target, const std::function<void()>& occluders) const {

@@ -77,13 +77,13 @@ void DebugPainter::paint(DebugRecords& records) {
 void DebugPainter::paintWorld(DebugRecords& records) {
     for (const auto& point : records.all<DebugRender::Point>())
         add(point.position, point.colour);
-    flush(Primitive::Points);
+    flush(PrimitiveType::Points);
 
     for (const auto& line : records.all<DebugRender::Line>()) {
         add(line.from, line.colour);
         add(line.to, line.colour);
     }
-    flush(Primitive::Lines);
+    flush(PrimitiveType::Lines);
 
     for (const auto& face : records.all<DebugRender::Tri>()) {
         for (const vector3& corner : face.corners)
@@ -91,7 +91,7 @@ void DebugPainter::paintWorld(DebugRecords& records) {
     }
     for (const auto& sphere : records.all<DebugRender::Sphere>())
         addDisc(sphere);
-    flush(Primitive::Triangles);
+    flush(PrimitiveType::Triangles);
 
     paintTexts(records.all<DebugRender::Text3D>());
     paintTexts(records.all<DebugRender::WText3D>());
@@ -108,17 +108,17 @@ void DebugPainter::paintScreen(DebugRecords& records) {
 
     for (const auto& point : records.all<DebugRender::Point2D>())
         add(point.position, point.colour);
-    flush(Primitive::Points);
+    flush(PrimitiveType::Points);
 
     paintLines(records.all<DebugRender::Line2D>());
     for (const auto& lines : records.all<DebugRender::Lines2DDupeVerts>())
-        m_gl.drawImmediate(Primitive::Lines, std::ssize(lines.vertices), lines.vertices.data(), kColouredVertex);
+        m_gl.drawImmediate(PrimitiveType::Lines, std::ssize(lines.vertices), lines.vertices.data(), kColouredVertex);
 
     for (const auto& face : records.all<DebugRender::Tri2D>()) {
         for (const vector2& corner : face.corners)
             add(corner, face.colour);
     }
-    flush(Primitive::Triangles);
+    flush(PrimitiveType::Triangles);
     for (const auto& triangles : records.all<DebugRender::Tris2DDupeVerts>())
         paintIndexed(triangles);
 
@@ -155,21 +155,21 @@ void DebugPainter::paintLines(std::vector<DebugRender::Line2D>& lines) {
     float current = m_gl.getLineWidth();
     for (const auto& line : lines) {
         if (line.width != current) {
-            flush(Primitive::Lines);
+            flush(PrimitiveType::Lines);
             m_gl.setLineWidth(line.width);
             current = m_gl.getLineWidth();
         }
         add(line.from, line.colour);
         add(line.to, line.colour);
     }
-    flush(Primitive::Lines);
+    flush(PrimitiveType::Lines);
 }
 
 void DebugPainter::paintIndexed(const DebugRender::Tris2DDupeVerts& triangles) {
     const auto& [vertices, indices] = triangles;
     const auto inRange = [count = std::ssize(vertices)](int index) { return index >= 0 && index < count; };
     if (std::ranges::all_of(indices, inRange))
-        m_gl.drawImmediateIndexed(Primitive::Triangles, std::ssize(indices), vertices.data(), indices.data(),
+        m_gl.drawImmediateIndexed(PrimitiveType::Triangles, std::ssize(indices), vertices.data(), indices.data(),
                                   kColouredVertex);
 }
 
@@ -199,7 +199,7 @@ void DebugPainter::paintQuads(const std::vector<DebugRender::Texture2D>& quads) 
         }
         texture->bind(0);
         Texture::setUnitMode(TextureMode::Modulate);
-        flush(Primitive::Triangles, VertexComponent::TexCoord0);
+        flush(PrimitiveType::Triangles, VertexComponent::TexCoord0);
     }
 }
 
@@ -217,7 +217,7 @@ void DebugPainter::add(const vector2& position, const vector4& colour, const vec
     m_batch.back().uv[0] = texCoord;
 }
 
-void DebugPainter::flush(Primitive primitive, VertexMask extraComponents) {
+void DebugPainter::flush(PrimitiveType primitive, VertexMask extraComponents) {
     if (!m_batch.empty())
         m_gl.drawImmediate(primitive, std::ssize(m_batch), m_batch.data(), kColouredVertex | extraComponents);
     m_batch.clear();

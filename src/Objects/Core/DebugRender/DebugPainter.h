@@ -28,7 +28,7 @@ private:
     void add(const vector3& position, const vector4& colour);
     void add(const vector2& position, const vector4& colour, const vector2& texCoord = {});
     /// Draws the vertices added since the last time.
-    void flush(Primitive primitive, VertexMask extraComponents = 0);
+    void flush(PrimitiveType primitive, VertexMask extraComponents = 0);
 
     const rndTable& m_gl;
     const ScopedAttributes m_attributes;

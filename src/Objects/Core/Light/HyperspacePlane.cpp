@@ -48,7 +48,7 @@ void drawHyperspacePlane(const rndTable& gl, const CompoundStateBlock* block, co
         gl.multMatrix(transform);
         const ScopedColour colour(gl, {1, 1, 1, 1.0f / float(copyCount(blurX) * copyCount(blurY))});
 
-        gl.begin(Primitive::Quads);
+        gl.begin(PrimitiveType::Quads);
         for (int u = -blurX; u <= blurX; ++u) {
             for (int v = -blurY; v <= blurY; ++v)
                 emitQuad(gl, halfSize, {blurShift(u, blurX), blurShift(v, blurY)});
@@ -69,7 +69,7 @@ void drawHyperspaceStencil(const rndTable& gl, const CompoundStateBlock* block) 
         gl.loadIdentity();
         gl.ortho2D(0, 1, 0, 1);
 
-        gl.begin(Primitive::Quads);
+        gl.begin(PrimitiveType::Quads);
         for (const vector2& corner : {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)})
             gl.vertex(corner.x, corner.y, 0.0f);
         gl.end();

@@ -38,7 +38,7 @@ void drawSprite(const rndTable& gl, const vector2& centre, float radius, float a
         corners[i].uv[0] = kTexCoords[i];
         spoke = {spoke.y, -spoke.x};
     }
-    gl.drawImmediate(Primitive::Quads, corners.size(), corners.data(),
+    gl.drawImmediate(PrimitiveType::Quads, corners.size(), corners.data(),
                      VertexComponent::Position2D | VertexComponent::TexCoord0);
 }
 

@@ -175,5 +175,5 @@ void LensFlareManager::drawWashout(const Washout& washout) const {
     m_gl->setColour({average.xyz(), strength * average.w});
 
     const std::array<FatVertex, 4> corners{{{{0, 0, 0, 1}}, {{0, 1, 0, 1}}, {{1, 1, 0, 1}}, {{1, 0, 0, 1}}}};
-    m_gl->drawImmediate(Primitive::Quads, corners.size(), corners.data(), VertexComponent::Position2D);
+    m_gl->drawImmediate(PrimitiveType::Quads, corners.size(), corners.data(), VertexComponent::Position2D);
 }

@@ -138,7 +138,7 @@ CorePtr<Geometry> RawMesh::produceGeometry(std::span<const Material* const> mate
             if (m_optPolys[t].material == static_cast<std::int32_t>(m))
                 indices.insert(indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
         }
-        geometry->addPrimSet(materials[m], PrimSet(Primitive::Triangles, std::move(indices)));
+        geometry->addPrimSet(materials[m], PrimSet(PrimitiveType::Triangles, std::move(indices)));
     }
     return geometry;
 }

@@ -183,15 +183,15 @@ CorePtr<Geometry> Stripper::produceGeometry(std::span<const Material* const> mat
     // A material number with no material is not drawn.
     for (const auto& strip : m_strips) {
         if (const Material* material = materialOf(strip->m_material))
-            geometry->addPrimSet(material,
-                                 PrimSet(Primitive::TriangleStrip, {strip->m_indices.begin(), strip->m_indices.end()}));
+            geometry->addPrimSet(
+                material, PrimSet(PrimitiveType::TriangleStrip, {strip->m_indices.begin(), strip->m_indices.end()}));
     }
     std::map<std::int32_t, std::vector<std::uint32_t>> singles;
     for (const StripPoly& poly : m_triList)
         singles[poly.material].insert(singles[poly.material].end(), poly.vertices.begin(), poly.vertices.end());
     for (auto& [number, indices] : singles) {
         if (const Material* material = materialOf(number))
-            geometry->addPrimSet(material, PrimSet(Primitive::Triangles, std::move(indices)));
+            geometry->addPrimSet(material, PrimSet(PrimitiveType::Triangles, std::move(indices)));
     }
     return geometry;
 }

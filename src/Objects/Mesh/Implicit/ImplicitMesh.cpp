@@ -78,5 +78,5 @@ void ImplicitMesh::render(rndTable* table) const {
     const ScopedVertexArray applied(m_vertexArray.get(), VertexArray::kOwnMask);
     if (!applied)
         return;
-    table->drawIndexed(Primitive::Triangles, static_cast<int>(m_indices.size()), m_indices.data());
+    table->drawIndexed(PrimitiveType::Triangles, static_cast<int>(m_indices.size()), m_indices.data());
 }

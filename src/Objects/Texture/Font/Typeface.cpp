@@ -27,7 +27,7 @@ void appendQuad(CompiledText::Batch& batch, const Glyph& glyph, vector2 pen) {
 }
 
 void draw(const rndTable& gl, const CompiledText::Batch& batch) {
-    gl.drawImmediate(Primitive::Quads, static_cast<int>(batch.size()), batch.data(),
+    gl.drawImmediate(PrimitiveType::Quads, static_cast<int>(batch.size()), batch.data(),
                      VertexComponent::Position2D | VertexComponent::TexCoord0);
 }
 
