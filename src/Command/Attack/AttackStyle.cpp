@@ -160,13 +160,13 @@ AttackStyle::Result AttackStyle::update(float dt) {
 
     if (const Result result = fly(*target, *lead, dt); result != Result::GoOn)
         return result;
-    const bool goOn = finishUpdate(dt);
+    const bool goOn = beginUpdate(dt);
     if (firesWeapons() && getCurrentTarget())
         m_pAttackers->checkShipTargets(m_CurrentTarget, m_Targets.get());
     return goOn ? Result::GoOn : Result::ManeuverOver;
 }
 
-bool AttackStyle::finishUpdate(float dt) {
+bool AttackStyle::beginUpdate(float dt) {
     rescanTargets();
     if (m_Time >= kTimerFloor)
         m_Time -= dt;

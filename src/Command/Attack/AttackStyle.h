@@ -92,7 +92,7 @@ private:
     void pickNewTarget();
     void updateCurrentTarget();
     void rescanTargets();
-    bool finishUpdate(float dt);
+    bool beginUpdate(float dt);
 
     const std::vector<AttackAction>& getFittingActions(const AttackStyleStatic& tuning) const;
     bool performAction(const AttackAction& action);
