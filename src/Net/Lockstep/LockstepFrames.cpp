@@ -17,7 +17,7 @@ LockstepFrames::Filing LockstepFrames::file(MachineId from, std::span<const std:
         return Filing::Unknown;
     if (packet.size() < kSmallestPacket)
         return Filing::Malformed;
-    Peer& peer = found->second;
+    PeerState& peer = found->second;
     const auto step = static_cast<std::int8_t>(packet[packet.size() - kTrailerBytes] - std::uint8_t(peer.nextFrame));
     if (step < 0)
         return Filing::Duplicate;
@@ -29,7 +29,7 @@ LockstepFrames::Filing LockstepFrames::file(MachineId from, std::span<const std:
     return std::ranges::equal(filed->second, packet) ? Filing::Duplicate : Filing::Malformed;
 }
 
-std::uint32_t LockstepFrames::contiguous(const Peer& peer) const {
+std::uint32_t LockstepFrames::contiguous(const PeerState& peer) const {
     std::uint32_t count = 0;
     for (auto next = peer.packets.find(peer.nextFrame);
          next != peer.packets.end() && next->first == peer.nextFrame + count; ++next)
@@ -37,7 +37,7 @@ std::uint32_t LockstepFrames::contiguous(const Peer& peer) const {
     return count;
 }
 
-int LockstepFrames::available(MachineId id, const Peer& peer) const {
+int LockstepFrames::available(MachineId id, const PeerState& peer) const {
     if (!peer.departed)
         return int(contiguous(peer));
     const std::optional<std::uint32_t> end = agreedEnd(id);
@@ -146,7 +146,7 @@ std::optional<std::uint32_t> LockstepFrames::departed(MachineId machine) {
     const auto found = m_peers.find(machine);
     if (found == m_peers.end() || machine == m_local || found->second.departed)
         return std::nullopt;
-    Peer& peer = found->second;
+    PeerState& peer = found->second;
     peer.departed = true;
     peer.notices = std::move(m_earlyNotices[machine]);
     m_earlyNotices.erase(machine);
@@ -179,7 +179,7 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
     return end;
 }
 
-const LockstepFrames::Bytes* LockstepFrames::packetOf(const Peer& peer, std::uint32_t sequence) const {
+const LockstepFrames::Bytes* LockstepFrames::packetOf(const PeerState& peer, std::uint32_t sequence) const {
     for (const auto* kept : {&peer.ran, &peer.packets})
         if (const auto found = kept->find(sequence); found != kept->end())
             return &found->second;
@@ -191,7 +191,7 @@ std::vector<LockstepFrames::Owed> LockstepFrames::takeOwed(MachineId machine) {
     const auto found = m_peers.find(machine);
     if (found == m_peers.end() || !found->second.departed)
         return owed;
-    Peer& gone = found->second;
+    PeerState& gone = found->second;
     const std::uint32_t held = gone.notices.at(m_local);
     for (const auto& [to, theirs] : gone.notices) {
         if (to == m_local || !has(to) || std::ranges::find(gone.served, to) != gone.served.end())

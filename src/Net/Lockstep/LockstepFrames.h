@@ -111,7 +111,7 @@ public:
     int lagBehind(MachineId machine) const;
 
 private:
-    struct Peer {
+    struct PeerState {
         std::uint32_t nextFrame = 0;
         std::map<std::uint32_t, Bytes> packets;  // by sequence; never replaced once filed
         std::map<std::uint32_t, Bytes> ran;      // the last kFramesKept taken, by sequence
@@ -122,13 +122,13 @@ private:
         bool ending = false;                         // taken at its agreed end: its players die when the frame runs
     };
 
-    std::uint32_t contiguous(const Peer& peer) const;
-    const Bytes* packetOf(const Peer& peer, std::uint32_t sequence) const;
-    int available(MachineId id, const Peer& peer) const;
+    std::uint32_t contiguous(const PeerState& peer) const;
+    const Bytes* packetOf(const PeerState& peer, std::uint32_t sequence) const;
+    int available(MachineId id, const PeerState& peer) const;
     void vote(Step& step);
     static bool isSessionOnly(OrderType type);
 
-    std::map<MachineId, Peer> m_peers;
+    std::map<MachineId, PeerState> m_peers;
     MachineId m_local = 0;
     std::vector<Slot> m_slots;
     bool m_taken = false;
