@@ -36,7 +36,7 @@ public:
     /// Null when out of range.
     Squadron* getSquadron(std::size_t index) const;
     /// The player of the first squadron that has one, or kNoPlayer.
-    int getOwner() const;
+    int getPlayerOwner() const;
     /// The origin when empty.
     vector3 getAveragePosition() const;
     /// That of the first ship of a lone squadron; the identity for any other group.

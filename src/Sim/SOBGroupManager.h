@@ -25,7 +25,7 @@ public:
     /// The list must outlive every use of the group.
     SOBGroup* findOrCreatePlayerGroup(std::string_view name, SquadronList& squadrons, int playerIndex);
     /// A group under the next generated name; null when a script has taken that name.
-    SOBGroup* createGenerated();
+    SOBGroup* createUniqueGroup();
     /// By name.
     const Groups& getGroups() const { return m_SOBGroups; }
 

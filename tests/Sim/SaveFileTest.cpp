@@ -138,9 +138,9 @@ TEST(SobGroups, GeneratedNamesPassOverOnesThatAreTaken) {
     SOBGroup* taken = groups.findOrCreate("rtsob1");
     EXPECT_EQ(groups.findOrCreate("rtsob1"), taken);
     EXPECT_EQ(groups.find("RTSOB1"), nullptr);
-    EXPECT_EQ(groups.createGenerated()->getName(), "rtsob0");
-    EXPECT_EQ(groups.createGenerated(), nullptr);
-    EXPECT_EQ(groups.createGenerated()->getName(), "rtsob2");
+    EXPECT_EQ(groups.createUniqueGroup()->getName(), "rtsob0");
+    EXPECT_EQ(groups.createUniqueGroup(), nullptr);
+    EXPECT_EQ(groups.createUniqueGroup()->getName(), "rtsob2");
 }
 
 TEST(SobGroups, OnlyOwnGroupsAreSaved) {
@@ -148,7 +148,7 @@ TEST(SobGroups, OnlyOwnGroupsAreSaved) {
     {
         SquadronList playersSquadrons;
         SOBGroupManager groups;
-        groups.createGenerated();
+        groups.createUniqueGroup();
         groups.findOrCreatePlayerGroup("Player_Ships0", playersSquadrons, 0);
         out.beginSave(SaveMode::Full);
         out.saveObjectDatabase(SaveMode::Full);
@@ -163,5 +163,5 @@ TEST(SobGroups, OnlyOwnGroupsAreSaved) {
     in.loadObjectData();
     EXPECT_EQ(groups.find("rtsob0")->getName(), "rtsob0");
     EXPECT_EQ(groups.find("Player_Ships0"), nullptr);
-    EXPECT_EQ(groups.createGenerated()->getName(), "rtsob1");
+    EXPECT_EQ(groups.createUniqueGroup()->getName(), "rtsob1");
 }

@@ -299,7 +299,7 @@ std::optional<std::string> Player_GetShipsByType(int index, const char* shipType
     const Player* player = findPlayer(index);
     if (!player)
         return std::nullopt;
-    SOBGroup* group = Universe::instance().getSOBGroupManager().createGenerated();
+    SOBGroup* group = Universe::instance().getSOBGroupManager().createUniqueGroup();
     if (!group) {  // a script has taken the name that was next
         Caller().trace("could not create a sobgroup");
         return std::nullopt;

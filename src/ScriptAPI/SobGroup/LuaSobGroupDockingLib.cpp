@@ -102,7 +102,7 @@ std::optional<std::string> SobGroup_CreateShip(const char* name, const char* shi
         Caller().trace("could not find ship type (%s)", shipType);
         return std::nullopt;
     }
-    SOBGroup* created = Universe::instance().getSOBGroupManager().createGenerated();
+    SOBGroup* created = Universe::instance().getSOBGroupManager().createUniqueGroup();
     if (!created)
         return std::nullopt;
     created->addSquadron(carrier->getShipHold()->createDockedSquadron(shipType, 0));

@@ -52,7 +52,7 @@ bool SobGroup_Empty(const char* group) {
 
 std::uint32_t SobGroup_GetPlayerOwner(const char* name) {
     const SOBGroup* group = findGroup(name);
-    return group ? static_cast<std::uint32_t>(group->getOwner()) : 0;
+    return group ? static_cast<std::uint32_t>(group->getPlayerOwner()) : 0;
 }
 
 bool SobGroup_GroupInGroup(const char* group, const char* other) {

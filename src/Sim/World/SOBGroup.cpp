@@ -65,7 +65,7 @@ Squadron* SOBGroup::getSquadron(std::size_t index) const {
     return m_squadrons->get(index);
 }
 
-int SOBGroup::getOwner() const {
+int SOBGroup::getPlayerOwner() const {
     for (const Squadron* squadron : *m_squadrons)
         if (const Player* player = squadron->getPlayer())
             return player->getIndex();

@@ -30,7 +30,7 @@ SOBGroup* SOBGroupManager::findOrCreatePlayerGroup(std::string_view name, Squadr
     return m_SOBGroups.emplace(name, std::make_unique<SOBGroup>(name, squadrons, playerIndex)).first->second.get();
 }
 
-SOBGroup* SOBGroupManager::createGenerated() {
+SOBGroup* SOBGroupManager::createUniqueGroup() {
     const std::string name = "rtsob" + std::to_string(m_id++);
     return find(name) ? nullptr : findOrCreate(name);
 }
