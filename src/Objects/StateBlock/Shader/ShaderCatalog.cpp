@@ -39,7 +39,7 @@ std::string ShaderCatalog::keyOf(std::string_view name) {
 
 Shader* ShaderCatalog::getShader(std::string_view name, bool flushable) {
     const std::string key = keyOf(name);
-    if (const auto found = m_shaders.find(key); found != m_shaders.end())
+    if (const auto found = m_nameToShaderMap.find(key); found != m_nameToShaderMap.end())
         return found->second;
     Parser parser;
     if (!parser.loadFile(key))
@@ -47,12 +47,12 @@ Shader* ShaderCatalog::getShader(std::string_view name, bool flushable) {
     auto shader = std::make_unique<Shader>();
     shader->setName(key);
     shader->parse(parser, flushable, key);
-    return m_shaders[key] = shader.release();
+    return m_nameToShaderMap[key] = shader.release();
 }
 
 bool ShaderCatalog::reloadShader(std::string_view name) {
-    const auto found = m_shaders.find(keyOf(name));
-    if (found == m_shaders.end())
+    const auto found = m_nameToShaderMap.find(keyOf(name));
+    if (found == m_nameToShaderMap.end())
         return false;
     Shader& shader = *found->second;
     shader.flush();
@@ -64,13 +64,13 @@ bool ShaderCatalog::reloadShader(std::string_view name) {
 }
 
 void ShaderCatalog::flushShaders(bool onlyFlushable) {
-    for (auto& [key, shader] : m_shaders) {
+    for (auto& [key, shader] : m_nameToShaderMap) {
         if (!onlyFlushable || shader->isFlushable())
             delete shader;
         else
             m_kept.emplace_back(shader);  // for whoever holds it, until the catalog goes
     }
-    m_shaders.clear();
+    m_nameToShaderMap.clear();
     if (!onlyFlushable)
         m_kept.clear();
 }

@@ -28,7 +28,7 @@ public:
     static std::string keyOf(std::string_view name);
 
 private:
-    std::map<std::string, Shader*> m_shaders;  // owned, unless flushing kept them
+    std::map<std::string, Shader*> m_nameToShaderMap;  // owned, unless flushing kept them
     std::vector<std::unique_ptr<Shader>> m_kept;
 
     static inline std::unique_ptr<ShaderCatalog> s_instance;
