@@ -86,11 +86,13 @@ void NIS::readScript(Parser& parser) {
     MotionFollower* follower = nullptr;
     const auto readTime = [&] {
         if (parser.matchString("frame")) {
-            if (const auto frame = parser.lookahead() ? Parser::leadingInt(*parser.lookahead()) : std::nullopt) {
+            if (const auto frame =
+                    parser.returnLookahead() ? Parser::leadingInt(*parser.returnLookahead()) : std::nullopt) {
                 parser.matchAny();
                 time = static_cast<float>(*frame) / m_frameRate;
             }
-        } else if (const auto seconds = parser.lookahead() ? Parser::leadingFloat(*parser.lookahead()) : std::nullopt) {
+        } else if (const auto seconds =
+                       parser.returnLookahead() ? Parser::leadingFloat(*parser.returnLookahead()) : std::nullopt) {
             parser.matchAny();
             time = *seconds;
         }
@@ -107,7 +109,7 @@ void NIS::readScript(Parser& parser) {
         if (parser.matchString("at")) {
             readTime();
         } else if (parser.matchString("with")) {
-            const std::string block = parser.lookahead().value_or("");
+            const std::string block = parser.returnLookahead().value_or("");
             parser.matchAny();
             if (MotionFollower* found = findFollowerNoCase(block))
                 follower = found;
@@ -116,7 +118,7 @@ void NIS::readScript(Parser& parser) {
             while (!parser.atEnd() && !parser.matchString("}")) {
                 if (parser.matchString("at"))
                     readTime();
-                else if (equalsIgnoringCase(*parser.lookahead(), "with"))
+                else if (equalsIgnoringCase(*parser.returnLookahead(), "with"))
                     parser.matchLine();
                 else
                     readLine();

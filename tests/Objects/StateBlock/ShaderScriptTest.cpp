@@ -14,8 +14,8 @@ namespace {
 std::vector<std::string> tokensOf(std::string text) {
     Parser parser(std::move(text));
     std::vector<std::string> tokens;
-    while (parser.lookahead()) {
-        tokens.push_back(*parser.lookahead());
+    while (parser.returnLookahead()) {
+        tokens.push_back(*parser.returnLookahead());
         parser.matchAny();
     }
     return tokens;
@@ -42,13 +42,13 @@ TEST(ShaderScriptTokens, AreWordsNumbersAndSinglePunctuation) {
 TEST(ShaderScriptTokens, ALongWordIsCutAsATokenButNotInItsLine) {
     const std::string word(300, 'w');
     Parser parser(word + " tail\nnext");
-    ASSERT_TRUE(parser.lookahead());
-    EXPECT_EQ(parser.lookahead()->size(), 255u);
+    ASSERT_TRUE(parser.returnLookahead());
+    EXPECT_EQ(parser.returnLookahead()->size(), 255u);
     EXPECT_EQ(parser.returnLine(), word + " tail");
     parser.matchAny();
-    EXPECT_EQ(*parser.lookahead(), "tail");
+    EXPECT_EQ(*parser.returnLookahead(), "tail");
     parser.matchLine();
-    EXPECT_EQ(*parser.lookahead(), "next");
+    EXPECT_EQ(*parser.returnLookahead(), "next");
 }
 
 TEST(ShaderScriptTokens, CountLinesAndConvertLeadingNumbers) {
@@ -63,7 +63,7 @@ TEST(ShaderScriptTokens, CountLinesAndConvertLeadingNumbers) {
     EXPECT_EQ(i, 12);
     EXPECT_EQ(parser.returnLine(), "word");
     parser.matchLine();
-    EXPECT_EQ(*parser.lookahead(), "next");
+    EXPECT_EQ(*parser.returnLookahead(), "next");
     EXPECT_TRUE(parser.matchString("NEXT"));
     EXPECT_FALSE(parser.isNextMatch("LINE"));
     parser.matchAny();

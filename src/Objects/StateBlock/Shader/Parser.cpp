@@ -78,7 +78,7 @@ void Parser::skipSpaceAndComments() {
 
 void Parser::readToken() {
     skipSpaceAndComments();
-    m_tokenLine = m_line;
+    m_lineNum = m_line;
     if (m_cursor >= m_text.size() || m_text[m_cursor] == '\0') {
         m_cursor = m_text.size();
         m_token.reset();

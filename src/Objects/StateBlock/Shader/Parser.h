@@ -22,10 +22,10 @@ public:
     void setData(std::string text);
 
     /// The current token; none at the end of the text.
-    const std::optional<std::string>& lookahead() const { return m_token; }
+    const std::optional<std::string>& returnLookahead() const { return m_token; }
     bool atEnd() const { return !m_token; }
     /// The line on which the current token stands, from 1.
-    int getLineNum() const { return m_tokenLine; }
+    int getLineNum() const { return m_lineNum; }
     /// Bytes after the current token.
     std::size_t lenDataLeft() const { return m_text.size() - m_cursor; }
 
@@ -58,8 +58,8 @@ private:
 
     std::string m_text;
     std::size_t m_cursor = 0;
-    int m_line = 1;       // of the cursor
-    int m_tokenLine = 1;  // of the current token
+    int m_line = 1;     // of the cursor
+    int m_lineNum = 1;  // of the current token
     std::optional<std::string> m_token;
     std::size_t m_tokenStart = 0;  // in the text
     bool m_tokenCut = false;

@@ -35,7 +35,7 @@ void Shader::readHead(Parser& parser, ScriptFaults& faults) {
     if (!parser.matchString("("))
         return;
     // A quoted token may be empty.
-    const auto atClose = [&] { return !parser.lookahead() || parser.lookahead()->starts_with(')'); };
+    const auto atClose = [&] { return !parser.returnLookahead() || parser.returnLookahead()->starts_with(')'); };
     ShaderParam::Type type = ShaderParam::Type::Float;
     while (!atClose()) {
         if (parser.matchString(","))
@@ -49,12 +49,12 @@ void Shader::readHead(Parser& parser, ScriptFaults& faults) {
             }
         }
         if (!known) {
-            faults.add(parser.getLineNum(), "unknown parameter type " + *parser.lookahead());
+            faults.add(parser.getLineNum(), "unknown parameter type " + *parser.returnLookahead());
             parser.matchAny();
         }
         if (atClose())
             break;
-        std::string name = *parser.lookahead();
+        std::string name = *parser.returnLookahead();
         parser.matchAny();
         if (!name.empty() && name.back() == ',')
             name.pop_back();
@@ -63,7 +63,7 @@ void Shader::readHead(Parser& parser, ScriptFaults& faults) {
         m_params.push_back(std::make_unique<ShaderParam>(type, cut(name)));
         m_paramList.push_back(m_params.back().get());
     }
-    if (!parser.lookahead())
+    if (!parser.returnLookahead())
         faults.add(parser.getLineNum(), "the text ends among the parameters");
     parser.matchAny();  // the ")"
 }
@@ -73,10 +73,10 @@ void Shader::parse(Parser& parser, bool flushable, std::string_view source) {
     ScriptFaults faults;
     readHead(parser, faults);
     parser.matchString("{");
-    while (parser.lookahead()) {
+    while (parser.returnLookahead()) {
         if (parser.matchString("}")) {
-            if (parser.lookahead())
-                faults.add(parser.getLineNum(), "text after the end of the shader: " + *parser.lookahead());
+            if (parser.returnLookahead())
+                faults.add(parser.getLineNum(), "text after the end of the shader: " + *parser.returnLookahead());
             break;
         }
         if (parser.matchString("{")) {
@@ -84,7 +84,7 @@ void Shader::parse(Parser& parser, bool flushable, std::string_view source) {
             pass->parsePass(parser, m_paramList, faults);
             addPass(std::move(pass));
         } else {
-            faults.add(parser.getLineNum(), "expected a pass, found " + *parser.lookahead());
+            faults.add(parser.getLineNum(), "expected a pass, found " + *parser.returnLookahead());
             parser.matchAny();
         }
     }

@@ -45,7 +45,7 @@ std::optional<T> lookUp(const Word<T> (&table)[N], const std::optional<std::stri
 // A word of a table is consumed; any other is left for what follows.
 template <class T, std::size_t N>
 std::optional<T> matchWord(Parser& parser, const Word<T> (&table)[N]) {
-    const std::optional<T> value = lookUp(table, parser.lookahead());
+    const std::optional<T> value = lookUp(table, parser.returnLookahead());
     if (value)
         parser.matchAny();
     return value;
@@ -141,7 +141,7 @@ struct ShaderPass::Reader {
     // A declared parameter binds the field when its type fits; anything else is read as a number.
     template <class T>
     void value(T& field) {
-        const auto& token = parser.lookahead();
+        const auto& token = parser.returnLookahead();
         if (!token) {
             fault("a value is missing at the end");
             return;
@@ -171,7 +171,7 @@ struct ShaderPass::Reader {
     static float& channelOf(vector4& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : i == 2 ? v.z : v.w; }
 
     void map(Texture*& texture, std::string& name, int slot, bool lightMapAllowed) {
-        const auto& token = parser.lookahead();
+        const auto& token = parser.returnLookahead();
         if (!token)
             return fault("a texture name is missing at the end");
         if (lightMapAllowed && equalsIgnoringCase(*token, "$lightmap")) {
@@ -192,7 +192,8 @@ struct ShaderPass::Reader {
     }
 
     void unknownValue(const char* keyword) {
-        fault(std::string("unknown value of ") + keyword + (parser.lookahead() ? ": " + *parser.lookahead() : ""));
+        fault(std::string("unknown value of ") + keyword +
+              (parser.returnLookahead() ? ": " + *parser.returnLookahead() : ""));
     }
 
     void map0() { map(pass.m_map0, pass.m_map0Name, 0, true); }
@@ -220,14 +221,14 @@ struct ShaderPass::Reader {
             std::tie(pass.m_srcBlend, pass.m_dstBlend) = *mode;
             return;
         }
-        pass.m_srcBlend = lookUp(kSources, parser.lookahead()).value_or(BlendFactor::One);
+        pass.m_srcBlend = lookUp(kSources, parser.returnLookahead()).value_or(BlendFactor::One);
         parser.matchAny();
-        pass.m_dstBlend = lookUp(kDestinations, parser.lookahead()).value_or(BlendFactor::Zero);
+        pass.m_dstBlend = lookUp(kDestinations, parser.returnLookahead()).value_or(BlendFactor::Zero);
         parser.matchAny();
     }
     void depthFunc() {
         pass.m_keywordMask |= DepthFunc;
-        pass.m_depthFunc = lookUp(kDepthTests, parser.lookahead()).value_or(CompareFunc::LessEqual);
+        pass.m_depthFunc = lookUp(kDepthTests, parser.returnLookahead()).value_or(CompareFunc::LessEqual);
         parser.matchAny();
     }
     void depthWrite() {
@@ -236,12 +237,12 @@ struct ShaderPass::Reader {
     }
     void lit() {
         pass.m_keywordMask |= Lit;
-        pass.m_lit = parser.lookahead() && equalsIgnoringCase(*parser.lookahead(), "true");
+        pass.m_lit = parser.returnLookahead() && equalsIgnoringCase(*parser.returnLookahead(), "true");
         parser.matchAny();
     }
     void tcMod() {
         pass.m_keywordMask |= TcMod;
-        const auto kind = parser.lookahead();
+        const auto kind = parser.returnLookahead();
         const auto is = [&](const char* word) { return kind && equalsIgnoringCase(*kind, word); };
         // An unknown kind is skipped with the rest of its own line, so it stays the current word until then.
         constexpr const char* kKinds[]{"rotate", "scale", "scroll", "stretch", "turb", "transform"};
@@ -297,8 +298,8 @@ struct ShaderPass::Reader {
             pass.m_animLoops = -1;
         parser.matchString("{");
         int added = 0;
-        while (parser.lookahead() && !parser.matchString("}")) {
-            if (Texture* frame = findTexture(*parser.lookahead())) {
+        while (parser.returnLookahead() && !parser.matchString("}")) {
+            if (Texture* frame = findTexture(*parser.returnLookahead())) {
                 pass.m_animFrames.push_back(frame);
                 ++added;
             }
@@ -379,7 +380,7 @@ struct ShaderPass::Reader {
         if (const auto code = matchWord(parser, table))
             out = *code;
         else
-            fault(std::string("unknown ") + what + (parser.lookahead() ? ": " + *parser.lookahead() : ""));
+            fault(std::string("unknown ") + what + (parser.returnLookahead() ? ": " + *parser.returnLookahead() : ""));
     }
     void flag(bool& out) {
         if (const auto on = matchWord(parser, Combiner::kBooleans))
@@ -450,7 +451,7 @@ struct ShaderPass::Reader {
                                          {"finalCombinerInput", &Reader::finalCombinerInput}};
 
     void readLine() {
-        const std::string keyword = *parser.lookahead();
+        const std::string keyword = *parser.returnLookahead();
         parser.matchAny();
         for (const Keyword& entry : kKeywords) {
             if (equalsIgnoringCase(entry.text, keyword))
@@ -473,7 +474,7 @@ ShaderPass::~ShaderPass() {
 
 void ShaderPass::parsePass(Parser& parser, const ShaderParamList& params, ScriptFaults& faults) {
     Reader reader{*this, parser, params, faults};
-    while (parser.lookahead() && !parser.matchString("}"))
+    while (parser.returnLookahead() && !parser.matchString("}"))
         reader.readLine();
 }
 
