@@ -248,7 +248,7 @@ TEST_F(EngineEffects, AReloadedTypesShipsAreHeardFromItsNewModelAndDrawnAsTheyWe
     viewer.makeNavLights(ship).setPower(0.3f);
     visual.holdEngineGlow(0.5f);
     game.step(2);
-    const EngineData& engineData = viewer.getEngineTrails(ship)->getData();
+    const EngineTrailStatic& engineData = viewer.getEngineTrails(ship)->getData();
     const NavLightData& lightData = viewer.getNavLights(ship)->getData();
 
     for (const auto& [name, nozzle] : models) {

@@ -18,14 +18,14 @@ vector3 EngineBurnData::pointOnCurve(std::size_t curve, float t) const {
 void EngineBurnData::advance(float now, float dt) {
     if (std::exchange(lastUpdateTime, now) == now)
         return;
-    for (Particle& particle : particles) {
+    for (EngineBurnParticle& particle : particles) {
         particle.t += particle.speed * dt;
         if (particle.t > 1.0f)
             particle.t -= std::trunc(particle.t);
     }
 }
 
-void EngineData::addIFFParseHandlers(IFF& parser, const JointTree& joints) {
+void EngineTrailStatic::addIFFParseHandlers(IFF& parser, const JointTree& joints) {
     parser.addHandler("ETSH", [this, &joints](IFF&, IFFChunk& chunk) {
         countEngineNozzles(joints);
         return readShape(chunk);
@@ -34,7 +34,7 @@ void EngineData::addIFFParseHandlers(IFF& parser, const JointTree& joints) {
     parser.addHandler("BURN", [this](IFF&, IFFChunk& chunk) { return readBurn(chunk); });
 }
 
-void EngineData::countEngineNozzles(const JointTree& joints) {
+void EngineTrailStatic::countEngineNozzles(const JointTree& joints) {
     constexpr std::size_t kMostNozzles = 10;
     std::size_t count = 0;
     while (count < kMostNozzles && joints.findJoint(nozzleJointName(count)))
@@ -43,7 +43,7 @@ void EngineData::countEngineNozzles(const JointTree& joints) {
         nozzles.assign(count, {});
 }
 
-bool EngineData::readShape(IFFChunk& chunk) {
+bool EngineTrailStatic::readShape(IFFChunk& chunk) {
     std::string name, parent;
     std::uint32_t count = 0;
     std::vector<vector3> points;
@@ -65,8 +65,8 @@ bool EngineData::readShape(IFFChunk& chunk) {
     return true;
 }
 
-bool EngineData::readGlow(IFF& parser) {
-    EngineGlowStatic::Entry entry;
+bool EngineTrailStatic::readGlow(IFF& parser) {
+    EngineGlowStatic::EngineGlowEntry entry;
     std::uint32_t level = 0;
     parser.addHandler("INFO", [&](IFF&, IFFChunk& chunk) {
         std::string name;
@@ -86,7 +86,7 @@ bool EngineData::readGlow(IFF& parser) {
     return parsed;
 }
 
-bool EngineData::readBurn(IFFChunk& chunk) {
+bool EngineTrailStatic::readBurn(IFFChunk& chunk) {
     EngineBurnData burn;
     std::string name;
     std::uint32_t pointCount = 0, curveCount = 0;

@@ -30,13 +30,13 @@ struct EngineTrailTweaks {
 
 /// The flames in a model's nozzles.
 struct EngineGlowStatic {
-    struct Entry {
+    struct EngineGlowEntry {
         CorePtr<BasicMesh> mesh;
         std::string joint;
     };
 
-    std::array<std::vector<Entry>, 4> levels;  ///< By level of detail.
-    float maxTranslation = 5.0f;               ///< How far the flame of an idle engine has withdrawn.
+    std::array<std::vector<EngineGlowEntry>, 4> levels;  ///< By level of detail.
+    float maxTranslation = 5.0f;                         ///< How far the flame of an idle engine has withdrawn.
     float flickerMin = 1.0f;
     float flickerMax = 1.01f;
     float flickerFrequency = 20.0f;
@@ -48,7 +48,7 @@ struct EngineGlowStatic {
 
 /// The sparks and the flare at one nozzle. All ships with the model show the same sparks.
 struct EngineBurnData {
-    struct Particle {
+    struct EngineBurnParticle {
         std::size_t curve = 0;
         float t = 0.0f;
         float speed = 0.0f;
@@ -62,7 +62,7 @@ struct EngineBurnData {
 
     std::string joint;
     std::vector<std::vector<vector3>> curves;  ///< None is empty.
-    std::vector<Particle> particles;
+    std::vector<EngineBurnParticle> particles;
     float lastUpdateTime = 0.0f;
     float flareMinAlpha = 0.0f;
     float flareSize = 0.0f;
@@ -70,7 +70,7 @@ struct EngineBurnData {
 };
 
 /// The shapes, glows and burns of a model's engines.
-struct EngineData {
+struct EngineTrailStatic {
     static std::string nozzleJointName(std::size_t index) { return "EngineNozzle" + std::to_string(index + 1); }
 
     /// For the chunks ETSH, GLOW and BURN.

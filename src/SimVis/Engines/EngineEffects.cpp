@@ -154,7 +154,7 @@ void drawSparks(EngineBurnShared& shared, const EngineBurnData& burn, const matr
                 float level, float scale) {
     EngineBurnQuadBuffer& quads = shared.getQuads();
     quads.reset();
-    for (const EngineBurnData::Particle& spark : burn.particles) {
+    for (const EngineBurnData::EngineBurnParticle& spark : burn.particles) {
         const float life = 1.0f - spark.t;
         if (spark.size != 0.0f)
             quads.addQuad(toView * burn.pointOnCurve(spark.curve, spark.t), {colour.xyz(), life * level * colour.w},

@@ -15,7 +15,7 @@
 namespace {
 
 /// Null while the type has no model.
-EngineData* takeEngines(Arguments& arguments) {
+EngineTrailStatic* takeEngines(Arguments& arguments) {
     const auto& type = arguments.definition<SobWithMeshStatic>("first arguement");
     return type.meshModel ? type.meshModel->engineData.get() : nullptr;
 }
@@ -36,7 +36,7 @@ CorePtr<Texture> findTrailTexture(const std::string& name) {
 /// Every argument is checked before anything changes.
 int setEngineTrail(lua_State*) {
     Arguments arguments(1, "setEngineTrail: Invalid type for ");
-    EngineData* engines = takeEngines(arguments);
+    EngineTrailStatic* engines = takeEngines(arguments);
     const int index = arguments.integer("second arguement - index");
     EngineTrailTweaks read;
     read.lingerTime = arguments.number("second arguement - lingerTime");
@@ -63,7 +63,7 @@ int setEngineTrail(lua_State*) {
 int setEngineGlow(lua_State*) {
     constexpr int kColourArgument = 9;
     Arguments arguments(1, "setEngineGlow: Invalid type for ");
-    EngineData* engines = takeEngines(arguments);
+    EngineTrailStatic* engines = takeEngines(arguments);
 
     EngineGlowStatic read;
     read.maxTranslation = arguments.number("second arguement - maxTranslation");
@@ -91,7 +91,7 @@ int setEngineGlow(lua_State*) {
 int setEngineBurn(lua_State*) {
     constexpr int kArgumentCount = 9;
     Arguments arguments(1, "ebSetEngineBurn: Invalid type for ");
-    EngineData* engines = takeEngines(arguments);
+    EngineTrailStatic* engines = takeEngines(arguments);
     for (int index = 2; index <= kArgumentCount; ++index) {
         if (!engines || !sctIsNumber(index))
             return 0;

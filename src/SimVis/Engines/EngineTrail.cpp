@@ -40,7 +40,7 @@ void addPair(const vector3& point, const vector3& side, float life, float u, flo
 }  // namespace
 
 void EngineTrail::addFrame(float now, const vector3& nozzle, const vector3& forward, float speed) {
-    Frame frame{.time = now, .position = nozzle};
+    EngineTrailFrame frame{.time = now, .position = nozzle};
     bool emit = speed >= kLeastSpeed;
     if (!m_frames.empty()) {
         frame.distance = distance(m_frames.front().position, nozzle);
@@ -60,7 +60,7 @@ void EngineTrail::addFrame(float now, const vector3& nozzle, const vector3& forw
     // A box of corners that are least and greatest values is the same whatever the order its points come in.
     if (dropOld(now) || !m_boundsCurrent) {
         m_bounds = AABB::empty();
-        for (const Frame& kept : m_frames)
+        for (const EngineTrailFrame& kept : m_frames)
             m_bounds.include(kept.position);
         m_boundsCurrent = true;
     } else if (emit) {
@@ -80,8 +80,8 @@ bool EngineTrail::dropOld(float now) {
         dropped = true;
         if (m_frames.size() < 2)
             continue;
-        Frame& oldest = m_frames.back();
-        Frame& newer = m_frames[m_frames.size() - 2];
+        EngineTrailFrame& oldest = m_frames.back();
+        EngineTrailFrame& newer = m_frames[m_frames.size() - 2];
         const float left = newer.time < cut ? 0.0f : (newer.time - cut) / (newer.time - oldest.time) * newer.distance;
         if (left > kLeastSpacing) {
             oldest.time = cut;
@@ -150,7 +150,7 @@ void EngineTrail::renderRibbon(const vector3& eye, float now, const std::optiona
 void EngineTrail::renderLines(float now, const std::optional<vector3>& head, float alpha) const {
     s_vertices.clear();
     for (auto index = std::ssize(m_frames) - 1; index >= 0; index -= 2) {
-        const Frame& frame = m_frames[index];
+        const EngineTrailFrame& frame = m_frames[index];
         s_vertices.push_back({.position = {frame.position, 1.0f}, .uv = {vector2(lifeLeft(frame, now), 0.0f)}});
     }
     if (head)

@@ -27,7 +27,7 @@ public:
                 int count) const;
 
 private:
-    struct Frame {
+    struct EngineTrailFrame {
         float time = 0.0f;
         vector3 position;
         vector3 direction;      // towards the next older frame
@@ -37,13 +37,15 @@ private:
 
     /// Whether it dropped or moved any frame.
     bool dropOld(float now);
-    float lifeLeft(const Frame& frame, float now) const { return 1.0f - (now - frame.time) / m_tweaks.lingerTime; }
+    float lifeLeft(const EngineTrailFrame& frame, float now) const {
+        return 1.0f - (now - frame.time) / m_tweaks.lingerTime;
+    }
     void renderRibbon(const vector3& eye, float now, const std::optional<vector3>& head, float speed, float alpha,
                       int count) const;
     void renderLines(float now, const std::optional<vector3>& head, float alpha) const;
 
-    EngineTrailTweaks m_tweaks;  // a copy, since a trail may outlive its type
-    std::deque<Frame> m_frames;  // newest first
+    EngineTrailTweaks m_tweaks;             // a copy, since a trail may outlive its type
+    std::deque<EngineTrailFrame> m_frames;  // newest first
     AABB m_bounds = AABB::empty();
     bool m_boundsCurrent = true;  // whether m_bounds holds just the frames kept, as a new frame needs only adding
 };

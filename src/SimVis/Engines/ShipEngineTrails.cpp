@@ -87,7 +87,7 @@ void ShipEngineTrails::createTrails() {
         return;
     for (std::size_t index = 0; index < m_data.nozzles.size(); ++index)
         m_nozzles.push_back(
-            {m_owner.findJoint(EngineData::nozzleJointName(index)), EngineTrail(m_data.nozzles[index])});
+            {m_owner.findJoint(EngineTrailStatic::nozzleJointName(index)), EngineTrail(m_data.nozzles[index])});
     // The nozzles are placed at rest, so their spread holds for as long as the trails do.
     if (m_nozzles.empty())
         return;

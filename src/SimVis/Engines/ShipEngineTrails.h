@@ -15,7 +15,7 @@ public:
     enum class State { On = 1, Off = 2, Automatic = 3 };
 
     /// The trails start out following the engines' output.
-    ShipEngineTrails(const SobWithMesh& owner, const EngineData& data) : m_owner(owner), m_data(data) {}
+    ShipEngineTrails(const SobWithMesh& owner, const EngineTrailStatic& data) : m_owner(owner), m_data(data) {}
     ShipEngineTrails(const ShipEngineTrails&) = delete;
     ~ShipEngineTrails() { releaseTrails(); }
 
@@ -31,7 +31,7 @@ public:
     void setGlowVelocity(const vector3& velocity) { m_speed = velocity.length(); }
     /// 0 while there are no trails.
     float getGlowLevel() const { return m_created ? getLevel() : 0.0f; }
-    const EngineData& getData() const { return m_data; }
+    const EngineTrailStatic& getData() const { return m_data; }
     /// The joint that the glow of that index at that level of detail is drawn from, as the owner's model names it:
     /// looked up the first time it is asked for. Null where the model has no joint of that name.
     const JointNode* findGlowJoint(std::size_t level, std::size_t index, std::string_view name);
@@ -57,7 +57,7 @@ private:
     void releaseTrails();
 
     const SobWithMesh& m_owner;
-    const EngineData& m_data;
+    const EngineTrailStatic& m_data;
     std::vector<Nozzle> m_nozzles;  // while the trails exist
     float m_nozzleSpread = 0.0f;    // the longest side of the box round the nozzles at rest, as the trails were made
     std::vector<std::vector<std::optional<const JointNode*>>> m_glowJoints;  // by level and index, once looked up

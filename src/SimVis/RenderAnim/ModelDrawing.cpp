@@ -13,7 +13,7 @@ void DrawnPartDelete::operator()(RenderModel* part) const {
     delete part;
 }
 
-void DrawnPartDelete::operator()(EngineData* part) const {
+void DrawnPartDelete::operator()(EngineTrailStatic* part) const {
     delete part;
 }
 
@@ -50,7 +50,7 @@ public:
 
     void prepareMesh(SobWithMeshStatic::Model& extension) override {
         extension.navLightData.reset(new NavLightData());
-        extension.engineData.reset(new EngineData());
+        extension.engineData.reset(new EngineTrailStatic());
     }
 
     void addChunkHandlers(IFF& parser, SobStatic::Model& loading, const std::string& modelName) override {

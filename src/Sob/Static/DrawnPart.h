@@ -5,12 +5,12 @@
 #include <memory>
 
 class RenderModel;
-struct EngineData;
+struct EngineTrailStatic;
 struct NavLightData;
 
 struct DrawnPartDelete {
     void operator()(RenderModel* part) const;
-    void operator()(EngineData* part) const;
+    void operator()(EngineTrailStatic* part) const;
     void operator()(NavLightData* part) const;
 };
 

@@ -21,7 +21,7 @@ public:
 
         std::unique_ptr<MadData> madData;  ///< Ships, missiles and subsystems only.
         DrawnPart<NavLightData> navLightData;
-        DrawnPart<EngineData> engineData;
+        DrawnPart<EngineTrailStatic> engineData;
     };
 
     SobWithMeshStatic(std::string_view name, SobType type);
