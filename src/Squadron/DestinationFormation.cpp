@@ -50,7 +50,7 @@ struct Wall {
 
 /// Replaces `sorted` with the squadrons that have a type, family by family, the family of the highest priority first
 /// (of equal ones, the first met), each family's in the list's order, and `buckets` with the families in that order.
-void sortIntoBuckets(const SquadronList& squadrons, std::vector<Squadron*>& sorted, std::vector<Bucket>& buckets) {
+void buildBuckets(const SquadronList& squadrons, std::vector<Squadron*>& sorted, std::vector<Bucket>& buckets) {
     buckets.clear();
     for (Squadron* squadron : squadrons) {
         const ShipStatic* type = squadron->getShipStatic();
@@ -166,7 +166,7 @@ std::vector<Destination> computeDestinations(const SquadronList& squadrons, cons
     thread_local std::vector<Squadron*> sorted;
     thread_local std::vector<Bucket> buckets;
     thread_local std::vector<Wall> walls;
-    sortIntoBuckets(squadrons, sorted, buckets);
+    buildBuckets(squadrons, sorted, buckets);
     buildWalls(buckets, sorted, walls);
     computeWallDepths(walls, alignment);
 
