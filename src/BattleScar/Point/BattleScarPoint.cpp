@@ -344,7 +344,7 @@ void Type::endRender() {
                 continue;
             m_textures[known ? index : 0]->bind(0);
             for (std::size_t first = 0; first < items.size();) {
-                const BatchItem& run = items[first];
+                const ScarBatchItem& run = items[first];
                 std::size_t next = first + 1;
                 while (next < items.size() && items[next].fade == run.fade &&
                        (items[next].transform == run.transform || *items[next].transform == *run.transform))

@@ -16,7 +16,7 @@ class Texture;
 namespace BattleScarPoint {
 
 /// A patch's pieces are queued by texture while a pass collects them, then drawn texture by texture.
-struct BatchItem {
+struct ScarBatchItem {
     const ScarMeshEntry* entry = nullptr;
     const matrix4* transform = nullptr;  ///< its object's, which stays put for the pass
     float fade = 1.0f;
@@ -103,9 +103,9 @@ private:
     std::vector<ScarHandleList*> m_touchedLists;
     std::vector<ScarHandle> m_created;
 
-    std::map<int, std::vector<BatchItem>> m_batch;  // by texture index
-    int m_lastBatchIndex = 0;                       // the pieces of a ship mostly share one: its list is kept
-    std::vector<BatchItem>* m_lastBatch = nullptr;
+    std::map<int, std::vector<ScarBatchItem>> m_batch;  // by texture index
+    int m_lastBatchIndex = 0;                           // the pieces of a ship mostly share one: its list is kept
+    std::vector<ScarBatchItem>* m_lastBatch = nullptr;
     std::vector<std::uint32_t> m_runIndices;  // of the pieces drawn at once
 };
 
