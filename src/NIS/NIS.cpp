@@ -366,7 +366,7 @@ void NIS::handOver(MotionFollower& follower) {
         formation->snapToLeadShip(true);
         formation->stopAtCurrentPosition();
     }
-    ship->setControllerEnabled(true);
+    ship->setControllerFlag(true);
     ship->setAbilityActive(AB_Steering, true);
     if (m_view)
         m_view->setEngineGlowManual(*ship, true);

@@ -259,7 +259,7 @@ void Ship::cleanUp() {
 }
 
 void Ship::setSleeping(bool sleeping) {
-    setControllerEnabled(!sleeping);
+    setControllerFlag(!sleeping);
     SobWithMesh::setSleeping(sleeping);
     m_tempAbilitiesClearedIn = 0;
     m_hardPointManager->setSleeping(sleeping);

@@ -198,7 +198,7 @@ public:
     void setGoal(const Sob& sob, float maxSpeed);
     void setGoal(const Sob& sob, const vector3& offset, float maxSpeed);
     void setGoal(const Sob& sob, const vector3& offset, const vector3& forward, const vector3& up, float maxSpeed);
-    void setControllerEnabled(bool enabled);
+    void setControllerFlag(bool enabled);
     void setEnforceMaximumAngles(bool enforce);
     void setAvoidExtent(const vector3& halfExtents);
     void setPointMode(PointToBehaviour behaviour);

@@ -167,7 +167,7 @@ void Ship::setGoal(const Sob& sob, const vector3& offset, const vector3& forward
     setGoal(goal, maxSpeed);
 }
 
-void Ship::setControllerEnabled(bool enabled) {
+void Ship::setControllerFlag(bool enabled) {
     if (m_shipController)
         m_shipController->setEnabled(enabled);
 }

@@ -53,7 +53,7 @@ Sob* createShip(std::string_view definition) {
     ship->setAlwaysInRenderList(true);
     squadron->wakeUp();
     squadron->setTactics(TacticsType::Passive);
-    ship->setControllerEnabled(false);
+    ship->setControllerFlag(false);
     ship->setAbilityActive(AB_Steering, false);
     return ship;
 }

@@ -113,12 +113,12 @@ void CaptureManager::update(float dt) {
     if (!target || !target->getShipStatic().captureStatic)
         return;
     if (isImmobilised())
-        target->setControllerEnabled(false);
+        target->setControllerFlag(false);
 
     const int boarders = getRegisteredShips().countIf([](const Sob* sob) { return sob->asShip()->isLatched(); });
     if (boarders == 0) {
         if (m_captureProgess > 0.0f && target->canDoAbility(AB_Steering))
-            target->setControllerEnabled(true);
+            target->setControllerFlag(true);
         m_captureProgess = 0.0f;
         return;
     }
