@@ -34,8 +34,18 @@ constexpr std::uint32_t kMemberTimeoutMs = 60000;
 // reached it meanwhile: the round trips measured so last seconds, and a frame lost soon after would halt the game for
 // as long, longer still if it is lost again.
 constexpr std::uint32_t kLongestResendWaitMs = 1000;
-// How long a machine that leaves waits for its members to take its leave.
-constexpr std::uint32_t kFarewellMs = 1000;
+// How long a machine that leaves goes on sending again what the link lost, for its members to take its leave. A lost
+// datagram may wait up to a second before it goes again, and be lost again: a machine that closed after a second would
+// leave its last frames missing and its members waiting for the time-out of one that stopped answering.
+constexpr std::uint32_t kFarewellMs = 4000;
+// A member that has not answered for this long, and as long into the farewell, is not waited for any longer: one
+// whose link loses much answers more often, and one that does not is gone or stopped.
+constexpr std::uint32_t kFarewellSilenceMs = 2000;
+// Meanwhile a lost datagram goes again sooner: nothing else waits on the link, and every try counts.
+constexpr std::uint32_t kLongestFarewellResendWaitMs = 250;
+// The round trips that bound the resend wait are the lowest of this long: a machine that was held back, or that took
+// its time to leave a game, measures round trips of seconds when it answers again.
+constexpr std::uint32_t kRoundTripWindowMs = 8000;
 constexpr std::size_t kMostPendingLinks = 16;
 
 std::uint32_t nowMs() {
@@ -48,11 +58,14 @@ bool isEarlier(std::uint32_t time, std::uint32_t than) {
     return std::int32_t(time - than) < 0;
 }
 
-/// Shortens the waits of the reliable messages on their way to that peer to the longest resend wait.
-void boundResendWaits(ENetPeer& peer, std::uint32_t serviceTime) {
-    if (peer.state != ENET_PEER_STATE_CONNECTED)
+/// Shortens the waits of the reliable messages on their way to that peer to the longest resend wait: `shortest`, or
+/// twice the lowest recent round trip if that is longer.
+void boundResendWaitsOf(ENetPeer& peer, std::uint32_t shortest, std::uint32_t lowestRoundTrip,
+                        std::uint32_t serviceTime) {
+    if (peer.state != ENET_PEER_STATE_CONNECTED && peer.state != ENET_PEER_STATE_DISCONNECT_LATER &&
+        peer.state != ENET_PEER_STATE_DISCONNECTING)
         return;
-    const std::uint32_t longest = std::max(kLongestResendWaitMs, 2 * peer.roundTripTime);
+    const std::uint32_t longest = std::max(shortest, 2 * lowestRoundTrip);
     std::optional<std::uint32_t> earliest;
     for (ENetListIterator node = enet_list_begin(&peer.sentReliableCommands);
          node != enet_list_end(&peer.sentReliableCommands); node = enet_list_next(node)) {
@@ -66,6 +79,30 @@ void boundResendWaits(ENetPeer& peer, std::uint32_t serviceTime) {
     if (earliest && isEarlier(*earliest, peer.nextTimeout))
         peer.nextTimeout = isEarlier(serviceTime, *earliest) ? *earliest : serviceTime;
 }
+
+/// The lowest round trip to a peer of the last window and of the one before it, so of the last one or two windows.
+class LowestRoundTrip {
+public:
+    void sample(std::uint32_t roundTrip, std::uint32_t now) {
+        if (std::uint32_t(now - m_windowStart) >= kRoundTripWindowMs) {
+            m_previous = m_current;
+            m_current = roundTrip;
+            m_windowStart = now;
+        }
+        m_current = std::min(m_current, roundTrip);
+    }
+    /// Nothing until the first sample.
+    std::optional<std::uint32_t> value() const {
+        const std::uint32_t lowest = std::min(m_current, m_previous);
+        return lowest == kNone ? std::nullopt : std::optional(lowest);
+    }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    std::uint32_t m_current = kNone;
+    std::uint32_t m_previous = kNone;
+    std::uint32_t m_windowStart = 0;
+};
 
 /// The message, when it is of that kind and could be read.
 template <class Message>
@@ -91,6 +128,7 @@ struct Mesh::Link {
     std::array<std::uint8_t, 8> token{};
     bool helloSeen = false;
     std::uint32_t since = 0;
+    LowestRoundTrip roundTrip;
 };
 
 /// The ENet host and the datagrams it drops for the link simulation.
@@ -140,22 +178,26 @@ Mesh::~Mesh() {
     if (m_engine == nullptr) {
         return;
     }
-    // Each member is told once what was sent to it has arrived, as far as a moment allows: a lone datagram lost on the
-    // way would leave it waiting for the time-out of a member that stopped answering.
+    // Each member is told once what was sent to it has arrived, as far as a few seconds allow, while what the link
+    // loses goes again: a lone datagram lost on the way would leave it waiting for the time-out of a member that
+    // stopped answering.
     ENetHost* host = m_engine->host();
     for (auto& [peer, link] : m_links) {
         enet_peer_disconnect_later(static_cast<ENetPeer*>(peer), 0);
     }
-    const auto connected = [host] {
-        return std::any_of(host->peers, host->peers + host->peerCount,
-                           [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
+    const std::uint32_t start = nowMs();
+    const auto awaited = [&](const ENetPeer& peer) {
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED)
+            return false;
+        const bool answers = std::uint32_t(host->serviceTime - peer.lastReceiveTime) < kFarewellSilenceMs;
+        return nowMs() - start < kFarewellSilenceMs || answers;
     };
-    const std::uint32_t end = nowMs() + kFarewellMs;
     ENetEvent event{};
-    while (connected() && std::int32_t(end - nowMs()) > 0) {
+    while (std::any_of(host->peers, host->peers + host->peerCount, awaited) && nowMs() - start < kFarewellMs) {
         if (enet_host_service(host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
             enet_packet_destroy(event.packet);
         }
+        boundResendWaits(kLongestFarewellResendWaitMs);
     }
     for (ENetPeer* peer = host->peers; peer != host->peers + host->peerCount; ++peer) {
         if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
@@ -303,8 +345,27 @@ void Mesh::service() {
         }
     }
     enet_host_flush(m_engine->host());
-    for (const auto& [peer, link] : m_links)
-        boundResendWaits(*static_cast<ENetPeer*>(peer), m_engine->host()->serviceTime);
+    boundResendWaits(kLongestResendWaitMs);
+}
+
+void Mesh::boundResendWaits(std::uint32_t shortest) {
+    const std::uint32_t serviceTime = m_engine->host()->serviceTime;
+    for (const auto& [peer, link] : m_links) {
+        auto& enetPeer = *static_cast<ENetPeer*>(peer);
+        if (enetPeer.state == ENET_PEER_STATE_CONNECTED)
+            link->roundTrip.sample(enetPeer.roundTripTime, serviceTime);
+        boundResendWaitsOf(enetPeer, shortest, link->roundTrip.value().value_or(enetPeer.roundTripTime), serviceTime);
+    }
+}
+
+void Mesh::deliverHeldFrom(void* peer) {
+    std::deque<Held> kept;
+    std::deque<Held> due;
+    for (Held& held : m_held)
+        (held.peer == peer ? due : kept).push_back(std::move(held));
+    m_held = std::move(kept);
+    for (Held& held : due)
+        onReceive(held.peer, held.channel, std::move(held.bytes));
 }
 
 void Mesh::deliverDue() {
@@ -353,6 +414,7 @@ void Mesh::onDisconnect(void* peerPointer) {
     if (found == m_links.end()) {
         return;
     }
+    deliverHeldFrom(peerPointer);  // queues them, and leaves the links as they are
     const std::unique_ptr<Link> link = std::move(found->second);
     m_links.erase(found);
     m_lastDue.erase(peerPointer);
@@ -657,6 +719,7 @@ void Mesh::onRemoved(PlayerId id) {
     }
     if (Link* link = linkOf(id)) {
         ENetPeer* peer = link->peer;
+        deliverHeldFrom(peer);
         enet_peer_disconnect_now(peer, 0);
         m_links.erase(peer);
     }
@@ -848,6 +911,7 @@ bool Mesh::remove(PlayerId id) {
     }
     if (Link* link = linkOf(id)) {
         ENetPeer* peer = link->peer;
+        deliverHeldFrom(peer);
         enet_peer_disconnect_later(peer, 0);  // after the word that it was removed
         link->role = Link::Role::Unproven;
         link->id = 0;

@@ -117,7 +117,8 @@ public:
     static std::unique_ptr<Mesh> host(HostConfig config);
     /// Starts the join; joinState() tells how it goes. Raises NetworkError when no socket can be had.
     static std::unique_ptr<Mesh> join(JoinConfig config);
-    /// Takes leave of every member once what it was sent has arrived, waiting a second at most.
+    /// Takes leave of every member once what it was sent has arrived, sending again what the link loses meanwhile, for
+    /// a few seconds at most.
     ~Mesh();
 
     Mesh(const Mesh&) = delete;
@@ -203,6 +204,10 @@ private:
     Link* linkOf(PlayerId id);
     bool sendControl(Link& link, const Bytes& bytes);
     void deliverDue();
+    /// What the link simulation holds back from that peer, at once: its leave must not overtake what it sent before.
+    void deliverHeldFrom(void* peer);
+    /// Keeps each reliable message's wait before it goes again within `shortest` or twice the lowest recent round trip.
+    void boundResendWaits(std::uint32_t shortest);
 
     Limits m_limits;
     std::unique_ptr<Engine> m_engine;

@@ -327,6 +327,34 @@ TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     EXPECT_EQ(checksums("host2").size(), 150u);
 }
 
+// A machine that quits over the bad link sends again, as it takes its leave, what the link lost of its last frames: the
+// two others play on without it in step and within seconds, paced by the wall, rather than stand for the minute that
+// the transport gives a member that stopped answering.
+TEST_F(NetworkMatch, WhenAMachineQuitsOverABadLinkTheOthersGoOnInStepWithinSeconds) {
+    const int port = freshPort();
+    const std::string join = "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,10 --pace --steps ";
+    launch("host", "--host " + std::to_string(port) + " --clients 2 --level crossroads --players 4 --steps 250 --pace");
+    launch("first", join + "250");
+    launch("quitter", join + "100");
+    for (const char* machine : {"quitter", "host", "first"})
+        ASSERT_EQ(finished(machine, 180s), 0) << log(machine);
+    for (const char* machine : {"host", "first"}) {
+        const std::optional<Pace> pace = paceOf(log(machine));
+        ASSERT_TRUE(pace) << log(machine);
+        record(machine, *pace);
+        EXPECT_LT(pace->longestWaitMs, 8000.0) << machine;
+    }
+    const std::vector<std::string> host = checksums("host");
+    const std::vector<std::string> first = checksums("first");
+    const std::vector<std::string> quitter = checksums("quitter");
+    ASSERT_EQ(host.size(), 250u);
+    ASSERT_EQ(first.size(), 250u);
+    ASSERT_EQ(quitter.size(), 100u);
+    const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;  // as through the bad link
+    EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), first.begin()));
+    EXPECT_TRUE(std::equal(quitter.begin(), quitter.end() - P2PNetwork::kSyncDelay - 5, host.begin()));
+}
+
 TEST_F(NetworkMatch, AMachineThatLacksTheLevelFetchesItFromTheHost) {
     files.write("host/keeper.txt", "");
     files.write("host/idle.lua", "function OnInit() end");

@@ -231,6 +231,40 @@ TEST(Mesh, WhatAMemberSentJustBeforeItLeftArrivesAndThenItsLeave) {
     EXPECT_EQ(events[1].player, leaver);
 }
 
+// On a slow network the messages that arrived are held back for a while; a member that leaves meanwhile is told gone
+// only after them, as it sent them before it went.
+TEST(Mesh, OnASlowNetworkAMembersLeaveComesAfterTheMessagesItSentBefore) {
+    auto config = Loopback::hostConfig(11);
+    config.simulation = {.delayMs = 400, .jitterMs = 0, .lossPercent = 0, .seed = 5};
+    auto host = Mesh::host(config);
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 11, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    Loopback::drain(*host);
+    const PlayerId leaver = guest->localId();
+    for (const char* text : {"frame 1", "frame 2", "frame 3"})
+        ASSERT_TRUE(guest->send(0, bytesOf(text), Delivery::Unordered, Priority::Normal));
+    std::atomic<bool> leaving{true};
+    std::thread answering([&] {
+        while (leaving) {
+            host->service();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    guest.reset();
+    leaving = false;
+    answering.join();
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host));
+    std::vector<std::pair<EventKind, std::string>> events;
+    for (const Event& event : Loopback::drain(*host))
+        events.emplace_back(event.kind, std::string(event.data.begin(), event.data.end()));
+    const std::vector<std::pair<EventKind, std::string>> expected{{EventKind::Received, "frame 1"},
+                                                                  {EventKind::Received, "frame 2"},
+                                                                  {EventKind::Received, "frame 3"},
+                                                                  {EventKind::PlayerLeft, ""}};
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(host->hasPlayer(leaver));
+}
+
 TEST(Mesh, ARemovedMemberIsDroppedEverywhereAndOnlyTheHostMayRemove) {
     auto host = Mesh::host(Loopback::hostConfig(7));
     auto first = Mesh::join(Loopback::joinConfig(*host, 7, "Brannoc"));

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace std::chrono_literals;
 using namespace Tessarel;
 using Loopback::runUntil;
@@ -85,4 +88,59 @@ TEST(Relay, ThreeMachinesEachBehindARelayReachEveryOther) {
         },
         10s, everything));
     EXPECT_GT(relays[0]->passed(), 0u);  // the two guests met through the first guest's relay
+}
+
+// A machine that leaves over a lossy link sends again, as it takes its leave, what the link lost of its last messages:
+// the other gets them all and hears that it left within seconds, not after the minute given to one that stopped
+// answering. Each seed loses other datagrams at the end.
+TEST(Relay, AMachineThatLeavesOverALossyLinkIsHeardToTheEndAndGoneWithinSeconds) {
+    for (const std::uint32_t seed : {3u, 5u, 8u, 13u}) {
+        SCOPED_TRACE(seed);
+        auto host = Mesh::host(Loopback::hostConfig(31));
+        Relay relay(host->port(), {.delayMs = 40, .jitterMs = 20, .lossPercent = 30, .seed = seed});
+        Mesh::JoinConfig join = Loopback::joinConfig(*host, 31, "Brannoc");
+        join.host.port = relay.port();
+        auto guest = Mesh::join(join);
+        ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 10s, *host, relay, *guest));
+        Loopback::drain(*host);
+
+        std::vector<std::string> texts;
+        std::atomic<bool> leaving{true};
+        std::optional<std::chrono::steady_clock::duration> gone;
+        const auto collect = [&] {
+            for (const Event& event : Loopback::drain(*host)) {
+                if (event.kind == EventKind::Received)
+                    texts.emplace_back(event.data.begin(), event.data.end());
+            }
+        };
+        for (int i = 0; i < 40; ++i) {
+            const std::string text = std::to_string(i);
+            guest->send(0, Bytes(text.begin(), text.end()), Delivery::Unordered, Priority::Normal);
+            runUntil([] { return false; }, 5ms, *host, relay, *guest);
+        }
+        const auto left = std::chrono::steady_clock::now();
+        std::thread others([&] {  // the host and the link go on while the guest takes its leave
+            while (leaving || (!gone && std::chrono::steady_clock::now() - left < 20s)) {
+                relay.service();
+                host->service();
+                collect();
+                if (!gone && host->playerCount() == 1)
+                    gone = std::chrono::steady_clock::now() - left;
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        guest.reset();
+        leaving = false;
+        others.join();
+        ASSERT_TRUE(gone) << "still a member 20 s after it left";
+        testing::Test::RecordProperty("gone_ms_seed_" + std::to_string(seed),
+                                      int(std::chrono::duration_cast<std::chrono::milliseconds>(*gone).count()));
+        EXPECT_LT(*gone, 6s);
+        std::sort(texts.begin(), texts.end(),
+                  [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+        ASSERT_EQ(texts.size(), 40u);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(texts[std::size_t(i)], std::to_string(i));
+        EXPECT_GT(relay.lost(), 0u);
+    }
 }
