@@ -89,6 +89,22 @@ struct LiveFolders {
     }
 };
 
+/// With VKR_KEEP_TEST_FOLDERS naming a folder, a copy of each test folder is left there as it was at the end, under
+/// its own name, its files with their times: the logs and screenshots of a run that failed, to look at afterwards.
+void keepCopy(const fs::path& folder) {
+    const char* keep = std::getenv("VKR_KEEP_TEST_FOLDERS");
+    if (!keep || !*keep)
+        return;
+    std::error_code ignored;
+    const fs::path copy = fs::path(keep) / folder.filename();
+    fs::create_directories(copy, ignored);
+    fs::copy(folder, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
+    // The times at which the files were written, which tell the order of what several programs did.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, ignored))
+        fs::last_write_time(copy / fs::relative(entry.path(), folder, ignored),
+                            fs::last_write_time(entry.path(), ignored), ignored);
+}
+
 /// Removes the folder beside that lock file if no process holds the lock: its own has gone without removing it.
 void removeIfAbandoned(const fs::path& lockFile) {
     const int lock = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
@@ -142,6 +158,7 @@ TempFolder::~TempFolder() {
         fs::current_path(m_earlierWorkingFolder, error);
     }
     LiveFolders::instance().remove(m_path);
+    keepCopy(m_path);
     removeFolder(m_path, m_lock);
 }
 

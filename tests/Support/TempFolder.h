@@ -7,7 +7,8 @@
 #include <vector>
 
 /// A fresh folder that is removed, with the aliases mounted on it, when the test ends. A process that is killed, or
-/// that crashes, leaves its folders behind: the first folder of the next test program removes them.
+/// that crashes, leaves its folders behind: the first folder of the next test program removes them. With the
+/// environment's VKR_KEEP_TEST_FOLDERS naming a folder, a copy of each is left there when it is removed.
 ///
 ///     TempFolder files{"data", "log"};
 ///     files.write("data/scripts/race.lua", "name = 'Oru'");  // now "data:scripts/race.lua"
