@@ -1,7 +1,9 @@
 #include "Net/Session/SessionEnumerator.h"
 #include "Net/Session/LanGameInfo.h"
 #include "Net/Session/Session.h"
+#include "Platform/CmdLine.h"
 #include "Tessarel/Address.h"
+#include "Tessarel/Discovery.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -92,4 +94,54 @@ TEST(SessionEnumerator, ASecondMachineListsAHostWithItsGameInfoOnlyWhileItAnswer
     EXPECT_EQ(Tessarel::localAddresses().front() + ":" + std::to_string(port), host.getLocalHostAddress());
     EXPECT_FALSE(readHostAndPort("harbour", hostText, port));
     EXPECT_EQ(port, 0);
+}
+
+TEST(SessionEnumerator, MachinesGivenTheirOwnSearchPortFindOnlyEachOthersGames) {
+    // The same application on both ports, so that only the port tells the two games apart.
+    Tessarel::Guid application{0x56, 0x4B, 0x52, 0x45, 10};
+    const auto process = static_cast<std::uint32_t>(getpid());
+    for (std::size_t i = 0; i < 4; ++i)
+        application[8 + i] = static_cast<std::uint8_t>(process >> (8 * i));
+    const auto hostNamed = [&](const std::u16string& name) {
+        SessionDesc desc;
+        desc.name = name;
+        desc.maxPlayers = 2;
+        desc.application = application;
+        return std::make_unique<Session>(ContentFingerprint{}, desc, PlayerInfo{u"Ysolde", {}}, 0);
+    };
+    const std::string port = std::to_string(40000 + process % 7000);
+
+    CmdLine::Parse("-lanPort " + port);
+    ASSERT_EQ(discoveryPort(), std::stoi(port));
+    const std::unique_ptr<Session> apart = hostNamed(u"Apart");
+    auto apartSearch = makeLocalNetworkEnumerator(application);
+    CmdLine::Parse("-lanPort 0");  // out of range: the shared port
+    EXPECT_EQ(discoveryPort(), Tessarel::kDiscoveryPort);
+    const std::unique_ptr<Session> shared = hostNamed(u"Shared");
+    auto sharedSearch = makeLocalNetworkEnumerator(application);
+    CmdLine::Parse("");
+    ASSERT_NE(apartSearch, nullptr);
+    ASSERT_NE(sharedSearch, nullptr);
+
+    // Until both have found a game, and then through a second search each, which the other host would answer too if
+    // it heard them.
+    const auto serve = [&](std::chrono::milliseconds time, bool untilFound) {
+        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+            if (untilFound && apartSearch->getCount() > 0 && sharedSearch->getCount() > 0)
+                return;
+            SessionEvent event;
+            apart->poll(event);
+            shared->poll(event);
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    serve(5s, true);
+    serve(1500ms, false);
+    std::vector<LanSessionEntry> entries;
+    ASSERT_TRUE(apartSearch->copyResults(entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, u"Apart");
+    ASSERT_TRUE(sharedSearch->copyResults(entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, u"Shared");
 }

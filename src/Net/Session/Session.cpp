@@ -67,6 +67,14 @@ Tessarel::LinkSimulation sessionLinkSimulation() {
     return chosen;
 }
 
+std::uint16_t discoveryPort() {
+    int port = 0;
+    if (CmdLine::Get("lanPort", port) && port >= 1 && port <= 65535) {
+        return std::uint16_t(port);
+    }
+    return Tessarel::kDiscoveryPort;
+}
+
 Session::Session(const Tessarel::Guid& application, ContentFingerprint fingerprint, const std::string& hostAddress,
                  const std::u16string& password, const PlayerInfo& local, std::uint16_t advertisedPort)
     : m_fingerprint(std::move(fingerprint)) {
@@ -340,7 +348,7 @@ void Session::setAnswerEnumeration(bool answer) {
     }
     if (m_beacon == nullptr && isHost()) {
         try {
-            m_beacon = std::make_unique<Tessarel::Beacon>();
+            m_beacon = std::make_unique<Tessarel::Beacon>(discoveryPort());
         } catch (const Tessarel::NetworkError& error) {
             dbWarningf("Session: this game cannot be found on the local network: %s", error.what());
         }

@@ -167,5 +167,9 @@ private:
 bool simulationRequested(const std::vector<std::string>& arguments);
 /// The simulation for sessions of this process, decided at the first call from the command line.
 Tessarel::LinkSimulation sessionLinkSimulation();
+/// The UDP port on which this process's hosted games answer searches of the local network, and on which its searches
+/// ask: the option "lanPort" when it gives one from 1 to 65535, else the port every copy of the game shares. Machines
+/// given the same port find each other's games and no others, as two groups on one network may want.
+std::uint16_t discoveryPort();
 
 }  // namespace Net

@@ -15,7 +15,7 @@ SessionEnumerator::SessionEnumerator(const Tessarel::Guid& application, const st
         }
     }
     try {
-        m_scanner = std::make_unique<Tessarel::Scanner>(application, host);
+        m_scanner = std::make_unique<Tessarel::Scanner>(application, host, discoveryPort());
     } catch (const Tessarel::NetworkError& error) {
         throw ENoNetwork(error.what());
     }
