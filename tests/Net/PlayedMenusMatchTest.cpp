@@ -320,8 +320,12 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
         machine->write("overlay/keeper.txt", "");
         machine->write("overlay/scripts/shortgame.lua", kShortGame);
     }
-    const auto options = [](const TempFolder& machine) {
-        return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua";
+    // A search port of their own: the two find each other's games and none of another program hosting on this machine
+    // meanwhile, which the guest's clicks on the first listed game would otherwise join.
+    const std::string searchPort = freePort();
+    const auto options = [&](const TempFolder& machine) {
+        return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua -lanPort " +
+               searchPort;
     };
     host.write("run/play.txt", playedFile("lobby-host.txt"));
     guest.write("run/play.txt", playedFile("lobby-guest.txt"));
