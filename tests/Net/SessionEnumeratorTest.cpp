@@ -1,4 +1,5 @@
 #include "Net/Session/SessionEnumerator.h"
+#include "Net/PlayedMachines.h"
 #include "Net/Session/LanGameInfo.h"
 #include "Net/Session/Session.h"
 #include "Platform/CmdLine.h"
@@ -109,7 +110,7 @@ TEST(SessionEnumerator, MachinesGivenTheirOwnSearchPortFindOnlyEachOthersGames) 
         desc.application = application;
         return std::make_unique<Session>(ContentFingerprint{}, desc, PlayerInfo{u"Ysolde", {}}, 0);
     };
-    const std::string port = std::to_string(40000 + process % 7000);
+    const std::string port = freePort();
 
     CmdLine::Parse("-lanPort " + port);
     ASSERT_EQ(discoveryPort(), std::stoi(port));
