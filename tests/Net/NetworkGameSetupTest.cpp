@@ -77,11 +77,17 @@ TEST(NetworkGameSetup, TheHostPublishesItsGameWithTheChoiceOfEachOptionAndAgainA
 
 namespace {
 
-/// Whether this process may give a child a network of its own, as a machine whose network is not up yet has.
+/// Gives this process a network of its own, whose loopback interface is down, as a machine whose network is not up
+/// yet has. Without the right to, a process may still do so within a user namespace of its own.
+bool takeOwnNetwork() {
+    return unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0;
+}
+
+/// Whether this process may give a child a network of its own.
 bool mayTakeOwnNetwork() {
     const pid_t child = fork();
     if (child == 0)
-        _exit(unshare(CLONE_NEWNET) == 0 ? 0 : 1);
+        _exit(takeOwnNetwork() ? 0 : 1);
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -109,7 +115,7 @@ TEST(NetworkGameSetup, AGameHostedBeforeTheMachineHasAnAddressIsAnnouncedOnceItH
         GTEST_SKIP() << "this process may not give a child a network of its own";
     // What went wrong, or 0.
     const auto fault = [] {
-        if (unshare(CLONE_NEWNET) != 0)
+        if (!takeOwnNetwork())
             return 2;
         TestApp game;
         if (!game.start())
