@@ -162,6 +162,17 @@ TEST_F(PlayedMenus, TheProfileChooserDeletesTheChosenCommanderAfterAskingYes) {
     EXPECT_THAT(log(), HasSubstr("Creating new profile name:Tamsin"));
 }
 
+// Escape answers a question as its No does and closes only the question: the commander asked about is kept, and the
+// chooser under the question is still there for its Back; the main menu's quit question goes the same way.
+TEST_F(PlayedMenus, EscapeAnswersAQuestionNoAndLeavesTheScreenUnderIt) {
+    play("escape-question.txt");
+    ASSERT_EQ(run("escape-question.txt"), 0) << errors();
+    EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/name.dat")) << "Corvan is kept";
+    EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile2/name.dat"));
+    EXPECT_NE(files.read("run/question.ppm"), files.read("run/kept.ppm")) << "the question closed";
+    EXPECT_NE(files.read("run/quit-question.ppm"), files.read("run/main-menu.ppm")) << "the quit question closed";
+}
+
 /// Computers fight a duel from a script, as `make watch` starts one.
 constexpr const char* kWatchScript = "function SCRIPT_Before() SetGameType(\"Deathmatch\") SetSkirmishLevel(\"duel\") "
                                      "return 1 end\n"
@@ -291,6 +302,7 @@ TEST_F(PlayedMenus, EscapeLeavesEachScreenOfTheFrontEndAsItsBackButtonDoes) {
     play("escape.txt");
     ASSERT_EQ(run("escape.txt"), 0) << errors() << "\na click found its screen not shown";
     EXPECT_THAT(files.read("run/main-menu-again.ppm"), testing::StartsWith("P6\n"));
+    EXPECT_NE(files.read("run/question.ppm"), files.read("run/question-answered.ppm")) << "Escape answered it";
 }
 
 // Both starts leave the window mode to the program: the first opens full screen, as a new player's does.
@@ -348,6 +360,13 @@ TEST_F(PlayedMenus, TheRenderersNoticeAboutTheMachineShowsUntilTheProfileDismiss
     other.write("run/none.txt", "0.5 hover btnOk\n1 quit\n");
     EXPECT_EQ(runProgram(other, "none.txt", "-noVideoErrors", Window::Asked, kNoCompression), 1)
         << "no notice at all when the command line asks for none";
+}
+
+// Escape closes a notice as its OK does, and only the notice: the name field under it still takes the name.
+TEST_F(PlayedMenus, EscapeClosesTheRenderersNoticeAndLeavesTheNameFieldUnderIt) {
+    play("escape-notice.txt");
+    ASSERT_EQ(run("escape-notice.txt", "", Window::Asked, kNoCompression), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Creating new profile name:Corvan")) << "the name was typed once the notice was gone";
 }
 
 /// The campaign's two missions and a third that repeats the first, so that a mission past the second can be played.

@@ -1,6 +1,9 @@
 -- The notices that stand over any screen: a message to acknowledge, a question to answer, and a movie.
 ErrorMessage = {
-    size = {200, 210, 400, 180};
+    size = {200, 210, 400, 180},
+    -- Escape answers as Cancel does where the message offers it, else as OK does.
+    Hotkeys = {{1, "if not MenuSupport_PressButton(\"btnCancel\") then MenuSupport_PressButton(\"btnOk\") end",
+                INKE_KeyDown, 0, "Cancel", {ESCKEY}}};
     { type = "Frame", name = "frmErrorMessage", style = "MenuDialog", position = {0, 0}, size = {400, 180};
         { type = "TextLabel", name = "lblErrorTitle", position = {0, 0}, size = {376, 26},
           Text = {textStyle = "MenuHeadingText", hAlign = "Left"}, text = "Notice" },
@@ -24,7 +27,9 @@ ErrorMessage = {
 }
 
 YesNoDialog = {
-    size = {200, 220, 400, 160};
+    size = {200, 220, 400, 160},
+    -- Escape answers the question as No does.
+    Hotkeys = {{1, "MenuSupport_PressButton(\"btnNo\")", INKE_KeyDown, 0, "No", {ESCKEY}}};
     { type = "Frame", name = "frmYesNo", style = "MenuDialog", position = {0, 0}, size = {400, 160};
         { type = "TextLabel", name = "m_lblTitle", position = {0, 0}, size = {376, 26},
           Text = {textStyle = "MenuHeadingText", hAlign = "Left"}, text = "Confirm" },
