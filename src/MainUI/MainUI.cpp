@@ -143,7 +143,10 @@ MainUI::MainUI()
     regSetEventFunction(m_region, [this](std::uint32_t event, int datum1, int datum2) {
         m_impl->onRegionEvent(event, datum1, datum2);
     });
-    regSetCommandFunction(m_region, [](const std::string& command) { UI::runUIScript(command); });
+    regSetCommandFunction(m_region, [](const std::string& command) {
+        UI::runUIScript(command);
+        return true;
+    });
     GameRender::refreshRenderTargetInfo();
 }
 

@@ -78,6 +78,8 @@ struct Library {
     Region root;
     std::array<Region*, kButtons.size()> captures{};
     Region* keyFocus = nullptr;
+    /// The keys whose press a region's command took in this walk: the regions walked after it do not hear it too.
+    std::vector<KeyCode> takenKeys;
     bool rendering = !CmdLine::Exist("noRender");
     RegUpdateTask updateTask;
     RegDrawTask drawTask;
@@ -133,11 +135,16 @@ void handleKey(Region& region, KeyCode key, KeyEventType type) {
     if (!found && s_library->keyFocus != &region)
         return;
 
+    // A question's Escape answers it, and the screen or the game behind it does not take the same press as well.
+    std::vector<KeyCode>& taken = s_library->takenKeys;
+    if (type == KeyEventType::Down && std::ranges::find(taken, key) != taken.end())
+        return;
     const RegionKeyBinding binding = found ? *found : RegionKeyBinding{type, {key}, key, key};  // may be replaced
-    if (binding.command.empty())
+    if (binding.command.empty()) {
         deliver(region, KeyDown << static_cast<unsigned>(type), Keyboard, binding.datum1, binding.datum2);
-    else if (region.command && !region.deleted)
-        region.command(binding.command);
+    } else if (region.command && !region.deleted && region.command(binding.command) && type == KeyEventType::Down) {
+        taken.push_back(key);
+    }
 }
 
 void processKeys(Region& region) {
@@ -225,6 +232,7 @@ void draw(const Region& region) {
 
 int RegUpdateTask::execute(float period) {
     input().update();
+    s_library->takenKeys.clear();
     process(s_library->root, All);
     if (UIScreenManager* screens = UIScreenManager::instance())
         screens->update(period);
@@ -386,6 +394,8 @@ bool regSetRendering(bool on) {
 }
 
 void regProcessMouseEvent() {
-    if (s_library)
+    if (s_library) {
+        s_library->takenKeys.clear();
         process(s_library->root, All);
+    }
 }

@@ -67,7 +67,9 @@ struct Region;
 
 using RegionDrawFunction = std::function<void()>;
 using RegionEventFunction = std::function<void(std::uint32_t event, int datum1, int datum2)>;
-using RegionCommandFunction = std::function<void(const std::string& command)>;
+/// Runs a key binding's command; false when the region's owner left the key alone (the regions behind it still hear
+/// it), true when it took it.
+using RegionCommandFunction = std::function<bool(const std::string& command)>;
 using RegionKeyHook = std::function<void(KeyCode, KeyEventType)>;
 using RegionFrameHook = void (*)();
 

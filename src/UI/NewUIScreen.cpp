@@ -313,8 +313,8 @@ void NewUIScreen::rebuildRegions() {
                 current->handleRegionEvent(code, datum1);
         });
         regSetCommandFunction(region, [this](const std::string& command) {
-            if (UIScreenManager* current = UIScreenManager::instance())
-                current->runAsScreen(this, command);
+            UIScreenManager* current = UIScreenManager::instance();
+            return current && current->runAsScreen(this, command);
         });
         regSetHidden(region, false);
         regSetDrawTaskFlag(region, true);

@@ -158,7 +158,10 @@ UIScreenManager::UIScreenManager() : m_renderer(std::make_unique<UIDirectRendere
     regBringToFront(m_region);
     m_frontEndKeys.loadFile(kKeyBindingFile, "fekeys");
     if (!m_frontEndKeys.empty()) {
-        regSetCommandFunction(m_region, [](const std::string& command) { UI::runUIScript(command); });
+        regSetCommandFunction(m_region, [](const std::string& command) {
+            UI::runUIScript(command);
+            return true;
+        });
         m_frontEndKeys.installInto(m_region);
     }
 }
@@ -205,11 +208,26 @@ void UIScreenManager::endUse(NewUIScreen* screen) {
         }
 }
 
-void UIScreenManager::runAsScreen(NewUIScreen* screen, const std::string& command) {
+namespace {
+
+/// A shown dialog (a question, a notice, a wait) that takes the pointer: the screens below it wait for its answer.
+bool asksForAnAnswer(const NewUIScreen& screen) {
+    return !screen.isClickThrough() && screen.isShown() && dynamic_cast<const UI::UIDialog*>(&screen) != nullptr;
+}
+
+}  // namespace
+
+bool UIScreenManager::runAsScreen(NewUIScreen* screen, const std::string& command) {
+    const std::vector<NewUIScreen*>& shown = activeScreens();
+    if (const auto at = std::ranges::find(shown, screen);
+        at != shown.end() &&
+        std::any_of(std::next(at), shown.end(), [](const NewUIScreen* above) { return asksForAnAnswer(*above); }))
+        return false;
     const ScreenUse use(*this, screen);
     NewUIScreen* const outer = std::exchange(m_currentScreen, screen);
     UI::runUIScript(command);
     m_currentScreen = outer;
+    return true;
 }
 
 bool UIScreenManager::isLoaded(const NewUIScreen* screen) const {
@@ -646,11 +664,6 @@ namespace {
 bool isButtonEvent(UIEventType type) {
     return type == UIEventType::MousePressed || type == UIEventType::MouseReleased ||
            type == UIEventType::MousePressedSecond || type == UIEventType::MouseReleasedSecond;
-}
-
-/// A shown dialog (a question, a notice, a wait) that takes the pointer: the screens below it wait for its answer.
-bool asksForAnAnswer(const NewUIScreen& screen) {
-    return !screen.isClickThrough() && screen.isShown() && dynamic_cast<const UI::UIDialog*>(&screen) != nullptr;
 }
 
 }  // namespace

@@ -147,7 +147,9 @@ public:
     void endUse(UI::NewUIScreen* screen);
     /// Runs a command of the screen's hot keys as one of its handlers: the screen is the current one meanwhile, so
     /// that "UI_DialogAccept" and the like find it, and it is not deleted before the command returns.
-    void runAsScreen(UI::NewUIScreen* screen, const std::string& command);
+    /// A hot key's command of the screen, run as its handler; false, and not run, while a question or notice shown
+    /// over the screen waits for its answer, as the screen's clicks wait.
+    bool runAsScreen(UI::NewUIScreen* screen, const std::string& command);
     /// The front-end keys of the key-binding file, installed into the manager's region.
     const KeyBindings& frontEndKeys() const { return m_frontEndKeys; }
     /// Where the front-end keys are read.

@@ -268,6 +268,23 @@ TEST(PlayedGame, TheDimColumnsOfTheShipyardsRowUnderThePointerStayReadable) {
     EXPECT_GT(contrastAlong(picture, kTimeLeft, kTimeRight, bottom + 3, bottom + 15), 3.0) << "the row below, at rest";
 }
 
+// Escape answers the exit question as No does and goes no further: the game under it does not open its menu with
+// the same press, so the next Escape does, and the game goes on once the menu is left.
+TEST(PlayedGame, EscapeAnswersTheExitQuestionAloneAndTheGameGoesOn) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key ALT+F4KEY\n"
+                                "1.5 hover btnNo\n"
+                                "2 key ESCKEY\n"
+                                "3 key ESCKEY\n"
+                                "3.5 click btnResume\n"  // the menu came with the second press, not the first
+                                "9 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    Recorder& recorder = *Recorder::instance();
+    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
+    EXPECT_GT(recorder.getEndFrame(), 55u) << "the game went on after the question and the menu";
+}
+
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and
 // one less of effects, applied, are kept in the profile; Back leaves the menu open, and Escape then closes it and the
 // game goes on. Of nine seconds played, six ran. Options left open go when Escape closes the menu beneath them.
