@@ -36,10 +36,14 @@ START_BUTTON = (680, 522)  # the set-up's Start, and the campaign's Launch missi
 INGAME_SAVE = (400, 218)
 INGAME_LOAD = (400, 252)
 INGAME_QUIT_TO_MENU = (400, 370)
-# The ways back to the main menu, in an order in which each click that finds another screen up does no harm there:
-# the notice's OK (below the question's Yes), the Back of the direct connection and of the choice of connection (above
-# the main menu's Quit), the Back of the profiles (right of it), and that of the full screens at the bottom left.
-WAYS_BACK = [(536, 376), (252, 416), (326, 456), (120, 522)]
+# The ways back to the main menu, after an Escape, which answers a question as its No does, closes a notice, and leaves
+# each screen of the front end as its Back button does (in a game it opens or closes the in-game menu): the Continue of
+# the game's result (where a question has its No, and the in-game menu a gap between Surrender and Quit to main menu),
+# the Done of the statistics (below the profiles' buttons), and the Back of the full screens at the bottom left, for a
+# screen whose text field holds the keys. None lies on a button of the main menu or of the profiles.
+WAYS_BACK = [(400, 355), (400, 476), (120, 522)]
+WAYS_BACK_ROUNDS = 4  # the deepest: a question over the direct connection, over the choice of connection; and an
+# even number leaves the in-game menu as it was
 
 # Never clicked, dragged over or let go on: the main menu's Quit, the in-game menu's "Quit Velkaris" and the Yes of a
 # question, with a margin for the frames' padding.
@@ -124,9 +128,9 @@ class Player:
         self.at(6, "key ARRUP")  # loading takes frames; a harmless key after it
 
     def into_game(self):
-        # Back to the main menu from wherever the front end was left, twice over for the screens two deep; in a game
-        # these are clicks on the view, and the menu's, which Escape may have opened, lie beside them.
-        for _ in range(2):
+        # Back to the main menu from wherever the front end was left, once for each screen deep; in a game these are
+        # clicks on the view, and the menu's, which Escape may have opened, lie beside them.
+        for _ in range(WAYS_BACK_ROUNDS):
             self.at(0.4, "key ESCKEY")
             for point in WAYS_BACK:
                 self.at(0.4, "click %d %d" % point)
