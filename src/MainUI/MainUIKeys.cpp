@@ -149,28 +149,29 @@ void inGameMenu(int) {
 }
 
 void exitQuestion(int) {
-    auto* dialog = dynamic_cast<UI::UIDialog*>(findScreen(kExitDialog));
+    auto* dialog = dynamic_cast<UI::YesNoDialog*>(findScreen(kExitDialog));
     if (!dialog)
         return;  // without the dialog there is nothing to ask with
-    if (auto* label = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kExitMessageElement))) {
-        std::u16string text;
-        if (const StringTable* strings = StringTable::instance(); strings && strings->lookup(kExitMessage, text))
-            label->setText(text, false);
-    }
-    dialog->clearListeners();
-    dialog->acceptListeners().add([](UI::InterfaceElement*) {
-        if (s_shell.quit)
-            s_shell.quit();
-    });
-    dialog->cancelListeners().add([](UI::InterfaceElement*) {
-        if (!isLiveMultiplayer())
-            Universe::instance().setPaused(s_savedPause);
-    });
+    std::u16string text;
+    if (const StringTable* strings = StringTable::instance())
+        strings->lookup(kExitMessage, text);
     if (!isLiveMultiplayer()) {
         s_savedPause = Universe::instance().isPaused();
         Universe::instance().setPaused(true);
     }
-    screens()->showScreen(dialog, 0);
+    // The answers go with the question: a later question asked with the same dialog does not quit on its Yes.
+    UI::YesNoDialog::open(
+        text,
+        [] {
+            if (s_shell.quit)
+                s_shell.quit();
+        },
+        [] {
+            if (!isLiveMultiplayer())
+                Universe::instance().setPaused(s_savedPause);
+        });
+    if (auto* label = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kExitMessageElement)))
+        label->setText(text, false);
     if (MainUI* ui = MainUI::instance())
         ui->resetCommandMode();
 }

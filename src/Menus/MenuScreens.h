@@ -9,3 +9,4 @@
 #include "Menus/SpeechRecall.h"
 #include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
+#include "Menus/YesNoDialog.h"

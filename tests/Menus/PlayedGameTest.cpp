@@ -268,12 +268,13 @@ TEST(PlayedGame, TheDimColumnsOfTheShipyardsRowUnderThePointerStayReadable) {
     EXPECT_GT(contrastAlong(picture, kTimeLeft, kTimeRight, bottom + 3, bottom + 15), 3.0) << "the row below, at rest";
 }
 
-// Escape answers the exit question as No does and goes no further: the game under it does not open its menu with
-// the same press, so the next Escape does, and the game goes on once the menu is left.
+// The exit question asks its question. Escape answers it as No does and goes no further: the game under it does not
+// open its menu with the same press, so the next Escape does, and the game goes on once the menu is left.
 TEST(PlayedGame, EscapeAnswersTheExitQuestionAloneAndTheGameGoesOn) {
     TempFolder files;
     files.write("run/play.txt", "1 key ALT+F4KEY\n"
                                 "1.5 hover btnNo\n"
+                                "1.7 screenshot question.ppm\n"
                                 "2 key ESCKEY\n"
                                 "3 key ESCKEY\n"
                                 "3.5 click btnResume\n"  // the menu came with the second press, not the first
@@ -283,6 +284,10 @@ TEST(PlayedGame, EscapeAnswersTheExitQuestionAloneAndTheGameGoesOn) {
     Recorder& recorder = *Recorder::instance();
     ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
     EXPECT_GT(recorder.getEndFrame(), 55u) << "the game went on after the question and the menu";
+    // The question's first line, at 1280 by 720 where the canvas is drawn 1.2 times over from x = 160.
+    const Screenshot question(files.read("run/question.ppm"));
+    EXPECT_GT(question.count(414, 314, 866, 341, [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; }), 40)
+        << "the question's text shows";
 }
 
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and
