@@ -194,8 +194,11 @@ Mesh::~Mesh() {
     };
     ENetEvent event{};
     while (std::any_of(host->peers, host->peers + host->peerCount, awaited) && nowMs() - start < kFarewellMs) {
-        if (enet_host_service(host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
-            enet_packet_destroy(event.packet);
+        if (enet_host_service(host, &event, 1) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+            else if (event.type == ENET_EVENT_TYPE_CONNECT)
+                enet_peer_disconnect_now(event.peer, 0);  // came as we leave: nothing to wait for from it
         }
         boundResendWaits(kLongestFarewellResendWaitMs);
     }

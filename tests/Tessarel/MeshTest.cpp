@@ -265,6 +265,30 @@ TEST(Mesh, OnASlowNetworkAMembersLeaveComesAfterTheMessagesItSentBefore) {
     EXPECT_FALSE(host->hasPlayer(leaver));
 }
 
+// A machine whose connection is half made as the host leaves is sent away at once: the host does not wait its whole
+// farewell for one that was never a member, and the machine hears that nobody answers rather than waiting for it.
+TEST(Mesh, AHostThatLeavesAsAMachineConnectsSendsItAwayAtOnce) {
+    auto host = Mesh::host(Loopback::hostConfig(12));
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 12, "Brannoc"));
+    guest->service();  // its request goes out
+    std::this_thread::sleep_for(5ms);
+    host->service();  // and the host answers it
+    std::atomic<bool> leaving{true};
+    std::thread connecting([&] {
+        while (leaving) {
+            guest->service();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    host.reset();
+    const auto took = std::chrono::steady_clock::now() - start;
+    leaving = false;
+    connecting.join();
+    EXPECT_LT(took, 1s);
+    EXPECT_TRUE(runUntil([&] { return guest->joinState() == JoinState::NoAnswer; }, 1s, *guest));
+}
+
 TEST(Mesh, ARemovedMemberIsDroppedEverywhereAndOnlyTheHostMayRemove) {
     auto host = Mesh::host(Loopback::hostConfig(7));
     auto first = Mesh::join(Loopback::joinConfig(*host, 7, "Brannoc"));
