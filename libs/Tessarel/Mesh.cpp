@@ -720,6 +720,9 @@ void Mesh::onRemoved(PlayerId id) {
         }
         return;
     }
+    if (Link* host = linkOf(m_hostId)) {
+        deliverHeldFrom(host->peer);  // what the host sent before its word that the member went
+    }
     if (Link* link = linkOf(id)) {
         ENetPeer* peer = link->peer;
         deliverHeldFrom(peer);

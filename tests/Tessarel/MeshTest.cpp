@@ -289,6 +289,31 @@ TEST(Mesh, AHostThatLeavesAsAMachineConnectsSendsItAwayAtOnce) {
     EXPECT_TRUE(runUntil([&] { return guest->joinState() == JoinState::NoAnswer; }, 1s, *guest));
 }
 
+// On a slow network the host's word that it removed a member comes after the messages the host sent before it.
+TEST(Mesh, OnASlowNetworkARemovalComesAfterWhatTheHostSentBefore) {
+    auto host = Mesh::host(Loopback::hostConfig(13));
+    Mesh::JoinConfig slow = Loopback::joinConfig(*host, 13, "Brannoc");
+    slow.simulation = {.delayMs = 400, .jitterMs = 0, .lossPercent = 0, .seed = 5};
+    auto first = Mesh::join(slow);
+    ASSERT_TRUE(runUntil([&] { return first->joinState() == JoinState::Joined; }, 5s, *host, *first));
+    auto second = Mesh::join(Loopback::joinConfig(*host, 13, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return second->joinState() == JoinState::Joined && first->playerCount() == 3; }, 5s,
+                         *host, *first, *second));
+    runUntil([] { return false; }, 500ms, *host, *first, *second);  // what the joins sent has been handed on
+    Loopback::drain(*first);
+    const PlayerId removed = second->localId();
+    ASSERT_TRUE(host->send(0, bytesOf("frame 7"), Delivery::Ordered, Priority::Normal));
+    ASSERT_TRUE(host->remove(removed));
+    ASSERT_TRUE(runUntil([&] { return first->playerCount() == 2; }, 5s, *host, *first));
+    runUntil([] { return false; }, 500ms, *host, *first);
+    std::vector<std::pair<EventKind, PlayerId>> events;
+    for (const Event& event : Loopback::drain(*first))
+        events.emplace_back(event.kind, event.player);
+    const std::vector<std::pair<EventKind, PlayerId>> expected{{EventKind::Received, host->localId()},
+                                                               {EventKind::PlayerLeft, removed}};
+    EXPECT_EQ(events, expected);
+}
+
 TEST(Mesh, ARemovedMemberIsDroppedEverywhereAndOnlyTheHostMayRemove) {
     auto host = Mesh::host(Loopback::hostConfig(7));
     auto first = Mesh::join(Loopback::joinConfig(*host, 7, "Brannoc"));
