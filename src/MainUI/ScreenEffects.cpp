@@ -151,12 +151,13 @@ bool ScreenEffects::updateLetterbox(float dt) {
         }
         break;
     }
-    if (moving || m_letterboxAmount != m_taskbarAmount)
+    // The bottom band's height at its fullest, as a share of the window's height, as the bands are drawn.
+    const vector2 size = windowSize();
+    const float band = size.y > 0.0f ? barsHeight(size.x, size.y, m_letterboxAspect) / size.y * 0.5f : 0.0f;
+    if (moving || m_letterboxAmount != m_taskbarAmount || band != m_taskbarBand)
         if (UI::NewTaskbar* taskbar = UI::NewTaskbar::instance()) {
             m_taskbarAmount = m_letterboxAmount;
-            // The bottom band's height at its fullest, as a share of the window's height, as the bands are drawn.
-            const vector2 size = windowSize();
-            const float band = size.y > 0.0f ? barsHeight(size.x, size.y, m_letterboxAspect) / size.y * 0.5f : 0.0f;
+            m_taskbarBand = band;
             taskbar->setLetterboxAlpha(m_letterboxAmount, band);
         }
     return finished;

@@ -73,6 +73,9 @@ private:
     /// The amount that the task bar was last given: a letterbox switched off at once, in the midst of a transition
     /// (a skipped cinematic), hands it the 0 that the transition would have ended on.
     float m_taskbarAmount = 0.0f;
+    /// The band's height that it was last given: a window given another size with the letterbox on may cover the bar
+    /// with the band, or no longer.
+    float m_taskbarBand = 0.0f;
     float m_letterboxAspect = kDefaultAspectRatio;
     float m_fadeLevel = 0.0f;
     vector4 m_fadeColour{0.0f, 0.0f, 0.0f, 0.0f};  // black; nothing changes it

@@ -105,6 +105,26 @@ TEST(PlayedScreenEffects, TheTaskBarGoesWithTheSensorsViewsLetterboxAtEverySizeA
     }
 }
 
+// A 4:3 window widened to 16:9 while the sensors view is up: the band under the picture thins below the bar, and the
+// bar, black with it until then, goes out of sight instead of standing as a black block above the band.
+TEST(PlayedScreenEffects, AWindowWidenedUnderTheSensorsViewsLetterboxLeavesNoBlackBlockAboveTheBand) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key SPACEKEY\n"
+                                "3.5 resize 1920 1080\n"
+                                "4.5 screenshot map.ppm\n"
+                                "4.6 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -noWarnings -load outpost -w 800 -h 600")
+                                     .played("play.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot map = result.screenshot("map.ppm");
+    ASSERT_EQ(map.width, 1920);
+    // The middle half of the 1440 by 1080 canvas, from the bar's top (34 of its 600 rows) down to the band of 21 rows.
+    const auto black = [](int r, int g, int b) { return r + g + b == 0; };
+    EXPECT_LT(map.count(600, 1021, 1320, 1057, black), 720 * 36 / 2);
+}
+
 TEST(PlayedScreenEffects, KeysThatAScriptBindsPauseTheGameAndWriteTheCamerasPlace) {
     TempFolder files;
     const std::string play = "0.5 key TILDEKEY\n"
