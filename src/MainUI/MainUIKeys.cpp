@@ -26,7 +26,6 @@
 #include "UI/UIDialog.h"
 #include "UI/UIScreenManager.h"
 #include "UI/UISoundMap.h"
-#include "UI/Widgets/NewTextLabel.h"
 
 #include <optional>
 
@@ -34,7 +33,6 @@ namespace {
 
 constexpr std::string_view kInGameMenu = "InGameMenu";
 constexpr std::string_view kExitDialog = "YesNoDialog";
-constexpr std::string_view kExitMessageElement = "m_lblMessage";
 constexpr std::string_view kExitMessage = "ExitMsg";
 constexpr std::string_view kResearchMenu = "NewResearchMenu";
 constexpr std::string_view kLaunchMenu = "NewLaunchMenu";
@@ -54,6 +52,8 @@ MainUIShell s_shell;
 
 /// The pause that the in-game menu and the exit question put back.
 bool s_savedPause = false;
+/// Whether the exit question stands, unanswered: asking it again would take its own pause for the game's.
+bool s_exitAsked = false;
 
 GameRubric rubric() {
     return GameSettings::exists() ? GameSettings::i()->getGameRubric() : GameRubric::None;
@@ -152,6 +152,8 @@ void exitQuestion(int) {
     auto* dialog = dynamic_cast<UI::YesNoDialog*>(findScreen(kExitDialog));
     if (!dialog)
         return;  // without the dialog there is nothing to ask with
+    if (s_exitAsked && dialog->isShown())
+        return;  // already asked
     std::u16string text;
     if (const StringTable* strings = StringTable::instance())
         strings->lookup(kExitMessage, text);
@@ -160,18 +162,19 @@ void exitQuestion(int) {
         Universe::instance().setPaused(true);
     }
     // The answers go with the question: a later question asked with the same dialog does not quit on its Yes.
+    s_exitAsked = true;
     UI::YesNoDialog::open(
         text,
         [] {
+            s_exitAsked = false;
             if (s_shell.quit)
                 s_shell.quit();
         },
         [] {
+            s_exitAsked = false;
             if (!isLiveMultiplayer())
                 Universe::instance().setPaused(s_savedPause);
         });
-    if (auto* label = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kExitMessageElement)))
-        label->setText(text, false);
     if (MainUI* ui = MainUI::instance())
         ui->resetCommandMode();
 }

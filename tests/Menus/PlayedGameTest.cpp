@@ -290,6 +290,21 @@ TEST(PlayedGame, EscapeAnswersTheExitQuestionAloneAndTheGameGoesOn) {
         << "the question's text shows";
 }
 
+// Alt+F4 pressed again while the exit question stands asks nothing new: its No still lets the game go on, where the
+// second press must not take the question's own pause for the game's.
+TEST(PlayedGame, TheExitQuestionAskedTwiceStillLetsTheGameGoOnAfterItsNo) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key ALT+F4KEY\n"
+                                "1.5 key ALT+F4KEY\n"
+                                "2 click btnNo\n"
+                                "9 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    Recorder& recorder = *Recorder::instance();
+    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
+    EXPECT_GT(recorder.getEndFrame(), 70u) << "the game went on after the No";
+}
+
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and
 // one less of effects, applied, are kept in the profile; Back leaves the menu open, and Escape then closes it and the
 // game goes on. Of nine seconds played, six ran. Options left open go when Escape closes the menu beneath them.
