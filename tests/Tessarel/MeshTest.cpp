@@ -47,6 +47,21 @@ void expectNumbersArriveInOrder(Mesh& host, Mesh& guest, int count, std::chrono:
     }
 }
 
+/// The member leaves while the other machine is serviced meanwhile, as a running game services its mesh, so that its
+/// farewell is answered.
+void leaveWhileServiced(std::unique_ptr<Mesh>& leaver, Mesh& other) {
+    std::atomic<bool> leaving{true};
+    std::thread answering([&] {
+        while (leaving) {
+            other.service();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    leaver.reset();
+    leaving = false;
+    answering.join();
+}
+
 }  // namespace
 
 TEST(Mesh, ThreeMachinesMeetAndKnowEachSenderByItsConnection) {
@@ -212,16 +227,7 @@ TEST(Mesh, WhatAMemberSentJustBeforeItLeftArrivesAndThenItsLeave) {
     Loopback::drain(*host);
     const PlayerId leaver = guest->localId();
     ASSERT_TRUE(guest->send(0, bytesOf("last words"), Delivery::Ordered, Priority::Normal));  // not yet on its way
-    std::atomic<bool> leaving{true};
-    std::thread answering([&] {
-        while (leaving) {
-            host->service();
-            std::this_thread::sleep_for(1ms);
-        }
-    });
-    guest.reset();
-    leaving = false;
-    answering.join();
+    leaveWhileServiced(guest, *host);
     ASSERT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host));
     const std::vector<Event> events = Loopback::drain(*host);
     ASSERT_EQ(events.size(), 2u);
@@ -243,16 +249,7 @@ TEST(Mesh, OnASlowNetworkAMembersLeaveComesAfterTheMessagesItSentBefore) {
     const PlayerId leaver = guest->localId();
     for (const char* text : {"frame 1", "frame 2", "frame 3"})
         ASSERT_TRUE(guest->send(0, bytesOf(text), Delivery::Unordered, Priority::Normal));
-    std::atomic<bool> leaving{true};
-    std::thread answering([&] {
-        while (leaving) {
-            host->service();
-            std::this_thread::sleep_for(1ms);
-        }
-    });
-    guest.reset();
-    leaving = false;
-    answering.join();
+    leaveWhileServiced(guest, *host);
     ASSERT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host));
     std::vector<std::pair<EventKind, std::string>> events;
     for (const Event& event : Loopback::drain(*host))
