@@ -226,9 +226,9 @@ void record(const std::string& machine, const Pace& pace) {
 }  // namespace
 
 // The paced tests below let the guest leave first and measure the game's speed on it: every step it plays is shared
-// with the host, which would play on. The machine that stays may have to wait out, at its end, the frames that the one
-// that left sent in its last moment and the bad link lost: they never come again, and the transport gives a silent
-// member a minute. That wait is no part of the shared game's speed.
+// with the host, which would play on. The machine that stays waits, at its end, for the frames that the one that left
+// sent in its last moment and the bad link lost, until the leaving machine's farewell has sent them again, a few
+// seconds at most. That wait is no part of the shared game's speed.
 constexpr int kGuestSteps = 150;
 constexpr int kHostSteps = kGuestSteps + 2 * P2PNetwork::kSyncDelay;
 
@@ -282,7 +282,7 @@ TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsThroughABadLinkDoesNotSlowTheGa
     // about as many seconds, however busy the machine.
     EXPECT_LT(guest->longestWaitMs, 5000.0);
     if (const std::optional<Pace> hostPace = paceOf(log("host")))
-        record("host", *hostPace);  // not checked: its end may wait out the guest's last frames
+        record("host", *hostPace);  // not checked: its end waits for the guest's last frames
 
     const std::vector<std::string> sums = checksums("guest");
     ASSERT_EQ(sums.size(), std::size_t(kGuestSteps));
