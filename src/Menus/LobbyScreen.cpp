@@ -185,7 +185,9 @@ bool LobbyScreen::returnAfterGame() {
         client->sessionCancel();
     lobby->setMode(online ? Mode::Online : Mode::LocalNetwork);
     lobby->setReturnedFrom(client->getLastJoinedId());
-    screens->showScreenByName("LobbyScreen", ScreenTransition::Transition);
+    // The statistics are hidden by now: a transition would hide the next screen down, the front end's backdrop, and
+    // leave the lobby and the next game's set-up over a black screen.
+    screens->showScreenByName("LobbyScreen", ScreenTransition::Popup);
     dbTracef("Back from the game in the %s lobby", online ? "online" : "local network's");
     return true;
 }

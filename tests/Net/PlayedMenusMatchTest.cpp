@@ -335,6 +335,12 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
         const std::string log = machine->read("LogFiles/Velkaris2.log");
         EXPECT_THAT(log, testing::HasSubstr("Starting Level: duel"));
         EXPECT_THAT(log, testing::HasSubstr("Back from the game in the local network's lobby"));
+        // The second set-up is drawn over the front end's backdrop, as the first: its title and the rule under it
+        // show above the levels, beside the chat.
+        const Screenshot again(machine->read("run/again.ppm"));
+        const auto orange = [](int r, int, int b) { return r > 150 && b < 100; };
+        EXPECT_GT(again.count(200, 50, 420, 95, orange), 200) << "the title";
+        EXPECT_GT(again.count(200, 105, 660, 115, orange), 200) << "the rule under it";
     }
     // The second meeting: the guest's line reached the host's new game setup.
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat: Brisa: Once more"));
