@@ -31,14 +31,23 @@ bool isCarrier(const Ship& ship) {
     return !ship.isDead() && ship.getShipHold() != nullptr;
 }
 
-std::u16string squadronTitle(const Squadron& squadron) {
-    const Ship* lead = squadron.getFirstShip();
-    std::string name = lead ? lead->getSobStatic().getName() : "?";
+/// What a player reads for a ship: its type's displayed name, or the type's name without its race's prefix where the
+/// data gives none.
+std::u16string shownName(const SobStatic& type) {
+    if (!type.displayedName.empty())
+        return type.displayedName;
+    std::string name = type.getName();
     if (const auto cut = name.find('_'); cut != std::string::npos && cut + 1 < name.size())
         name.erase(0, cut + 1);
     for (std::size_t n = 1; n < name.size(); ++n)
         name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-    return toWide(name) + u"  \u00d7" + Menus::number(static_cast<std::int64_t>(squadron.getShipCount()));
+    return toWide(name);
+}
+
+std::u16string squadronTitle(const Squadron& squadron) {
+    const Ship* lead = squadron.getFirstShip();
+    return (lead ? shownName(lead->getSobStatic()) : u"?") + u"  \u00d7" +
+           Menus::number(static_cast<std::int64_t>(squadron.getShipCount()));
 }
 
 }  // namespace
@@ -181,14 +190,8 @@ void LaunchMenuScreen::refresh() {
     }
     m_remake = false;
     std::u16string carrierName = Menus::text("LaunchNoCarrier", u"No carrier");
-    if (ship) {
-        std::string name = ship->getSobStatic().getName();
-        if (const auto cut = name.find('_'); cut != std::string::npos && cut + 1 < name.size())
-            name.erase(0, cut + 1);
-        for (std::size_t n = 1; n < name.size(); ++n)
-            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-        carrierName = toWide(name);
-    }
+    if (ship)
+        carrierName = shownName(ship->getSobStatic());
     Menus::setText(*this, "lblCarrier", carrierName);
     Menus::setText(*this, "lblEmpty",
                    ids.empty() ? Menus::text("LaunchEmpty", u"Nothing is docked.") : std::u16string());

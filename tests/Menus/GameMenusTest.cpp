@@ -174,6 +174,7 @@ TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
         addSquadron("pads", "Kor_Refinery", {0, 0, 0}, 0, {0, 0, 0}, 1, 0)
         addSquadron("hangar", "Kor_Carrier", {2000, 0, 0}, 0, {0, 0, 0}, 1, 0)
         addSquadron("watcher", "Drk_Scout", {0, 0, 20000}, 1, {0, 0, 0}, 1, 0))"));
+    app.writeData("locale/english/ships.dat", "61012\tOre Refinery\n61024\tFleet Carrier\n");
     ASSERT_TRUE(app.start({"-load", "depot", "-w", "640", "-h", "360"}, kOpenGLDeviceName) && app.runFrames(5))
         << app.error();
     UI::LaunchMenuScreen* menu = UI::LaunchMenuScreen::instance();
@@ -185,6 +186,8 @@ TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
         const Ship* ship = menu->carrier();
         ASSERT_NE(ship, nullptr);
         ASSERT_EQ(ship->getShipHold()->hasStayDockedLimit(), hasLimit) << ship->getShipStatic().name;
+        // Each carrier goes by its type's name as a player reads it, here the string table's.
+        EXPECT_EQ(labelText(*menu, "lblCarrier"), hasLimit ? u"Fleet Carrier" : u"Ore Refinery");
         UI::InterfaceElement& mode = shownElement("btnLaunchMode");
         EXPECT_EQ(mode.isEnabled(), hasLimit);
         menu->toggleMode();
