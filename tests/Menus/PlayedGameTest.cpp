@@ -42,6 +42,16 @@ constexpr const char* kWinWhenTheFighterIsOut =
     "    end\n"
     "end\n";
 
+/// The last step of the game recorded in the folder's run/game.rec, or 0 (a failure) where it does not load.
+std::uint32_t recordedEndFrame(const TempFolder& files) {
+    Recorder& recorder = *Recorder::instance();
+    if (!hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false))) {
+        ADD_FAILURE() << "the game's recording does not load";
+        return 0;
+    }
+    return recorder.getEndFrame();
+}
+
 }  // namespace
 
 // From an empty user folder to the main menu again in one run: the set-up, the loading screen drawn as its steps go,
@@ -165,10 +175,9 @@ TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
                                 "9 quit\n");
     ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    Recorder& recorder = *Recorder::instance();
-    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
-    EXPECT_GT(recorder.getEndFrame(), 35u);
-    EXPECT_LT(recorder.getEndFrame(), 65u);
+    const std::uint32_t endFrame = recordedEndFrame(files);
+    EXPECT_GT(endFrame, 35u);
+    EXPECT_LT(endFrame, 65u);
 }
 
 // Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
@@ -197,9 +206,7 @@ TEST(PlayedGame, EscapeClosesTheTransmissionsWithoutOpeningTheInGameMenu) {
     EXPECT_LT(recallClosed, 20) << "Escape closed the transmissions";
     EXPECT_LT(menuClosed, 20) << "and opened no menu";
     EXPECT_LT(menuOpen, 20);
-    Recorder& recorder = *Recorder::instance();
-    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
-    EXPECT_GT(recorder.getEndFrame(), 80u) << "the game did not stand still behind a menu";
+    EXPECT_GT(recordedEndFrame(files), 80u) << "the game did not stand still behind a menu";
 }
 
 // The first mission's cinematic skipped with Escape while its letterbox is still on: the letterbox goes at once, and so
@@ -281,9 +288,7 @@ TEST(PlayedGame, EscapeAnswersTheExitQuestionAloneAndTheGameGoesOn) {
                                 "9 quit\n");
     ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    Recorder& recorder = *Recorder::instance();
-    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
-    EXPECT_GT(recorder.getEndFrame(), 55u) << "the game went on after the question and the menu";
+    EXPECT_GT(recordedEndFrame(files), 55u) << "the game went on after the question and the menu";
     // The question's first line, at 1280 by 720 where the canvas is drawn 1.2 times over from x = 160.
     const Screenshot question(files.read("run/question.ppm"));
     EXPECT_GT(question.count(414, 314, 866, 341, [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; }), 40)
@@ -300,9 +305,7 @@ TEST(PlayedGame, TheExitQuestionAskedTwiceStillLetsTheGameGoOnAfterItsNo) {
                                 "9 quit\n");
     ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    Recorder& recorder = *Recorder::instance();
-    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
-    EXPECT_GT(recorder.getEndFrame(), 70u) << "the game went on after the No";
+    EXPECT_GT(recordedEndFrame(files), 70u) << "the game went on after the No";
 }
 
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and
@@ -329,10 +332,9 @@ TEST(PlayedGame, TheOptionsOpenOverTheGameKeepTheirChangesAndLeadBackToItsMenu) 
     const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
     EXPECT_THAT(kept, testing::ContainsRegex("sfxVolume = 0\\.[67]"));
-    Recorder& recorder = *Recorder::instance();
-    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
-    EXPECT_GT(recorder.getEndFrame(), 45u);
-    EXPECT_LT(recorder.getEndFrame(), 75u);
+    const std::uint32_t endFrame = recordedEndFrame(files);
+    EXPECT_GT(endFrame, 45u);
+    EXPECT_LT(endFrame, 75u);
 
     files.write("run/escape.txt", "1 key ESCKEY\n"
                                   "1.5 click btnOptions\n"
