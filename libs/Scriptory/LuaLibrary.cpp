@@ -22,6 +22,20 @@ LuaLibrary::Described LuaLibrary::add(LuaBinding::Function function) {
     return Described(*added);
 }
 
+void LuaLibrary::guard(const std::function<bool(std::string_view)>& picked,
+                       std::function<bool(std::string_view, lua_State*)> allowed) {
+    const auto shared = std::make_shared<const std::function<bool(std::string_view, lua_State*)>>(std::move(allowed));
+    for (auto& function : m_functions) {
+        if (!picked(function->name))
+            continue;
+        auto guarded = std::make_shared<LuaBinding::Function>(*function);
+        guarded->call = [shared, name = function->name, call = function->call](lua_State* lua) {
+            return (*shared)(name, lua) ? call(lua) : 0;
+        };
+        function = std::move(guarded);
+    }
+}
+
 bool LuaLibrary::Register(Scriptory& state) {
     Unregister(state);
     for (const Constant& constant : m_constants) {

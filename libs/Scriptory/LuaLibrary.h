@@ -53,6 +53,13 @@ public:
     /// Adds a function that reads the stack itself; `usage` is all that describes its arguments.
     Described bindRaw(std::string_view name, std::function<int(lua_State*)> function, std::string_view usage = {});
 
+    /// Puts a condition before each function bound so far whose name `picked` accepts: a call goes through only when
+    /// `allowed`, asked with the function's name and the state that calls it, says yes, and otherwise does nothing and
+    /// returns nothing. For functions that some of the states that hold the library may call and others not. Guard a
+    /// library before it is registered with any state.
+    void guard(const std::function<bool(std::string_view name)>& picked,
+               std::function<bool(std::string_view name, lua_State* caller)> allowed);
+
     /// Adds a number or an enumerator.
     template <class Number>
     void constant(std::string_view name, Number value) {

@@ -276,10 +276,11 @@ TEST(Recording, NoGameInGodModeIsRecordedNorAnEarlierOneKeptAsIts) {
     EXPECT_THROW(game.match().saveRecording(game.files / "god.rec"), Match::Error);
 }
 
-// The other cheats are no orders either: in a game that is recorded, or played back, each is refused with a warning and
-// leaves the game as it was, where the same cheat in a game that is not recorded changes it. The player's fighter is
-// selected and half as healthy as it can be; the prey is a computer player's.
-TEST(Recording, NoCheatChangesAGameThatIsRecordedOrPlayedBack) {
+// The other cheats are no orders either, nor is anything else that the console does to the game outside the orders: in
+// a game that is recorded, or played back, each is refused with a warning and leaves the game as it was, where the same
+// line in a game that is not recorded changes it. The player's fighter is selected and half as healthy as it can be;
+// the prey is a computer player's. The mission's script counts the times that it is run.
+TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {
     struct Cheat {
         const char* script;
         const char* refusal;
@@ -289,6 +290,12 @@ TEST(Recording, NoCheatChangesAGameThatIsRecordedOrPlayedBack) {
         {"setHealth(0.25)", "Health cannot be given while a game is recorded"},
         {"unlock(1)", "Everything cannot be unlocked while a game is recorded"},
         {"DestroySelectedAI()", "Computer players' ships cannot be destroyed while a game is recorded"},
+        {"Vorn_Reload()", "The mission's script cannot be loaded again while a game is recorded"},
+        {"Vorn_ReloadFile('data:scripts/again.lua')", "No file can be run in the mission's script while a game is"},
+        {"win()", "A game cannot be won or lost by command while it is recorded"},
+        {"lose()", "A game cannot be won or lost by command while it is recorded"},
+        {"SobGroup_Create('console')", "SobGroup_Create cannot be used outside the mission's script while a game is"},
+        {"SobGroup_SetHealth('Player_Ships0', 0.25)", "SobGroup_SetHealth cannot be used outside the mission's script"},
     };
     const auto state = [] {
         return TestGame::stateText() + (DependencyData::isEverythingUnlocked() ? "unlocked" : "");
@@ -305,6 +312,8 @@ TEST(Recording, NoCheatChangesAGameThatIsRecordedOrPlayedBack) {
     for (const Cheat& cheat : cheats) {
         SCOPED_TRACE(cheat.script);
         TestGame game;
+        game.writeScript("runs = (runs or 0) + 1\nfunction OnInit() end");
+        game.writeData("scripts/again.lua", "runs = 10");
         game.setup.humans = 1;
         startRecordedDuel(game, "{500, 0, 2000}", false);
         EXPECT_TRUE(changes(game, cheat)) << "a game not recorded";
@@ -320,4 +329,34 @@ TEST(Recording, NoCheatChangesAGameThatIsRecordedOrPlayedBack) {
         game.match().replay(game.files / "game.rec");
         EXPECT_FALSE(changes(game, cheat)) << "its replay";
     }
+}
+
+// What the mission's script does to the game is no order either, but the script runs within the step on every machine
+// and in every replay alike: in a recorded game its actions take effect, and the replay gives the same checksums.
+TEST(Recording, TheMissionsOwnActionsChangeARecordedGameAndItsReplayAlike) {
+    TestGame game;
+    game.writeScript(R"(function OnInit() Rule_AddInterval("hurt", 0.5) end
+                        function hurt()
+                            Rule_Remove("hurt")
+                            SobGroup_Create("prey")
+                            SobGroup_SobGroupAdd("prey", "Player_Ships1")
+                            SobGroup_SetHealth("prey", 0.25)
+                        end)");
+    startRecordedDuel(game);
+    std::vector<std::uint32_t> played;
+    while (game.frame() < 100) {
+        game.step();
+        played.push_back(game.match().getSyncValue());
+    }
+    const Squadron& prey = game.squadron("prey");
+    EXPECT_LT(prey.getTotalHealth(), prey.getFullHealth() / 2) << "the mission's own action takes effect";
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    std::vector<std::uint32_t> replayed;
+    while (game.step())
+        replayed.push_back(game.match().getSyncValue());
+    EXPECT_EQ(replayed, played);
 }

@@ -91,16 +91,35 @@ Selection selectedSobs() {
     return UISelection::instance() ? UISelection::instance()->getSelected() : Selection();
 }
 
+/// What these functions do is no order, so a recording cannot tell when it was done: its replay would go another way.
+/// So none changes a game that is recorded or played back; `refusal` is the warning that says so.
+bool changesAGameOutsideTheOrders(const char* refusal) {
+    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
+        dbWarningf("%s", refusal);
+        return false;
+    }
+    return true;
+}
+
 // The mission script
 
 void reloadMissionScript() {
-    if (Vorn::i() && cheatsAllowed())
+    if (Vorn::i() && cheatsAllowed() &&
+        changesAGameOutsideTheOrders("The mission's script cannot be loaded again while a game is recorded or played "
+                                     "back."))
         Vorn::i()->reload();
 }
 
 void runInMissionScript(std::string_view path) {
-    if (Vorn::i() && cheatsAllowed() && mayOpenDataScriptPath("Vorn_ReloadFile", path))
+    if (Vorn::i() && cheatsAllowed() && mayOpenDataScriptPath("Vorn_ReloadFile", path) &&
+        changesAGameOutsideTheOrders("No file can be run in the mission's script while a game is recorded or played "
+                                     "back."))
         Vorn::i()->reloadFile(path);
+}
+
+void setGameResult(bool won) {
+    if (changesAGameOutsideTheOrders("A game cannot be won or lost by command while it is recorded or played back."))
+        GameHost::i()->setGameOverResult(won);
 }
 
 void dumpRules() {
@@ -113,16 +132,8 @@ void dumpRules() {
 
 // Cheats
 
-/// A cheat is no order, so a recording cannot tell when it was used: its replay would go another way. So none changes a
-/// game that is recorded or played back; `refusal` is the warning that says so.
 bool cheatChangesTheGame(const char* refusal) {
-    if (!cheatsAllowed())
-        return false;
-    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
-        dbWarningf("%s", refusal);
-        return false;
-    }
-    return true;
+    return cheatsAllowed() && changesAGameOutsideTheOrders(refusal);
 }
 
 void setSelectionHealth(float fraction) {
@@ -306,10 +317,11 @@ void addConstants(LuaLibrary& lib) {
 
 void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("Vorn_Reload", &reloadMissionScript)
-        .does("Loads the mission's script again from its file; not in a multiplayer game.");
+        .does("Loads the mission's script again from its file; not in a multiplayer game, nor while a game is recorded "
+              "or played back.");
     lib.bind("Vorn_ReloadFile", &runInMissionScript)
         .does("Runs the script file of the game's data in the mission's script; a path outside the data is refused, "
-              "and nothing happens in a multiplayer game.");
+              "and nothing happens in a multiplayer game, nor while a game is recorded or played back.");
     lib.bind("gamemisc_dumprules", &dumpRules).does("Writes the names of the running rules to the log.");
     lib.bind("rulesProfiler", &RuleProfiler::setEnabled).does("Measures how long each rule takes, or stops.");
     lib.bind("rulesProfilerToggle", &toggleRuleProfiler)
@@ -317,8 +329,10 @@ void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("stateBlockMeasure", &measureStateChangesOfNextFrame)
         .does("Counts the drawing state changes of the next whole frame and writes them to a file among the logs.");
 
-    lib.bind("win", [] { GameHost::i()->setGameOverResult(true); }).does("Sets the game as won, for when it ends.");
-    lib.bind("lose", [] { GameHost::i()->setGameOverResult(false); }).does("Sets the game as lost, for when it ends.");
+    lib.bind("win", [] { setGameResult(true); })
+        .does("Sets the game as won, for when it ends; not while a game is recorded or played back.");
+    lib.bind("lose", [] { setGameResult(false); })
+        .does("Sets the game as lost, for when it ends; not while a game is recorded or played back.");
     lib.bind("winLose", [](bool off) { GameHost::i()->setWinLoseEnabled(!off); })
         .does("With true, a game that has been decided plays on; with false, it ends again.");
     lib.bind("heal", [] { setSelectionHealth(1.0f); })

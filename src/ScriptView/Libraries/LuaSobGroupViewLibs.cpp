@@ -2,8 +2,10 @@
 #include "ScriptView/Libraries/LuaSobGroupViewLibs.h"
 
 #include "MainUI/UISelection.h"
+#include "Net/Recorder.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
+#include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Sim/SOBGroup.h"
 #include "SimVis/RenderModelVis.h"
@@ -11,6 +13,7 @@
 #include "Sob/Static/SobStatic.h"
 
 #include <algorithm>
+#include <set>
 
 using std::ranges::all_of;
 using std::ranges::any_of;
@@ -137,6 +140,31 @@ void SobGroup_FillBattleScar_Debug(const char* group, const char* scar, int coun
     forEachVisual(group, Caller(), [&](ShipVis& visual) { visual.fillBattleScars(scar, count); });
 }
 
+// Calls from outside the mission's script
+
+/// What the actions library offers that changes nothing of the game itself: this machine's selection and looks, and
+/// questions.
+const std::set<std::string_view, std::less<>> kActionsThatLeaveTheGame{
+    "SobGroup_SelectSobGroup", "SobGroup_DeSelectAll",          "SobGroup_ManualEngineGlow", "SobGroup_AutoEngineGlow",
+    "SobGroup_FillBattleScar", "SobGroup_FillBattleScar_Debug", "SobGroup_IsSelectable",     "SobGroup_OwnedBy",
+    "SobGroup_InWorldBound",   "SobGroup_GetHardPointHealth"};
+
+bool changesTheGame(std::string_view function) {
+    return !kActionsThatLeaveTheGame.contains(function);
+}
+
+/// The mission's script runs within the step on every machine and in every replay alike; a call from the console or
+/// the interface is no order, so a recording cannot tell of it and its replay would go another way. Such a call
+/// changes no game that is recorded or played back.
+bool mayChangeTheGame(std::string_view function, lua_State* caller) {
+    if ((Vorn::i() && caller == Vorn::i()->getState().GetState()) ||
+        (!Recorder::isRecording() && !Recorder::isPlayingBack()))
+        return true;
+    dbWarningf("%s cannot be used outside the mission's script while a game is recorded or played back.",
+               std::string(function).c_str());
+    return false;
+}
+
 }  // namespace
 
 LuaLibrary makeLuaTeamQueryLib() {
@@ -188,5 +216,6 @@ LuaLibrary makeLuaTeamActionsLib() {
     lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar_Debug, "group, scar, count"))
         .does("Puts that many battle scars of that name on each of the group's ships.");
     bindSobGroupCampaignActions(lib);
+    lib.guard(changesTheGame, mayChangeTheGame);
     return lib;
 }
