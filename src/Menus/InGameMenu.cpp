@@ -9,6 +9,7 @@
 #include "Net/Recorder.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Campaign.h"
+#include "Rules/Players/Player.h"
 #include "Sim/GameHost.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameSettings.h"
@@ -24,6 +25,16 @@ GameRubric rubric() {
 
 bool mayKeepGames() {
     return !Recorder::isPlayingBack() && rubric() != GameRubric::Multiplayer && rubric() != GameRubric::None;
+}
+
+/// A fleet gives up only in a game that is still being played, and only while it is in it.
+bool maySurrender() {
+    if (Recorder::isPlayingBack() || GameHost::i() == nullptr || !Universe::exists())
+        return false;
+    if (menuShell().isGameOver && menuShell().isGameOver())
+        return false;
+    const Player* local = Universe::instance().getLocalPlayer();
+    return local && !local->isNeutral() && local->isAlive();
 }
 
 }  // namespace
@@ -55,6 +66,12 @@ void InGameMenu::onShown(bool shown) {
     }
 }
 
+void InGameMenu::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    if (UI::InterfaceElement* button = getElement("btnSurrender"); button && button->isEnabled() && !maySurrender())
+        button->setEnabled(false);
+}
+
 void InGameMenu::refreshButtons() {
     const bool keep = mayKeepGames();
     if (UI::InterfaceElement* button = getElement("btnSave"))
@@ -65,7 +82,7 @@ void InGameMenu::refreshButtons() {
     if (UI::InterfaceElement* button = getElement("btnOptions"))
         button->setEnabled(menuShell().showOptions != nullptr);
     if (UI::InterfaceElement* button = getElement("btnSurrender"))
-        button->setEnabled(!Recorder::isPlayingBack() && GameHost::i() != nullptr);
+        button->setEnabled(maySurrender());
 }
 
 void InGameMenu::showStatus(std::string_view key, std::u16string_view fallback) {
@@ -110,7 +127,7 @@ bool InGameMenu::load() {
 }
 
 void InGameMenu::surrender() {
-    if (Recorder::isPlayingBack())
+    if (!maySurrender())
         return;
     resume();
     // As an order, so that the recording replays it: the fleet is lost at its step, and the rules decide the game.

@@ -4,13 +4,16 @@
 
 /// The menu that Escape opens over the game: resume, save, load, options, surrender, quit to the main menu and quit
 /// the program. A single-player game stands still while it is open. Saving and loading use one saved game of the
-/// player's, in the campaign's folder during a campaign; neither is offered while a recording plays.
+/// player's, in the campaign's folder during a campaign; neither is offered while a recording plays. A surrender is
+/// offered only while the game is played and the player's fleet is in it.
 class InGameMenu : public UI::NewUIScreen {
 public:
     using NewUIScreen::NewUIScreen;
 
     void bindElements() override;
     void onShown(bool shown) override;
+    /// A game may end while the menu is up, as others play on or a rule decides it.
+    void update(std::int32_t elapsedMs) override;
 
     /// Closes the menu as its key does, putting back the pause that it found.
     void resume();

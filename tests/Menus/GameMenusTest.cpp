@@ -17,6 +17,7 @@
 #include "Menus/GameOverScreen.h"
 #include "Menus/InGameMenu.h"
 #include "Menus/LaunchMenu.h"
+#include "Menus/MenuShell.h"
 #include "Menus/MovieScreen.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
@@ -667,6 +668,35 @@ TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
     EXPECT_EQ(GameOverScreen::lastResult(), GameOverScreen::Result::Lost);
     EXPECT_EQ(GameOverScreen::instance(), nullptr);  // gone with the other screens of the game
     EXPECT_FALSE(game.app.app().getFrontEndReason().won);
+}
+
+// A game that is over, lost or won, has nobody left to give up: the menu opened over its result offers no surrender,
+// where it did while the game was played.
+TEST(GameMenus, TheInGameMenuOffersNoSurrenderOnceTheGameIsOver) {
+    const struct {
+        const char* ending;
+        std::function<void()> end;
+    } endings[] = {
+        {"lost by a surrender", [] { click(shownElement("btnSurrender")); }},
+        {"won", [] { ASSERT_TRUE(AppObj::i()->getScriptory().RunString("win()")); }},
+    };
+    for (const auto& [ending, end] : endings) {
+        SCOPED_TRACE(ending);
+        OutpostGame game;
+        ASSERT_TRUE(game.start()) << game.app.error();
+        const auto surrenderOffered = [&] {
+            UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
+            EXPECT_TRUE(game.app.runFrames(2));
+            return shownElement("btnSurrender").isEnabled();
+        };
+        EXPECT_TRUE(surrenderOffered()) << "while the game is played";
+        end();
+        for (int frame = 0; frame < 2000 && !menuShell().isGameOver(); ++frame)
+            ASSERT_TRUE(game.app.runFrames(1));
+        ASSERT_TRUE(menuShell().isGameOver());
+        ASSERT_NE(GameOverScreen::instance(), nullptr);
+        EXPECT_FALSE(surrenderOffered()) << "over the result";
+    }
 }
 
 // Each thing that is missing leaves one trace, however often the screen is drawn, and a screen that still works.
