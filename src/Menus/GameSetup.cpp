@@ -56,6 +56,10 @@ void startSkirmish(const Model& model) {
     if (!settings)
         return;
     settings->setGameRubric(GameRubric::Skirmish);
+    // A game of this machine alone: no kind of network game, nor the allies' shared victory that a network game's host
+    // may have chosen for the last game.
+    settings->setMultiplayerType(0);
+    settings->setAlliedVictory(false);
     // Each skirmish draws its own seed: start places chosen at random differ from the last game's.
     settings->drawRandomSeed();
     model.applyTo(*settings);

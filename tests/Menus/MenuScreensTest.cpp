@@ -8,6 +8,7 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/GameSetup.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/NetworkGameSetup.h"
 #include "Menus/NetworkScreenParts.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
@@ -245,6 +246,29 @@ TEST_F(MenuScreens, EachSkirmishStartedFromTheSetupHasASeedOfItsOwn) {
     const std::optional<int> second = playedSeed();
     ASSERT_FALSE(HasFailure());
     EXPECT_NE(first, second);
+}
+
+// A network game leaves the settings with its kind of network game and, at a guest, the host's choice that allies win
+// together. A skirmish started from the set-up after it is a game of this machine alone, and carries neither.
+TEST_F(MenuScreens, ASkirmishAfterANetworkGameIsNoNetworkGame) {
+    ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Tester"));
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+    GameSettings& settings = *GameSettings::i();
+    settings.setGameRubric(GameRubric::Multiplayer);
+    settings.setMultiplayerType(int(UI::NetworkGameSetup::MultiplayerType::LocalNetwork));
+    settings.setAlliedVictory(true);
+    settings.setGameRubric(GameRubric::None);  // as the game's end leaves it
+
+    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+    ASSERT_TRUE(setup);
+    manager->showScreen(setup, ScreenTransition::Transition);
+    game.runFrames(1);
+    const UIBox start = Menus::find(*setup, "btnStart")->getAbsoluteRect();
+    ASSERT_TRUE(Menus::find(*setup, "btnStart")->simulateClick({start.x + start.w / 2, start.y + start.h / 2}, 0));
+    EXPECT_EQ(GameSettings::i()->getGameRubric(), GameRubric::Skirmish);
+    EXPECT_EQ(GameSettings::i()->getMultiplayerType(), 0);
+    EXPECT_FALSE(GameSettings::i()->getAlliedVictory());
 }
 
 // The skirmish set-up starts from the level of the player's last skirmish, kept in the profile when the game starts
