@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdint>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -147,6 +150,10 @@ TEST_F(Scheduler, RefusesATwinAndAMissingNeighbour) {
     EXPECT_FALSE(a.start("a", 1.0f, TaskList::OncePerFrame));
     EXPECT_THROW(b.start("b", 1.0f, TaskList::NonDeterministic, nullptr, &a), FatalError);
     EXPECT_TRUE(reports.contains("Can't add a task after 'a' which isn't in list."));
+    constexpr auto kNoList = static_cast<TaskList>(4);
+    EXPECT_THROW(c.start("c", 1.0f, kNoList), FatalError);
+    EXPECT_TRUE(reports.contains(strFormat("Error adding task 0x%" PRIxPTR " to list 0x",
+                                           reinterpret_cast<std::uintptr_t>(static_cast<Task*>(&c)))));
 }
 
 TEST_F(Scheduler, PauseStopsTasksAndTimersAndIsNotCaughtUp) {

@@ -3,7 +3,9 @@
 #include "Debug/Debug.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -47,17 +49,19 @@ TaskManager::TaskManager()
       m_nonDeterministic{{"NonDeterministic", 0.33f, 0.8f, 0.33f, 0.15f}}, m_oncePerFrame{{"OncePerFrame", 0.66f, 0.8f,
                                                                                            0.3f, 0.15f}} {}
 
-TaskManager::List& TaskManager::list(TaskList which) {
+TaskManager::List& TaskManager::listFor(const Task& task, TaskList which) {
     switch (which) {
     case TaskList::Deterministic: return m_deterministic;
     case TaskList::NonDeterministic: return m_nonDeterministic;
     case TaskList::OncePerFrame: return m_oncePerFrame;
     }
-    dbFatalf("Error adding task to list 0x%x", static_cast<unsigned>(which));
+    // The task, and this set of lists, by their addresses, for a debugger.
+    dbFatalf("Error adding task 0x%" PRIxPTR " to list 0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(&task),
+             reinterpret_cast<std::uintptr_t>(this));
 }
 
 bool TaskManager::addTask(Task& task, TaskList which, const Task* before, const Task* after) {
-    List& target = list(which);
+    List& target = listFor(task, which);
     hideChannels(target.monitor);
     const bool isNew = std::ranges::find(target.tasks, &task) == target.tasks.end();
     if (isNew) {

@@ -36,7 +36,7 @@ private:
         float time;  // within the cycle
     };
 
-    List& list(TaskList which);
+    List& listFor(const Task& task, TaskList which);
     void runDeterministic(float frameTime);
     void runNonDeterministic(float frameTime);
     void runOncePerFrame(float frameTime);
