@@ -152,6 +152,11 @@ int NetworkGameSetup::execute(float period) {
     g_closing.reset();
     if (!m_staging->hasStarted())
         m_staging->update(period);
+    // A hosted game that could not be announced yet (the machine had no address) is announced as soon as it has one,
+    // not only at the next change of its options or slots.
+    if (const LobbyClient* client = LobbyClient::current();
+        !m_announced && client && client->getLobby() && !m_staging->hasStarted())
+        publish();
     // A start that this machine could not take, its own as a host's or one that came from the host: there is no game
     // to wait for here.
     if (g_setup.get() == this && m_staging->hasStarted() && !m_startError.empty()) {
@@ -221,7 +226,8 @@ void NetworkGameSetup::publish() {
             options.setString(std::string(LobbyOptions::kGameOptionPrefix) + offered[std::size_t(option)].name,
                               offered[std::size_t(option)].getChoiceDisplayName(m_model->optionChoice(option)));
     if (!m_announced) {
-        // A game that could not be announced yet (the machine has no address) is announced at the next publication.
+        // A game that could not be announced yet (the machine has no address) is announced at the next publication,
+        // which the task tries at each of its turns until one succeeds.
         m_announced = client->announceSession(session, options);
     } else {
         client->sessionChangeSettings(options, session);

@@ -108,49 +108,68 @@ bool bringLoopbackUp() {
 }  // namespace
 
 /// A game hosted while the machine has no address cannot be announced, and is not taken as announced: once the machine
-/// has one, the next publication announces it with its name and address, where the lobby would otherwise be given its
-/// settings alone, with no address to join it at. The network of its own is the child process's alone.
+/// has one, it is announced with its name and address, where the lobby would otherwise be given its settings alone,
+/// with no address to join it at. The host need not change anything for it: the set-up's own turns announce it within a
+/// moment, and a change that comes first announces it with that change. The network of its own is the child process's
+/// alone.
 TEST(NetworkGameSetup, AGameHostedBeforeTheMachineHasAnAddressIsAnnouncedOnceItHasOne) {
     if (!mayTakeOwnNetwork())
         GTEST_SKIP() << "this process may not give a child a network of its own";
-    // What went wrong, or 0.
-    const auto fault = [] {
-        if (!takeOwnNetwork())
-            return 2;
-        TestApp game;
-        if (!game.start())
-            return 3;
-        LobbyClient& client = *LobbyClient::current();
-        client.setLobby(std::make_unique<LobbyLAN>());
-        std::unique_ptr<Net::Session> session = Net::hostSession(u"Harrow Deep", nullptr, u"Arlen", true);
-        if (!session)
-            return 4;
-        UI::NetworkGameSetup::open(std::move(session));
-        UI::NetworkGameSetup* setup = UI::NetworkGameSetup::current();
-        if (!setup || !setup->model()->selectLevelByName("duel", GameSetupModel::Source::Local))
-            return 5;
-        const auto published = [&](std::string_view key) {
-            LobbyOptions options;
-            client.getGameOptions(options);
-            const std::u16string* value = options.getString(key);
-            return value ? *value : u"(none)";
-        };
-        if (published("url") != u"(none)")
-            return 6;  // announced with no address
-        if (!bringLoopbackUp())
-            return 7;
-        if (!setup->model()->cycleOption(0, GameSetupModel::Source::Local))
-            return 8;
-        if (published("url") != u"127.0.0.1" || published("name") != u"Harrow Deep" ||
-            published("opt_resources") != u"High")
-            return 9;  // not announced, or announced without the change
-        UI::NetworkGameSetup::close();
-        game.runFrames(5);
-        client.setLobby(nullptr);
-        return 0;
+    struct Case {
+        const char* what;
+        std::function<bool(TestApp&, UI::NetworkGameSetup&)> afterTheAddress;
+        std::u16string resources;  // the choice of the announced game
     };
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(fault()), testing::ExitedWithCode(0), "");
+    const Case cases[] = {
+        {"the host changes an option",
+         [](TestApp&, UI::NetworkGameSetup& setup) {
+             return setup.model()->cycleOption(0, GameSetupModel::Source::Local);
+         },
+         u"High"},
+        {"the host changes nothing", [](TestApp& game, UI::NetworkGameSetup&) { return game.runFrames(10); },
+         u"Medium"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        // What went wrong, or 0.
+        const auto fault = [&] {
+            if (!takeOwnNetwork())
+                return 2;
+            TestApp game;
+            if (!game.start())
+                return 3;
+            LobbyClient& client = *LobbyClient::current();
+            client.setLobby(std::make_unique<LobbyLAN>());
+            std::unique_ptr<Net::Session> session = Net::hostSession(u"Harrow Deep", nullptr, u"Arlen", true);
+            if (!session)
+                return 4;
+            UI::NetworkGameSetup::open(std::move(session));
+            UI::NetworkGameSetup* setup = UI::NetworkGameSetup::current();
+            if (!setup || !setup->model()->selectLevelByName("duel", GameSetupModel::Source::Local))
+                return 5;
+            const auto published = [&](std::string_view key) {
+                LobbyOptions options;
+                client.getGameOptions(options);
+                const std::u16string* value = options.getString(key);
+                return value ? *value : u"(none)";
+            };
+            if (!game.runFrames(3) || published("url") != u"(none)")
+                return 6;  // announced with no address
+            if (!bringLoopbackUp())
+                return 7;
+            if (!test.afterTheAddress(game, *setup))
+                return 8;
+            if (published("url") != u"127.0.0.1" || published("name") != u"Harrow Deep" ||
+                published("opt_resources") != test.resources)
+                return 9;  // not announced, or announced without the change
+            UI::NetworkGameSetup::close();
+            game.runFrames(5);
+            client.setLobby(nullptr);
+            return 0;
+        };
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(std::exit(fault()), testing::ExitedWithCode(0), "");
+    }
 }
 
 /// A game hosted after another, under rules that offer other options, is published with its own options alone: none
