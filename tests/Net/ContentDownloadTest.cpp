@@ -452,6 +452,41 @@ TEST_F(Download, AHostThatFallsSilentIsGivenUpOnAfterTheSilenceWithoutTheLevel) 
     EXPECT_TRUE(app.reports.contains("fallen silent"));
 }
 
+// A machine asked for what it lacks itself (the level, or a badge of its own) says so at once: the asker stops waiting
+// for it and ends its download without it, where it would otherwise wait for the others to fall silent.
+TEST_F(Download, WhatTheOwnerLacksIsRefusedAtOnceAndTheAskerGoesOnWithoutIt) {
+    GameSettings& settings = *GameSettings::i();
+    const std::string badge = "profiles:badges\\kestrel.tga";  // nowhere, at the host too
+    settings.setHumanSlot(0, 1, 0, u"Ysolde", int(host->getLocalPlayerId()));
+    settings.getPlayerInfo(0)->badge.setFromPath(badge);
+    settings.setHumanSlot(1, 2, 1, u"Brannoc", int(guest->getLocalPlayerId()));
+    ASSERT_FALSE(FilePath::FileExists(badge));
+    ASSERT_FALSE(levelHere());
+
+    std::atomic<bool> running{true};
+    std::thread owner([&] {
+        ContentDownload served(*host);
+        served.requestMissing();
+        while (running) {
+            served.pass();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const bool level = download->run();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    running = false;
+    owner.join();
+    EXPECT_FALSE(level);
+    EXPECT_LT(waited, 5s) << "the asker waited for an answer that was not coming";
+    EXPECT_EQ(ownProgress().outstanding, 0u);
+    EXPECT_FALSE(FilePath::FileExists(badge));
+    EXPECT_TRUE(app.reports.contains("asks for a file that this machine cannot send"));
+    EXPECT_TRUE(app.reports.contains("machine " + std::to_string(host->getLocalPlayerId()) +
+                                     " cannot send the file that it was asked for"));
+    EXPECT_FALSE(app.reports.contains("fallen silent"));
+}
+
 // A game that cannot start because its level could not be had from the host leaves nothing of it behind: no game and
 // no session, the front end told why, and settings that no longer hold the host's players, options and seed, so that
 // the next game, a skirmish as well, starts from the defaults of the rules.

@@ -238,42 +238,50 @@ void ContentDownload::onRequest(std::uint32_t from, std::span<const std::uint8_t
     const std::uint32_t kind = u32(bytes, 8);
     // A machine asks for the level under its own number and for a badge under a slot of the game, each once: other
     // numbers would have this machine pack and queue its file again and again.
-    const bool asked =
-        kind == kLevelKind ? index == kLevelIndex : index >= 0 && index < GameSettings::i()->getPlayerCount();
+    const bool asked = kind == kLevelKind
+                           ? index == kLevelIndex
+                           : kind == kBadgeKind && index >= 0 && index < GameSettings::i()->getPlayerCount();
     if (!asked || !m_served.emplace(from, index).second)
         return;  // each request is answered once
+    // What this machine cannot send is answered with a header of no size, so that the asker need not wait for it.
+    const auto unavailable = [&] {
+        dbWarningf("ContentDownload: machine %u asks for a file that this machine cannot send", from);
+        sendHeader(from, index, 0, {}, std::vector<std::uint8_t>(kLevelIdBytes, 0));
+    };
     std::string path, name;
     std::vector<std::uint8_t> levelId(kLevelIdBytes, 0);
     if (kind == kLevelKind) {
         const LevelDescription* level = GameSettings::i()->getLevelData();
         if (!level)
-            return;
+            return unavailable();
         path = level->path;
         name = level->name;
         levelId = levelIdOf(GameSettings::i()->getLevel());
-    } else if (kind == kBadgeKind) {
+    } else {
         // Whatever slot is asked for, a machine sends its own badge.
         const GamePlayerInfo* own = slotOfMachine(m_session.getLocalPlayerId());
         if (!own || own->badge.getLocation() != BadgeRef::Location::Profiles)
-            return;
+            return unavailable();
         path = name = own->badge.getPath();
-    } else {
-        return;
     }
     const std::optional<std::vector<std::uint8_t>> file = FilePath::ReadFile(path);
     const std::optional<std::vector<std::uint8_t>> packed = file ? compress(*file) : std::nullopt;
     if (!packed || packed->empty() || packed->size() > kMostCompressed)
-        return;
+        return unavailable();
+    sendHeader(from, index, std::uint32_t(packed->size()), name, levelId);
+    m_outgoing.push_back({from, index, *packed, 0});
+}
 
+void ContentDownload::sendHeader(std::uint32_t to, std::int32_t index, std::uint32_t size, std::string_view name,
+                                 const std::vector<std::uint8_t>& levelId) {
     std::vector<std::uint8_t> header = head(Header);
-    put(header, std::uint32_t(packed->size()));
+    put(header, size);
     put(header, std::uint32_t(index));
     std::vector<std::uint8_t> nameBytes(kNameBytes, 0);  // zero-filled: nothing of this machine's memory travels
     std::copy_n(name.begin(), std::min(name.size(), kNameBytes), nameBytes.begin());
     header.insert(header.end(), nameBytes.begin(), nameBytes.end());
     header.insert(header.end(), levelId.begin(), levelId.end());
-    m_session.sendTo(from, header.data(), header.size(), kOrdered, kNormalPriority);
-    m_outgoing.push_back({from, index, *packed, 0});
+    m_session.sendTo(to, header.data(), header.size(), kOrdered, kNormalPriority);
 }
 
 void ContentDownload::onHeader(std::uint32_t from, std::span<const std::uint8_t> bytes) {
@@ -288,7 +296,11 @@ void ContentDownload::onHeader(std::uint32_t from, std::span<const std::uint8_t>
     transfer.name.assign(name.begin(), std::find(name.begin(), name.end(), 0));
     transfer.levelId.assign(bytes.begin() + kLevelIdOffset, bytes.begin() + kLevelIdOffset + kLevelIdBytes);
     const bool rightLevel = index != kLevelIndex || transfer.levelId == levelIdOf(GameSettings::i()->getLevel());
-    if (size == 0 || size > kMostCompressed || !rightLevel) {
+    if (size == 0) {
+        dbWarningf("ContentDownload: machine %u cannot send the file that it was asked for", from);
+        return settle(from, index);
+    }
+    if (size > kMostCompressed || !rightLevel) {
         dbWarningf("ContentDownload: machine %u offers a file that cannot be taken", from);
         return settle(from, index);
     }

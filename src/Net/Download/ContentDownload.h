@@ -7,6 +7,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Net {
@@ -19,11 +20,12 @@ struct SessionEvent;
 /// bytes; every machine serves what is asked of it and waits until every machine has said that it has everything.
 ///
 /// Messages of type 0x60, with a subtype: 0 done (two bytes), 1 request, 2 file header (184 bytes), 3 data chunk (264
-/// bytes), 4 progress. Nothing of a peer is trusted: a header is taken only for a request that this machine sent to
-/// that peer and is taken once, a chunk only for a transfer of that peer, sizes are capped, a level is kept only when
-/// its digest is the settings' (it is then a file in its own folder, run later as a level in the script sandbox), and a
-/// badge only as a new file under its plain name in the players' badge folder. A peer that sends nothing for a while
-/// is given up on.
+/// bytes), 4 progress. A request that its owner cannot serve (it lacks the file, or may not send it) is answered with a
+/// header of no size, which ends the request at once. Nothing of a peer is trusted: a header is taken only for a
+/// request that this machine sent to that peer and is taken once, a chunk only for a transfer of that peer, sizes are
+/// capped, a level is kept only when its digest is the settings' (it is then a file in its own folder, run later as a
+/// level in the script sandbox), and a badge only as a new file under its plain name in the players' badge folder. A
+/// peer that sends nothing for a while is given up on.
 class ContentDownload {
 public:
     static constexpr std::uint8_t kType = 0x60;
@@ -87,6 +89,9 @@ private:
 
     void onMessage(std::uint32_t from, Net::SessionEvent& event);
     void onRequest(std::uint32_t from, std::span<const std::uint8_t> bytes);
+    /// A header of no size says that the file asked for cannot be sent.
+    void sendHeader(std::uint32_t to, std::int32_t index, std::uint32_t size, std::string_view name,
+                    const std::vector<std::uint8_t>& levelId);
     void onHeader(std::uint32_t from, std::span<const std::uint8_t> bytes);
     void onChunk(std::uint32_t from, std::span<const std::uint8_t> bytes);
     void onDeparture(std::uint32_t player);
