@@ -5,8 +5,10 @@
 namespace Tessarel {
 
 /// A slow and lossy network played on a good one, to try a game under it: every datagram that arrives is lost with the
-/// given chance, and every message that arrives is held back by the delay plus or minus the jitter (messages of one
-/// sender keep their order). Lost datagrams are sent again by the transport, so nothing is lost for good.
+/// given chance, and every message that arrives, the transport's own as well as the owner's, is held back by the delay
+/// plus or minus the jitter. The messages of one link keep their order, and those of a link that goes are handed on
+/// before its leave or not at all, never as another's. Lost datagrams are sent again by the transport, so nothing is
+/// lost for good.
 struct LinkSimulation {
     std::uint32_t delayMs = 0;
     std::uint32_t jitterMs = 0;

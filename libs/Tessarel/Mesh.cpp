@@ -129,7 +129,20 @@ struct Mesh::Link {
     bool helloSeen = false;
     std::uint32_t since = 0;
     LowestRoundTrip roundTrip;
+    // Which link of the connection's slot this is: one that goes leaves what it sent, and the slot may serve another.
+    std::uint32_t serial = 0;
+    std::uint32_t lastHeldDue = 0;  // when the link simulation hands on the last message that it holds of this link
 };
+
+template <class Role>
+std::unique_ptr<Mesh::Link> Mesh::newLink(void* peer, Role role) {
+    auto link = std::make_unique<Link>();
+    link->peer = static_cast<ENetPeer*>(peer);
+    link->role = role;
+    link->since = nowMs();
+    link->serial = ++m_linkSerials;
+    return link;
+}
 
 /// The ENet host and the datagrams it drops for the link simulation.
 class Mesh::Engine {
@@ -267,11 +280,7 @@ std::unique_ptr<Mesh> Mesh::join(JoinConfig config) {
         throw NetworkError("cannot start a connection");
     }
     enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
-    auto link = std::make_unique<Link>();
-    link->peer = peer;
-    link->role = Link::Role::Dialing;
-    link->since = nowMs();
-    mesh->m_links[peer] = std::move(link);
+    mesh->m_links[peer] = mesh->newLink(peer, Link::Role::Dialing);
     return mesh;
 }
 
@@ -310,16 +319,8 @@ void Mesh::service() {
             Bytes bytes(event.packet->data, event.packet->data + event.packet->dataLength);
             const std::uint8_t channel = event.channelID;
             enet_packet_destroy(event.packet);
-            if (m_simulation.active() && channel != Channel::ControlLane) {
-                const std::uint32_t jitter = m_simulation.jitterMs;
-                m_random = m_random * 1103515245u + 12345u;
-                const std::uint32_t spread = jitter == 0 ? 0 : (m_random >> 16) % (2 * jitter + 1);
-                // delay - jitter .. delay + jitter, never before now
-                std::uint32_t due =
-                    nowMs() + m_simulation.delayMs + spread - std::min(jitter, m_simulation.delayMs + spread);
-                due = std::max(due, m_lastDue[event.peer]);
-                m_lastDue[event.peer] = due;
-                m_held.push_back(Held{due, event.peer, channel, std::move(bytes)});
+            if (m_simulation.active()) {
+                hold(event.peer, channel, std::move(bytes));
             } else {
                 onReceive(event.peer, channel, std::move(bytes));
             }
@@ -361,6 +362,29 @@ void Mesh::boundResendWaits(std::uint32_t shortest) {
     }
 }
 
+void Mesh::hold(void* peer, std::uint8_t channel, Bytes bytes) {
+    const auto found = m_links.find(peer);
+    if (found == m_links.end()) {
+        return;  // nobody to take it from, as onReceive would find
+    }
+    Link& link = *found->second;
+    const std::uint32_t jitter = m_simulation.jitterMs;
+    m_random = m_random * 1103515245u + 12345u;
+    const std::uint32_t spread = jitter == 0 ? 0 : (m_random >> 16) % (2 * jitter + 1);
+    // delay - jitter .. delay + jitter, never before now, and never before what the link sent earlier
+    std::uint32_t due = nowMs() + m_simulation.delayMs + spread - std::min(jitter, m_simulation.delayMs + spread);
+    if (link.lastHeldDue != 0 && isEarlier(due, link.lastHeldDue)) {
+        due = link.lastHeldDue;
+    }
+    link.lastHeldDue = due;
+    m_held.push_back(Held{due, peer, link.serial, channel, std::move(bytes)});
+}
+
+bool Mesh::stillSent(const Held& held) const {
+    const auto found = m_links.find(held.peer);
+    return found != m_links.end() && found->second->serial == held.link;
+}
+
 void Mesh::deliverHeldFrom(void* peer) {
     std::deque<Held> kept;
     std::deque<Held> due;
@@ -368,7 +392,8 @@ void Mesh::deliverHeldFrom(void* peer) {
         (held.peer == peer ? due : kept).push_back(std::move(held));
     m_held = std::move(kept);
     for (Held& held : due)
-        onReceive(held.peer, held.channel, std::move(held.bytes));
+        if (stillSent(held))
+            onReceive(held.peer, held.channel, std::move(held.bytes));
 }
 
 void Mesh::deliverDue() {
@@ -376,7 +401,7 @@ void Mesh::deliverDue() {
     while (!m_held.empty() && std::int32_t(now - m_held.front().due) >= 0) {
         Held held = std::move(m_held.front());
         m_held.pop_front();
-        if (m_links.count(held.peer) != 0) {
+        if (stillSent(held)) {
             onReceive(held.peer, held.channel, std::move(held.bytes));
         }
     }
@@ -399,10 +424,7 @@ void Mesh::onConnect(void* peerPointer) {
         enet_peer_disconnect_now(peer, 0);
         return;
     }
-    auto link = std::make_unique<Link>();
-    link->peer = peer;
-    link->since = nowMs();
-    link->role = isHost() ? Link::Role::Newcomer : Link::Role::Unproven;
+    std::unique_ptr<Link> link = newLink(peer, isHost() ? Link::Role::Newcomer : Link::Role::Unproven);
     Link& added = *link;
     m_links[peer] = std::move(link);
     if (added.role == Link::Role::Newcomer) {
@@ -420,7 +442,6 @@ void Mesh::onDisconnect(void* peerPointer) {
     deliverHeldFrom(peerPointer);  // queues them, and leaves the links as they are
     const std::unique_ptr<Link> link = std::move(found->second);
     m_links.erase(found);
-    m_lastDue.erase(peerPointer);
     switch (link->role) {
     case Link::Role::Dialing:
         if (m_joinState == JoinState::Pending) {
@@ -627,12 +648,9 @@ void Mesh::onWelcome(Link& link, const WelcomeMessage* welcome) {
                 return failJoin(JoinState::NoAnswer);
             }
             enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
-            auto meeting = std::make_unique<Link>();
-            meeting->peer = peer;
-            meeting->role = Link::Role::Meeting;
+            std::unique_ptr<Link> meeting = newLink(peer, Link::Role::Meeting);
             meeting->id = known.id;
             meeting->token = token;
-            meeting->since = nowMs();
             m_links[peer] = std::move(meeting);
             ++m_awaitedAcks;
         }
@@ -720,9 +738,8 @@ void Mesh::onRemoved(PlayerId id) {
         }
         return;
     }
-    if (Link* host = linkOf(m_hostId)) {
-        deliverHeldFrom(host->peer);  // what the host sent before its word that the member went
-    }
+    // What the host sent before its word that the member went has been handed on already: the link simulation keeps
+    // the order of one link's messages, its own with the owner's.
     if (Link* link = linkOf(id)) {
         ENetPeer* peer = link->peer;
         deliverHeldFrom(peer);

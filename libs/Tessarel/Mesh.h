@@ -203,6 +203,14 @@ private:
     void failJoin(JoinState state);
     Link* linkOf(PlayerId id);
     bool sendControl(Link& link, const Bytes& bytes);
+    /// A link of a new connection, in its role of the moment.
+    template <class Role>
+    std::unique_ptr<Link> newLink(void* peer, Role role);
+    struct Held;
+    /// Keeps a message that arrived for the link simulation to hand on later, after what its link sent before.
+    void hold(void* peer, std::uint8_t channel, Bytes bytes);
+    /// Whether the link that sent a held message is still the one at its connection.
+    bool stillSent(const Held& held) const;
     void deliverDue();
     /// What the link simulation holds back from that peer, at once: its leave must not overtake what it sent before.
     void deliverHeldFrom(void* peer);
@@ -238,9 +246,11 @@ private:
     struct Held {
         std::uint32_t due = 0;
         void* peer = nullptr;
+        std::uint32_t link = 0;  // the serial of the link that sent it
         std::uint8_t channel = 0;
         Bytes bytes;
     };
+    std::uint32_t m_linkSerials = 0;
     std::deque<Held> m_held;
     struct Expected {
         std::array<std::uint8_t, 8> token{};
@@ -249,7 +259,6 @@ private:
         Bytes data;
     };
     std::map<PlayerId, Expected> m_expected;  // newcomers the host announced, until they say hello
-    std::map<void*, std::uint32_t> m_lastDue;
 };
 
 }  // namespace Tessarel

@@ -311,6 +311,40 @@ TEST(Mesh, OnASlowNetworkARemovalComesAfterWhatTheHostSentBefore) {
     EXPECT_EQ(events, expected);
 }
 
+// On a slow network the transport's own word (a new description, a member's data) is held back as the owner's
+// messages are, so that it keeps its place among them: a game reads the settings and the messages in the order sent.
+TEST(Mesh, OnASlowNetworkTheTransportsOwnMessagesKeepTheirPlaceAmongTheOwners) {
+    auto host = Mesh::host(Loopback::hostConfig(14));
+    Mesh::JoinConfig slow = Loopback::joinConfig(*host, 14, "Brannoc");
+    slow.simulation = {.delayMs = 300, .jitterMs = 0, .lossPercent = 0, .seed = 5};
+    auto guest = Mesh::join(slow);
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    runUntil([] { return false; }, 500ms, *host, *guest);
+    Loopback::drain(*guest);
+
+    ASSERT_TRUE(host->send(0, bytesOf("frame 1"), Delivery::Ordered, Priority::Normal));
+    SessionInfo info = host->info();
+    info.name = "Ashfall Drift";
+    ASSERT_TRUE(host->setInfo(info));
+    ASSERT_TRUE(host->send(0, bytesOf("frame 2"), Delivery::Ordered, Priority::High));
+    host->setLocalData(bytesOf("ready"));
+    std::vector<std::pair<EventKind, std::string>> events;
+    runUntil(
+        [&] {
+            for (const Event& event : Loopback::drain(*guest))
+                events.emplace_back(event.kind, std::string(event.data.begin(), event.data.end()));
+            return events.size() >= 4;
+        },
+        5s, *host, *guest);
+    const std::vector<std::pair<EventKind, std::string>> expected{{EventKind::Received, "frame 1"},
+                                                                  {EventKind::InfoChanged, ""},
+                                                                  {EventKind::Received, "frame 2"},
+                                                                  {EventKind::PlayerDataChanged, ""}};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(guest->info().name, "Ashfall Drift");
+    EXPECT_EQ(guest->playerData(host->localId()), bytesOf("ready"));
+}
+
 TEST(Mesh, ARemovedMemberIsDroppedEverywhereAndOnlyTheHostMayRemove) {
     auto host = Mesh::host(Loopback::hostConfig(7));
     auto first = Mesh::join(Loopback::joinConfig(*host, 7, "Brannoc"));
