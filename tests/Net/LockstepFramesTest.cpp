@@ -105,8 +105,34 @@ TEST(Lockstep, WhatAHostilePeerSendsIsRefusedAndTheFirstCopyOfAFrameStands) {
     three.departed(kThird);
     EXPECT_EQ(three.fileHandedOn(kThird, kThird, packet(1)), Filing::Unknown);
     EXPECT_EQ(three.fileHandedOn(7, kThird, packet(1)), Filing::Unknown);
+    three.noticeReceived(kGuest, kThird, 2);  // the guest holds two of its frames
     EXPECT_EQ(three.fileHandedOn(kGuest, kThird, packet(0)), Filing::Malformed);
     EXPECT_EQ(three.fileHandedOn(kGuest, kThird, packet(1)), Filing::Kept);
+}
+
+// A frame of a machine that left is taken only from a machine that has said it holds that frame: one handed on before
+// the sender's word of how many it holds (they travel apart) waits for that word, and one past it is refused.
+TEST(Lockstep, AFrameOfAMachineThatLeftIsTakenOnlyFromOneThatSaidItHoldsIt) {
+    LockstepFrames frames({kHost, kGuest, kThird}, kHost, slots());
+    frames.file(kThird, packet(0));
+    ASSERT_EQ(frames.departed(kThird), 1u);
+    EXPECT_EQ(frames.fileHandedOn(kGuest, kThird, packet(1)), Filing::Held);
+    EXPECT_EQ(frames.fileHandedOn(kGuest, kThird, packet(4)), Filing::Held);
+    EXPECT_EQ(frames.held(kThird), 1u) << "nothing is taken before the guest's word";
+
+    frames.noticeReceived(kGuest, kThird, 3);
+    EXPECT_EQ(frames.held(kThird), 2u) << "frame 1 is taken with the word; frame 4 is past it";
+    EXPECT_EQ(frames.fileHandedOn(kGuest, kThird, packet(3)), Filing::Unknown);
+    EXPECT_EQ(frames.fileHandedOn(kGuest, kThird, packet(2)), Filing::Kept);
+    EXPECT_EQ(frames.held(kThird), 3u);
+    EXPECT_EQ(frames.agreedEnd(kThird), 3u);
+
+    // What waits for a word is bounded by what a machine keeps to hand on.
+    LockstepFrames flooded({kHost, kGuest, kThird}, kHost, slots());
+    flooded.departed(kThird);
+    for (std::size_t sent = 0; sent < LockstepFrames::kFramesKept; ++sent)
+        ASSERT_EQ(flooded.fileHandedOn(kGuest, kThird, packet(std::uint32_t(sent))), Filing::Held);
+    EXPECT_EQ(flooded.fileHandedOn(kGuest, kThird, packet(0)), Filing::Unknown);
 }
 
 TEST(Lockstep, SequenceBytesWidenAroundTheFrameToBeTaken) {

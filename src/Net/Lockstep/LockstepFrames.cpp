@@ -160,7 +160,16 @@ void LockstepFrames::noticeReceived(MachineId from, MachineId machine, std::uint
     if (!has(from) || from == machine || from == m_local || about == m_peers.end())
         return;
     auto& notices = about->second.departed ? about->second.notices : m_earlyNotices[machine];
-    notices.try_emplace(from, held);  // the first word of each machine stands
+    if (!notices.try_emplace(from, held).second)
+        return;  // the first word of each machine stands
+    // What it handed on before its word came is taken now, as far as the word goes.
+    const auto early = about->second.handedEarly.find(from);
+    if (early == about->second.handedEarly.end())
+        return;
+    const std::vector<Bytes> packets = std::move(early->second);
+    about->second.handedEarly.erase(early);
+    for (const Bytes& packet : packets)
+        fileHandedOn(from, machine, packet);
 }
 
 std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const {
@@ -215,6 +224,21 @@ LockstepFrames::Filing LockstepFrames::fileHandedOn(MachineId from, MachineId ma
     const auto about = m_peers.find(machine);
     if (!has(from) || from == m_local || from == machine || about == m_peers.end() || !about->second.departed)
         return Filing::Unknown;
+    PeerState& gone = about->second;
+    const auto said = gone.notices.find(from);
+    if (said == gone.notices.end()) {
+        std::vector<Bytes>& early = gone.handedEarly[from];
+        if (early.size() >= kFramesKept)
+            return Filing::Unknown;  // more than it can hold
+        early.emplace_back(packet.begin(), packet.end());
+        return Filing::Held;
+    }
+    if (packet.size() >= kSmallestPacket) {
+        const auto step =
+            static_cast<std::int8_t>(packet[packet.size() - kTrailerBytes] - std::uint8_t(gone.nextFrame));
+        if (step >= 0 && gone.nextFrame + std::uint32_t(step) >= said->second)
+            return Filing::Unknown;  // a frame that it did not say it holds
+    }
     return file(machine, packet);
 }
 

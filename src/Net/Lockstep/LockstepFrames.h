@@ -42,7 +42,8 @@ public:
         bool human = false;
     };
 
-    enum class Filing { Kept, Duplicate, Malformed, Unknown };
+    /// Held: kept aside until its sender's word makes it one to take.
+    enum class Filing { Kept, Duplicate, Malformed, Unknown, Held };
 
     LockstepFrames(const std::vector<MachineId>& machines, MachineId local, std::vector<Slot> slots);
 
@@ -87,7 +88,8 @@ public:
     };
     std::vector<Owed> takeOwed(MachineId machine);
     /// A frame packet of a machine that left, handed on by another: filed as if it came from the one that left. The
-    /// first copy stands; frames of a machine that has not left are nobody else's to give.
+    /// first copy stands; frames of a machine that has not left are nobody else's to give, and a machine hands on only
+    /// frames below what it said it holds. One that comes before that word (the frames go unordered) waits for it.
     Filing fileHandedOn(MachineId from, MachineId machine, std::span<const std::uint8_t> packet);
 
     // The slots
@@ -117,9 +119,10 @@ private:
         std::map<std::uint32_t, Bytes> ran;      // the last kFramesKept taken, by sequence
         std::optional<FrameOrders> current;
         bool departed = false;
-        std::map<MachineId, std::uint32_t> notices;  // who holds how many of its frames, once it has departed
-        std::vector<MachineId> served;               // who was handed the frames it lacked
-        bool ending = false;                         // taken at its agreed end: its players die when the frame runs
+        std::map<MachineId, std::uint32_t> notices;           // who holds how many of its frames, once it has departed
+        std::vector<MachineId> served;                        // who was handed the frames it lacked
+        std::map<MachineId, std::vector<Bytes>> handedEarly;  // handed on before the word of how many the sender holds
+        bool ending = false;  // taken at its agreed end: its players die when the frame runs
     };
 
     std::uint32_t contiguous(const PeerState& peer) const;
