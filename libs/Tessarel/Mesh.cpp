@@ -293,9 +293,11 @@ void Mesh::queue(EventKind kind, PlayerId player, Bytes data) {
     // the players bound, are always told.
     const bool membership =
         kind == EventKind::PlayerJoined || kind == EventKind::PlayerLeft || kind == EventKind::HostChanged;
-    if (m_events.size() >= m_limits.eventQueue && !membership) {
+    const bool full = m_events.size() >= m_limits.eventQueue || data.size() > m_limits.eventQueueBytes - m_queuedBytes;
+    if (full && !membership) {
         return;
     }
+    m_queuedBytes += data.size();
     m_events.push_back(Event{kind, player, std::move(data)});
 }
 
@@ -306,6 +308,7 @@ bool Mesh::poll(Event& event) {
     }
     event = std::move(m_events.front());
     m_events.pop_front();
+    m_queuedBytes -= event.data.size();
     return true;
 }
 

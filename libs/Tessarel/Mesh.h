@@ -76,6 +76,8 @@ struct Limits {
     std::size_t playerData = 4096;
     std::size_t connectData = 16 * 1024;
     std::size_t players = 64;
+    /// What the queued events may hold together: a flood of long messages fills it long before their number does.
+    std::size_t eventQueueBytes = 64u << 20;
 };
 
 /// One machine's membership in a session of peers: every member keeps a connection to every other, sends to them
@@ -223,6 +225,7 @@ private:
     std::map<PlayerId, Player> m_players;
     bool m_removed = false;
     std::deque<Event> m_events;
+    std::size_t m_queuedBytes = 0;  // of the events' data
     SessionInfo m_info;
     Guid m_application{};
     Admission m_admission;

@@ -206,3 +206,51 @@ TEST(Session, TheSimulationSwitchIsTakenOnlyAsWritten) {
     EXPECT_TRUE(simulationRequested({"-dpsim"}));
     EXPECT_FALSE(simulationRequested({"-DPSIM", "-Dp8Sim", "dpsim", "-dpsimulator"}));
 }
+
+// A machine that floods another with long messages while it only keeps its session alive (as it does while it waits
+// for the others at the start) fills the queue to its bound in bytes, far below what as many short ones would take;
+// its going is still told after them.
+TEST(Session, AFloodOfLongMessagesIsQueuedToTheBoundInBytesAndTheFloodersGoingStillCounts) {
+    auto host = hostOf(6, fingerprint({1}));
+    auto guest = joinOf(*host, 6, fingerprint({1}));
+    Machines machines{{host.get(), guest.get()}};
+    ASSERT_TRUE(
+        machines.runUntil([&] { return guest->getConnectResult() == Connected && host->getPlayerCount() == 2; }));
+    const std::uint32_t flooder = guest->getLocalPlayerId();
+
+    const std::vector<std::uint8_t> longOne(1000 * 1000, 0x42);
+    constexpr std::size_t kSent = kMostQueuedBytes / (1000 * 1000) + 16;
+    std::size_t sent = 0;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+        std::uint32_t waiting = 0, bytes = 0;
+        guest->getSendQueueInfo(host->getLocalPlayerId(), waiting, bytes);
+        if (sent < kSent && waiting < 4 && guest->sendToAll(longOne.data(), longOne.size(), 0, 1))
+            ++sent;
+        guest->pump();
+        host->pump();  // keeps the link, takes nothing out
+        if (sent == kSent && waiting == 0)
+            break;
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(sent, kSent);
+    for (int i = 0; i < 200; ++i) {
+        guest->pump();
+        host->pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    guest.reset();
+    for (int i = 0; i < 2000 && host->getPlayerCount() > 1; ++i) {
+        host->pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    std::size_t kept = 0;
+    bool left = false;
+    for (SessionEvent event; host->poll(event);) {
+        kept += event.kind == SessionEventKind::Received ? event.data.size() : 0;
+        left |= event.kind == SessionEventKind::PlayerDestroyed && event.playerId == flooder;
+    }
+    EXPECT_LE(kept, kMostQueuedBytes);
+    EXPECT_GT(kept, kMostQueuedBytes / 2);
+    EXPECT_TRUE(left);
+}

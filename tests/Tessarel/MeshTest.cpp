@@ -448,3 +448,25 @@ TEST(Mesh, AFloodingMemberFillsTheQueueToItsBoundAndNoFurther) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, EventKind::PlayerLeft);
 }
+
+// The bound of the queue is one of bytes too: long messages fill it long before their number does, and once the owner
+// has taken what it holds, there is room again.
+TEST(Mesh, AFloodOfLongMessagesFillsTheQueueToItsBoundInBytes) {
+    auto config = Loopback::hostConfig(15);
+    config.limits.eventQueue = 1000;
+    config.limits.eventQueueBytes = 200;
+    auto host = Mesh::host(config);
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 15, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    Loopback::drain(*host);
+
+    const std::string line(40, 'x');
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 50; ++i) {
+            guest->send(0, bytesOf(line), Delivery::Ordered, Priority::Normal);
+        }
+        runUntil([] { return false; }, 300ms, *host, *guest);
+        EXPECT_EQ(received(*host), (std::vector<std::pair<PlayerId, std::string>>(5, {guest->localId(), line})))
+            << "round " << round;
+    }
+}

@@ -123,6 +123,7 @@ bool ContentDownload::run() {
     }
     m_session.putBack(std::move(m_later));
     m_later.clear();
+    m_laterBytes = 0;
     return levelPresent();
 }
 
@@ -168,8 +169,7 @@ bool ContentDownload::pass() {
             if (event.kind == Net::SessionEventKind::PlayerDestroyed)
                 onDeparture(event.playerId);
             // The game hears of a machine that left from this: a flood before it must not crowd it out.
-            if (m_later.size() < Net::kMostQueuedEvents || Net::isMembership(event.kind))
-                m_later.push_back(std::move(event));
+            keepForLater(event);
         }
     }
     if (!m_doneSent)
@@ -191,10 +191,7 @@ void ContentDownload::onMessage(std::uint32_t from, Net::SessionEvent& event) {
     const std::span<const std::uint8_t> bytes = event.data;
     if (bytes.empty() || bytes[0] == kStagingType)
         return;
-    const auto keep = [&] {
-        if (m_later.size() < Net::kMostQueuedEvents)
-            m_later.push_back(std::move(event));
-    };
+    const auto keep = [&] { keepForLater(event); };
     if ((bytes[0] & 0xFE) != kType || bytes.size() < 2 || m_progress.count(from) == 0)
         return keep();  // frames of machines that have started already, and the like
     m_lastHeard = std::chrono::steady_clock::now();
@@ -224,6 +221,13 @@ void ContentDownload::onMessage(std::uint32_t from, Net::SessionEvent& event) {
         break;
     default: break;
     }
+}
+
+void ContentDownload::keepForLater(Net::SessionEvent& event) {
+    if (!Net::mayQueue(m_later.size(), m_laterBytes, event))
+        return;
+    m_laterBytes += event.data.size();
+    m_later.push_back(std::move(event));
 }
 
 void ContentDownload::markDone(std::uint32_t player) {

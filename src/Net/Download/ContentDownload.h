@@ -95,6 +95,8 @@ private:
     void onHeader(std::uint32_t from, std::span<const std::uint8_t> bytes);
     void onChunk(std::uint32_t from, std::span<const std::uint8_t> bytes);
     void onDeparture(std::uint32_t player);
+    /// Keeps a message or a departure for the game, within the session's bounds.
+    void keepForLater(Net::SessionEvent& event);
     void markDone(std::uint32_t player);
     void request(std::uint32_t owner, std::int32_t index, std::uint32_t kind);
     /// The request to that machine is over, whether or not a file came of it.
@@ -115,6 +117,7 @@ private:
     std::vector<Incoming> m_incoming;
     std::vector<Outgoing> m_outgoing;
     std::vector<Net::SessionEvent> m_later;  // for the game: start messages, frames
+    std::size_t m_laterBytes = 0;            // of their data
     std::chrono::steady_clock::time_point m_lastProgress;
     std::chrono::steady_clock::time_point m_lastHeard;
     bool m_progressChanged = true;

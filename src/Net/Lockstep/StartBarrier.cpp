@@ -64,6 +64,7 @@ void awaitGameStart(Session& session, std::chrono::milliseconds timeout) {
     session.sendToAll(kStartMessage, sizeof kStartMessage, 0, 1);
     std::set<std::uint32_t> awaited = awaitedMachines(session);
     std::vector<SessionEvent> keep;
+    std::size_t keptBytes = 0;
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!awaited.empty() && std::chrono::steady_clock::now() < end) {
         SessionEvent event;
@@ -83,8 +84,10 @@ void awaitGameStart(Session& session, std::chrono::milliseconds timeout) {
         if (event.kind == SessionEventKind::PlayerDestroyed)
             awaited.erase(event.playerId);
         // As many as the session itself holds, so that a machine that floods the wait cannot make it grow without end.
-        if (keep.size() < kMostQueuedEvents || isMembership(event.kind))
+        if (mayQueue(keep.size(), keptBytes, event)) {
+            keptBytes += event.data.size();
             keep.push_back(std::move(event));
+        }
     }
     session.putBack(std::move(keep));
 }

@@ -152,10 +152,12 @@ std::optional<std::vector<std::uint8_t>> Session::admit(std::span<const std::uin
 
 void Session::queue(SessionEventKind kind, std::uint32_t playerId, std::vector<std::uint8_t> data) {
     // As in the transport: a flood loses what it sends, never the news of players coming, going or taking over.
-    if (m_events.size() >= kMostQueuedEvents && !isMembership(kind)) {
+    SessionEvent event{kind, playerId, nowMs(), std::move(data)};
+    if (!mayQueue(m_events.size(), m_queuedBytes, event)) {
         return;
     }
-    m_events.push_back(SessionEvent{kind, playerId, nowMs(), std::move(data)});
+    m_queuedBytes += event.data.size();
+    m_events.push_back(std::move(event));
 }
 
 void Session::onPlayerJoined(std::uint32_t id) {
@@ -209,10 +211,14 @@ bool Session::poll(SessionEvent& event) {
     }
     event = std::move(m_events.front());
     m_events.pop_front();
+    m_queuedBytes -= std::min(m_queuedBytes, event.data.size());
     return true;
 }
 
 void Session::putBack(std::vector<SessionEvent> events) {
+    for (const SessionEvent& event : events) {
+        m_queuedBytes += event.data.size();
+    }
     m_events.insert(m_events.begin(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
 }
 

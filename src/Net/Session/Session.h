@@ -4,6 +4,7 @@
 #include "Net/Session/SessionCipher.h"
 #include "Tessarel/Mesh.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -58,12 +59,21 @@ struct SessionEvent {
     std::vector<std::uint8_t> data;
 };
 
-/// The most events that a queue of them holds against a flood; past it only the news of machines coming, going or
+/// The most events that a queue of them holds against a flood, and the most bytes of data that they hold together (a
+/// flood of long messages fills that long before their number); past either only the news of machines coming, going or
 /// taking over as host is kept, which nobody may miss.
 constexpr std::size_t kMostQueuedEvents = 8192;
+constexpr std::size_t kMostQueuedBytes = 64u << 20;
 inline bool isMembership(SessionEventKind kind) {
     return kind == SessionEventKind::PlayerCreated || kind == SessionEventKind::PlayerDestroyed ||
            kind == SessionEventKind::HostMigrated;
+}
+
+/// A queue of events kept against a flood, by the bounds above. `queuedBytes` is the data that it holds already.
+inline bool mayQueue(std::size_t queued, std::size_t queuedBytes, const SessionEvent& event) {
+    return isMembership(event.kind) ||
+           (queued < kMostQueuedEvents &&
+            event.data.size() <= kMostQueuedBytes - std::min(queuedBytes, kMostQueuedBytes));
 }
 
 struct PlayerInfo {
@@ -158,6 +168,7 @@ private:
     std::set<std::uint32_t> m_departed;
     std::map<std::uint32_t, SessionCipher> m_ciphers;  // kept after a player leaves, for what it sent on its way out
     std::deque<SessionEvent> m_events;
+    std::size_t m_queuedBytes = 0;  // of the events' data
     bool m_answerEnumeration = false;
     std::vector<std::uint8_t> m_enumResponse;
 };
