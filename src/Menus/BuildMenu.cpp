@@ -34,26 +34,11 @@ constexpr std::int32_t kRowGap = 2;
 constexpr std::int32_t kItemGap = 1;
 
 using Menus::localPlayerIndex;
+using Menus::shownName;
 using Menus::writeChild;
 
 bool canBuild(const Ship& ship) {
     return !ship.isDead() && ship.getBuildQueue() != nullptr;
-}
-
-/// "KOR_MOTHERSHIP" as "Mothership": the name without its race's prefix, in a capital and small letters.
-std::u16string shipTitle(std::string_view name) {
-    if (const auto cut = name.find('_'); cut != std::string_view::npos && cut + 1 < name.size())
-        name.remove_prefix(cut + 1);
-    std::string title(name);
-    for (std::size_t n = 0; n < title.size(); ++n)
-        title[n] = n == 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(title[n])))
-                          : static_cast<char>(std::tolower(static_cast<unsigned char>(title[n])));
-    return toWide(title);
-}
-
-/// What a player reads for a ship or a module: its type's displayed name, or its title where the data gives none.
-std::u16string shownName(const SobStatic& type) {
-    return type.displayedName.empty() ? shipTitle(type.getName()) : type.displayedName;
 }
 
 /// "Production1" as "Production bay 1": the string table's text for the name without its number ("Hardpoint" and
@@ -283,8 +268,7 @@ void BuildMenu::makeItemRows() {
             rows.add(item->getThingToBuild(), item->getDescription(), [this, typeId] { orderItem(typeId); });
         if (!row)
             return;
-        Menus::setText(row,
-                       item->getDisplayedName().empty() ? toWide(item->getThingToBuild()) : item->getDisplayedName());
+        Menus::setText(row, shownName(item->getDisplayedName(), item->getThingToBuild()));
     }
 }
 
@@ -376,7 +360,7 @@ void BuildMenu::writeQueueRows() {
         if (!row || !entry.jobType || !entry.jobType->m_pBuildData)
             continue;
         const BuildData& item = *entry.jobType->m_pBuildData;
-        Menus::setText(row, item.getDisplayedName().empty() ? toWide(item.getThingToBuild()) : item.getDisplayedName());
+        Menus::setText(row, shownName(item.getDisplayedName(), item.getThingToBuild()));
         const std::int32_t total = std::max(entry.jobType->originalCost, 1);
         const std::int32_t done = std::clamp(100 - entry.getCostLeft() * 100 / total, 0, 100);
         std::u16string state = entry.job ? Menus::number(done) + u"%" : Menus::text("BuildWaiting", u"ordered");

@@ -26,22 +26,10 @@ LaunchMenuScreen* s_launchMenu = nullptr;
 constexpr std::int32_t kRowGap = 2;
 
 using Menus::localPlayerIndex;
+using Menus::shownName;
 
 bool isCarrier(const Ship& ship) {
     return !ship.isDead() && ship.getShipHold() != nullptr;
-}
-
-/// What a player reads for a ship: its type's displayed name, or the type's name without its race's prefix where the
-/// data gives none.
-std::u16string shownName(const SobStatic& type) {
-    if (!type.displayedName.empty())
-        return type.displayedName;
-    std::string name = type.getName();
-    if (const auto cut = name.find('_'); cut != std::string::npos && cut + 1 < name.size())
-        name.erase(0, cut + 1);
-    for (std::size_t n = 1; n < name.size(); ++n)
-        name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-    return toWide(name);
 }
 
 std::u16string squadronTitle(const Squadron& squadron) {

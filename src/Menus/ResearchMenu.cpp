@@ -37,7 +37,7 @@ std::int32_t familyOf(const ResearchData& item) {
 }
 
 std::u16string titleOf(const ResearchData& item) {
-    return item.getDisplayedName().empty() ? toWide(item.getName()) : item.getDisplayedName();
+    return Menus::shownName(item.getDisplayedName(), item.getName());
 }
 
 std::int32_t percentDone(const ResearchData& item) {

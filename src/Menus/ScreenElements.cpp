@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Menus/MovieScreen.h"
+#include "Sob/Static/SobStatic.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/StringTable.h"
@@ -18,6 +19,7 @@
 #include "Util/WideText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -296,6 +298,23 @@ std::u16string duration(std::int32_t seconds) {
     const std::int32_t whole = std::max(seconds, 0);
     const std::int32_t rest = whole % 60;
     return toWide(std::to_string(whole / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest));
+}
+
+std::u16string shownName(std::u16string_view displayed, std::string_view name) {
+    return displayed.empty() ? toWide(name) : std::u16string(displayed);
+}
+
+std::u16string shownName(const SobStatic& type) {
+    if (!type.displayedName.empty())
+        return type.displayedName;
+    std::string_view name = type.getName();
+    if (const auto cut = name.find('_'); cut != std::string_view::npos && cut + 1 < name.size())
+        name.remove_prefix(cut + 1);
+    std::string title(name);
+    for (std::size_t n = 0; n < title.size(); ++n)
+        title[n] = n == 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(title[n])))
+                          : static_cast<char>(std::tolower(static_cast<unsigned char>(title[n])));
+    return toWide(title);
 }
 
 std::u16string percentText(float fraction) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+class SobStatic;
+
 namespace UI {
 class InterfaceElement;
 class ListBoxItem;
@@ -74,6 +76,13 @@ void clearRows(UI::InterfaceElement& pattern);
 std::u16string localizedText(int id, std::u16string_view fallback);
 /// The interface's string table's text for the key; a key that it lacks gives the fall-back (the table traces it).
 std::u16string text(std::string_view key, std::u16string_view fallback);
+
+/// What a player reads for a thing of the data: its displayed name, or `name` as the data spells it where it gives
+/// none.
+std::u16string shownName(std::u16string_view displayed, std::string_view name);
+/// What a player reads for a ship or a module: its type's displayed name, or its title where the data gives none,
+/// "KOR_MOTHERSHIP" as "Mothership": the name without its race's prefix, in a capital and small letters.
+std::u16string shownName(const SobStatic& type);
 
 /// Formats a number of percent, "75%".
 std::u16string percentText(float fraction);
