@@ -2,6 +2,7 @@
 
 #include "Menus/MenuShortcuts.h"
 #include "Menus/MenuSupport.h"
+#include "Menus/MovieScreen.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/PauseScreen.h"
 #include "Menus/ScreenElements.h"
@@ -40,6 +41,8 @@ LuaLibrary makeLuaMenuSupportLib() {
         .does("Selects the objective of that id in the objectives list.");
     lib.bind("MenuSupport_PressButton", &pressButton)
         .does("Clicks the named button of the screen that runs the line, when it is shown and enabled; false if not.");
+    lib.bind("MenuSupport_SkipMovie", [] { return MovieScreen::skip(); })
+        .does("Cuts the playing movie short, as Escape or Space on it does; false when none plays.");
     return lib;
 }
 

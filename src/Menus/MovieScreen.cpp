@@ -99,6 +99,15 @@ bool MovieScreen::isPlaying() {
     return screen && screen->m_playing;
 }
 
+bool MovieScreen::skip() {
+    MovieScreen* screen = instance();
+    Movie* player = screen && screen->m_playing ? Menus::findElement<Movie>(*screen, "movMovie") : nullptr;
+    if (!player)
+        return false;
+    player->abort();
+    return true;
+}
+
 float MovieScreen::frameSeconds() {
     const MovieScreen* screen = instance();
     return screen && screen->m_playing ? screen->m_frameSeconds : 0.0f;

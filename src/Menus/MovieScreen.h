@@ -32,7 +32,11 @@ public:
     /// Seconds that the playing movie's clock moved in its last frame: held while the movie holds, 0 when none plays.
     static float frameSeconds();
 
+    /// Cuts the playing movie short, as Escape or Space on it does; false when none plays.
+    static bool skip();
+
     void bindElements() override {}
+    bool holdsScreensBelow() const override { return true; }
     void update(std::int32_t elapsedMs) override;
 
 private:

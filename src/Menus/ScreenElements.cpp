@@ -2,13 +2,11 @@
 
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
-#include "Menus/MovieScreen.h"
 #include "Sob/Static/SobStatic.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/StringTable.h"
 #include "UI/StyleSheet.h"
-#include "UI/UIDialog.h"
 #include "UI/UIEvent.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
@@ -69,25 +67,10 @@ bool onClick(UI::InterfaceElement* element, std::function<void()> action) {
     return true;
 }
 
-namespace {
-
-/// Whether a question, a notice or a movie is shown over the screen: the screen waits for its answer or its end.
-bool isCovered(const UI::NewUIScreen& screen) {
-    UIScreenManager* screens = UIScreenManager::instance();
-    if (!screens)
-        return false;
-    const std::vector<UI::NewUIScreen*>& shown = screens->activeScreens();
-    const auto at = std::ranges::find(shown, &screen);
-    return at != shown.end() && std::any_of(std::next(at), shown.end(), [](UI::NewUIScreen* above) {
-               return dynamic_cast<UI::UIDialog*>(above) || dynamic_cast<UI::MovieScreen*>(above);
-           });
-}
-
-}  // namespace
-
 bool pressButton(UI::NewUIScreen& screen, std::string_view button) {
     auto* found = dynamic_cast<UI::NewButton*>(elementNamed(screen, button));
-    if (!found || !screen.isShown() || isCovered(screen))
+    UIScreenManager* screens = UIScreenManager::instance();
+    if (!found || !screen.isShown() || (screens && screens->isCovered(screen)))
         return false;
     for (const UI::InterfaceElement* element = found; element; element = element->parent())
         if (!element->isVisible() || !element->isEnabled())

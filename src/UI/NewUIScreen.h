@@ -53,6 +53,9 @@ public:
     virtual void afterLoad(Scriptory& state) {}
     /// Derived screens look up their named elements here.
     virtual void bindElements() {}
+    /// Whether, while shown, the screens below it wait for it: a question or a notice for its answer, a movie for its
+    /// end. Their hot keys, clicks and the buttons that their keys press do nothing meanwhile.
+    virtual bool holdsScreensBelow() const { return false; }
     /// The key events that the root passes up.
     virtual void onKeyPressed(std::uint8_t key, std::int32_t modifiers) {}
     virtual void onKeyReleased(std::uint8_t key, std::int32_t modifiers) {}

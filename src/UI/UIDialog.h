@@ -18,6 +18,8 @@ public:
     ~UIDialog() override;
 
     void onShown(bool shown) override {}
+    /// One that takes the pointer waits for its answer.
+    bool holdsScreensBelow() const override { return !isClickThrough(); }
     void bindElements() override {}
     /// Reads "onAccept" and "onCancel" from the section.
     void afterLoad(Scriptory& state) override;

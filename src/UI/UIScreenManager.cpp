@@ -16,7 +16,6 @@
 #include "UI/ScreenFactory.h"
 #include "UI/StringTable.h"
 #include "UI/StyleSheet.h"
-#include "UI/UIDialog.h"
 #include "UI/UIScript.h"
 #include "UI/UISoundMap.h"
 #include "UI/Widgets/GraphicRegistry.h"
@@ -210,18 +209,22 @@ void UIScreenManager::endUse(NewUIScreen* screen) {
 
 namespace {
 
-/// A shown dialog (a question, a notice, a wait) that takes the pointer: the screens below it wait for its answer.
-bool asksForAnAnswer(const NewUIScreen& screen) {
-    return !screen.isClickThrough() && screen.isShown() && dynamic_cast<const UI::UIDialog*>(&screen) != nullptr;
+/// A shown screen that the screens below it wait for: a question, a notice or a wait that takes the pointer, a movie.
+bool holdsScreensBelow(const NewUIScreen& screen) {
+    return screen.isShown() && screen.holdsScreensBelow();
 }
 
 }  // namespace
 
-bool UIScreenManager::runAsScreen(NewUIScreen* screen, const std::string& command) {
+bool UIScreenManager::isCovered(const NewUIScreen& screen) {
     const std::vector<NewUIScreen*>& shown = activeScreens();
-    if (const auto at = std::ranges::find(shown, screen);
-        at != shown.end() &&
-        std::any_of(std::next(at), shown.end(), [](const NewUIScreen* above) { return asksForAnAnswer(*above); }))
+    const auto at = std::ranges::find(shown, &screen);
+    return at != shown.end() &&
+           std::any_of(std::next(at), shown.end(), [](const NewUIScreen* above) { return holdsScreensBelow(*above); });
+}
+
+bool UIScreenManager::runAsScreen(NewUIScreen* screen, const std::string& command) {
+    if (isCovered(*screen))
         return false;
     const ScreenUse use(*this, screen);
     NewUIScreen* const outer = std::exchange(m_currentScreen, screen);
@@ -765,8 +768,8 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
         event.x = saved.x;
         event.y = saved.y;
         m_currentScreen = nullptr;
-        if (isButtonEvent(type) && asksForAnAnswer(*screen))
-            return true;  // a click beside a question or a notice must not change the screens it stands over
+        if (isButtonEvent(type) && holdsScreensBelow(*screen))
+            return true;  // a click beside a question, a notice or a movie must not change the screens it stands over
     }
     return false;
 }

@@ -145,10 +145,13 @@ public:
     /// last endUse. Updates, draws, input and every handler string of a screen or its elements run inside such a pair.
     void beginUse(UI::NewUIScreen* screen);
     void endUse(UI::NewUIScreen* screen);
+    /// Whether a shown screen above this one holds the screens below it: a question or a notice that waits for its
+    /// answer, a movie that plays (`holdsScreensBelow`).
+    bool isCovered(const UI::NewUIScreen& screen);
     /// Runs a command of the screen's hot keys as one of its handlers: the screen is the current one meanwhile, so
     /// that "UI_DialogAccept" and the like find it, and it is not deleted before the command returns.
-    /// A hot key's command of the screen, run as its handler; false, and not run, while a question or notice shown
-    /// over the screen waits for its answer, as the screen's clicks wait.
+    /// False, and not run, while the screen is covered: the key is left to the question or the movie over it, as the
+    /// screen's clicks wait.
     bool runAsScreen(UI::NewUIScreen* screen, const std::string& command);
     /// The front-end keys of the key-binding file, installed into the manager's region.
     const KeyBindings& frontEndKeys() const { return m_frontEndKeys; }

@@ -173,6 +173,14 @@ TEST_F(PlayedMenus, EscapeAnswersAQuestionNoAndLeavesTheScreenUnderIt) {
     EXPECT_NE(files.read("run/quit-question.ppm"), files.read("run/main-menu.ppm")) << "the quit question closed";
 }
 
+// Escape over the opening movie cuts it short, as the movie's own keys do, and the mission selection under it does not
+// take the press as well: the mission loads within a second, long before the movie would have ended.
+TEST_F(PlayedMenus, EscapeCutsTheOpeningMovieShortAndNothingUnderIt) {
+    play("escape-movie.txt");
+    ASSERT_EQ(run("escape-movie.txt"), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Starting Level: m01_picket"));
+}
+
 /// Computers fight a duel from a script, as `make watch` starts one.
 constexpr const char* kWatchScript = "function SCRIPT_Before() SetGameType(\"Deathmatch\") SetSkirmishLevel(\"duel\") "
                                      "return 1 end\n"

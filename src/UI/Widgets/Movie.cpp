@@ -235,6 +235,10 @@ void Movie::onKeyPressed(std::uint8_t key, std::int32_t modifiers) {
         InterfaceElement::onKeyPressed(key, modifiers);
         return;
     }
+    abort();
+}
+
+void Movie::abort() {
     m_aborting = true;
     if (m_abortStart == 0)
         m_abortStart = trackPosition(m_soundHandle);

@@ -45,6 +45,8 @@ public:
     void onUpdate(std::int32_t elapsedMs) override;
     /// Escape and Space abort.
     void onKeyPressed(std::uint8_t key, std::int32_t modifiers) override;
+    /// Cuts the movie short with its abort fade; a cinematic to start starts now.
+    void abort();
 
     /// Nothing with "-noMovies" on the command line. The cinematic, when given, starts as the movie fades or ends.
     void play(NIS* nis = nullptr);

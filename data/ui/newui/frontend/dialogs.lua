@@ -49,7 +49,10 @@ YesNoDialog = {
 }
 
 MovieScreen = {
-    size = {0, 0, 800, 600};
+    size = {0, 0, 800, 600},
+    -- Escape or Space cuts the movie short; the screens under it wait for its end.
+    Hotkeys = {{1, "MenuSupport_SkipMovie()", INKE_KeyDown, 0, "Skip", {ESCKEY}},
+               {2, "MenuSupport_SkipMovie()", INKE_KeyDown, 0, "Skip", {SPACEKEY}}};
     { type = "Frame", name = "frmMovieNight", position = {0, 0}, size = {800, 600}, backgroundColor = "Ink" },
     { type = "Movie", name = "movMovie", position = {0, 0}, size = {800, 600}, fixedAspectRatio = 1 },
 }
