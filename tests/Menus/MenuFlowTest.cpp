@@ -181,6 +181,38 @@ TEST_F(PlayedMenus, EscapeCutsTheOpeningMovieShortAndNothingUnderIt) {
     EXPECT_THAT(log(), HasSubstr("Starting Level: m01_picket"));
 }
 
+// The set-up's chat lies along the right edge of its panel, its list's scroll bar above the Send button: at every size
+// both keep the brass line of their right border, which a clip rounded apart from the drawing cut off at some sizes.
+TEST(PlayedSetupChat, TheScrollBarAndTheSendButtonKeepTheirRightBordersAtEverySize) {
+    struct Size {
+        int width, height;
+        int borderColumn;  // the last pixel inside the panel's content, at canvas x 752
+        double scale;      // pixels to a canvas unit
+    };
+    const auto brass = [](int r, int g, int b) { return r > 150 && g > 120 && b < 100; };
+    for (const Size size : {Size{1280, 720, 1061, 1.2}, Size{1920, 1080, 1593, 1.8}}) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        TempFolder files;
+        files.write("run/play.txt", playedFile("setup-chat.txt"));
+        const ProgramResult result = ProgramRun::game(files / "run")
+                                         .arguments("-windowed -noWarnings -w " + std::to_string(size.width) + " -h " +
+                                                    std::to_string(size.height))
+                                         .played("play.txt")
+                                         .run();
+        ASSERT_TRUE(result.succeeded()) << name << ": " << result;
+        const Screenshot shot = result.screenshot("chat.ppm");
+        ASSERT_EQ(shot.width, size.width) << name;
+        const auto rows = [&](int top, int bottom) {
+            return std::pair{static_cast<int>(top * size.scale), static_cast<int>(bottom * size.scale)};
+        };
+        // The list from canvas y 12 to 46, the button from 52 to 76, a little inside their ends.
+        for (const auto& [what, band] : {std::pair{"the scroll bar", rows(14, 44)}, std::pair{"Send", rows(54, 74)}}) {
+            const int lit = shot.count(size.borderColumn, band.first, size.borderColumn + 1, band.second, brass);
+            EXPECT_EQ(lit, band.second - band.first) << name << ": the right border of " << what;
+        }
+    }
+}
+
 /// Computers fight a duel from a script, as `make watch` starts one.
 constexpr const char* kWatchScript = "function SCRIPT_Before() SetGameType(\"Deathmatch\") SetSkirmishLevel(\"duel\") "
                                      "return 1 end\n"
