@@ -78,6 +78,11 @@ void NewTaskbar::bindElements() {
     applyDisplayMode();
 }
 
+void NewTaskbar::onShown(bool shown) {
+    if (shown)
+        applyDisplayMode();  // the screen's regions are new
+}
+
 void NewTaskbar::update(std::int32_t elapsedMs) {
     NewUIScreen::update(elapsedMs);
     refreshResources();
@@ -114,6 +119,8 @@ void NewTaskbar::applyDisplayMode() {
         resources->setVisible(shown && mode.resources);
     if (InterfaceElement* backdrop = getElement("frmBar"))
         backdrop->setVisible(shown && (mode.buttons || mode.resources));
+    if (firstRegion())
+        setCapturing(shown && (mode.buttons || mode.clock || mode.resources));
 }
 
 void NewTaskbar::setLetterboxAlpha(float amount, float bandHeight) {

@@ -12,7 +12,8 @@ class NewButton;
 /// and diplomacy screens and the in-game menu, the player's resources and the game's clock. Its display modes go from
 /// the whole bar to the bar without its clock, the resources alone and nothing; as a letterbox opens, the bar goes
 /// black with it where the letterbox's bottom band covers it, and out of sight where the band is thinner than the bar
-/// (a wide window), so that no black block stands above the band.
+/// (a wide window), so that no black block stands above the band. A bar out of sight, by its mode or the letterbox,
+/// takes no clicks: they reach the game view under it.
 class NewTaskbar : public NewUIScreen {
 public:
     explicit NewTaskbar(std::string_view name);
@@ -22,6 +23,7 @@ public:
     static NewTaskbar* instance();
 
     void bindElements() override;
+    void onShown(bool shown) override;
     void update(std::int32_t elapsedMs) override;
 
     /// Modes 0 to 3, then 0 again.

@@ -42,6 +42,35 @@ TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStre
     EXPECT_THAT(orders, ElementsAre(Pair(0, OrderType::MoveToSob), Pair(0, OrderType::Resource)));
 }
 
+// On a window wider than the sensors view's letterbox the bars are nothing, and the task bar goes out of sight while
+// the view is up: a band box begun where the bar would be reaches the view and selects the fleet, which S halts. Back
+// in the game the bar shows again and its buttons work.
+TEST(PlayedOrders, TheTaskBarOutOfSightInTheSensorsViewTakesNoClicks) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 1\n"
+                                "2 key SPACEKEY\n"          // the sensors view
+                                "5 drag 250 590 560 200\n"  // from the bar's place round the fleet
+                                "6 key SKEY\n"              // halt
+                                "6.5 key SPACEKEY\n"        // back to the game
+                                "9 click btnBuild\n"        // the bar again
+                                "10 click Kor_Collector\n"
+                                "11 quit\n");
+    const ProgramResult result =
+        ProgramRun::game(files / "run")
+            .arguments("-windowed -w 2560 -h 1080 -noWarnings -load outpost -recordTo game.rec")
+            .played("play.txt")
+            .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    std::vector<OrderType> orders;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0) {
+            orders.push_back(order.type);
+            if (order.type == OrderType::Halt)
+                EXPECT_EQ(order.squadrons.size(), 5u) << "the whole fleet in the band box";
+        }
+    EXPECT_THAT(orders, ElementsAre(OrderType::Halt, OrderType::Build));
+}
+
 // The game's own key bindings order the selection, with no script binding them first.
 TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
     TempFolder files;

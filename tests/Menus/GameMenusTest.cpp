@@ -8,6 +8,7 @@
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/Region.h"
 #include "MainUI/SensorsManager.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatMsg.h"
@@ -256,6 +257,21 @@ TEST(GameMenus, TheResearchMenuStartsOnlyWhatIsAvailableAndTheTaskBarShowsTheRes
     UI::NewTaskbar* taskbar = UI::NewTaskbar::instance();
     ASSERT_NE(taskbar, nullptr);
     EXPECT_EQ(labelText(*taskbar, "lblResources"), toWide(std::to_string(game.local().getResourceUnits())));
+}
+
+// Each display mode shows less of the bar; the last shows nothing, and the bar then takes no clicks, which reach the
+// game view under it. The next mode shows the whole bar again, which takes them again.
+TEST(GameMenus, TheTaskBarInItsEmptyDisplayModeTakesNoClicks) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UI::NewTaskbar* taskbar = UI::NewTaskbar::instance();
+    ASSERT_NE(taskbar, nullptr);
+    ASSERT_NE(taskbar->firstRegion(), nullptr);
+    for (const bool takesClicks : {true, true, false, true}) {
+        taskbar->cycleDisplayMode();
+        ASSERT_TRUE(game.app.runFrames(2));
+        EXPECT_EQ(!regIsHidden(taskbar->firstRegion()), takesClicks) << "mode " << taskbar->displayMode();
+    }
 }
 
 TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
