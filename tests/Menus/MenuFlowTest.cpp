@@ -213,6 +213,26 @@ TEST(PlayedSetupChat, TheScrollBarAndTheSendButtonKeepTheirRightBordersAtEverySi
     }
 }
 
+// The shipyard's and the research menu's buttons at the foot of their panel lie inside it whole: at 1920 by 1080 the
+// Close button's bottom border shows under it, along its width (canvas x 654 to 770, y 550 to 556).
+TEST(PlayedGameMenus, TheShipyardAndTheResearchMenuShowTheirButtonsWhole) {
+    TempFolder files;
+    files.write("run/play.txt", "1 click btnBuild\n2 screenshot build.ppm\n2.2 click btnClose\n2.5 click btnResearch\n"
+                                "3.5 screenshot research.ppm\n3.6 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -noWarnings -w 1920 -h 1080 -load outpost")
+                                     .played("play.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const auto brass = [](int r, int g, int b) { return r > 120 && g > 100 && b < 90; };
+    for (const char* shot : {"build.ppm", "research.ppm"}) {
+        const Screenshot screen = result.screenshot(shot);
+        ASSERT_EQ(screen.width, 1920) << shot;
+        EXPECT_GT(screen.count(240 + 654 * 18 / 10, 550 * 18 / 10, 240 + 770 * 18 / 10, 556 * 18 / 10, brass), 150)
+            << shot << ": the Close button's bottom border";
+    }
+}
+
 /// Computers fight a duel from a script, as `make watch` starts one.
 constexpr const char* kWatchScript = "function SCRIPT_Before() SetGameType(\"Deathmatch\") SetSkirmishLevel(\"duel\") "
                                      "return 1 end\n"

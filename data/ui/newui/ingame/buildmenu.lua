@@ -40,9 +40,9 @@ NewBuildMenu = {
                 { type = "TextLabel", name = "lblFitted", position = {122, 0}, size = {148, 14}, text = "" },
             },
         },
-        { type = "TextButton", name = "btnNextBuilder", buttonStyle = "ActionButton", position = {484, 488},
+        { type = "TextButton", name = "btnNextBuilder", buttonStyle = "ActionButton", position = {484, 486},
           size = {136, 24}, text = "Next builder" },
-        { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {626, 488},
+        { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {626, 486},
           size = {136, 24}, text = "Close" },
     }),
 }

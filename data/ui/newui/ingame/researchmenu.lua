@@ -16,9 +16,9 @@ NewResearchMenu = {
                   Text = {textStyle = "ColumnText"}, text = "" },
             },
         },
-        { type = "TextButton", name = "btnPauseResearch", buttonStyle = "ActionButton", position = {484, 488},
+        { type = "TextButton", name = "btnPauseResearch", buttonStyle = "ActionButton", position = {484, 486},
           size = {136, 24}, text = "Pause" },
-        { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {626, 488},
+        { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {626, 486},
           size = {136, 24}, text = "Close" },
     }),
 }
