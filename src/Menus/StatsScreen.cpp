@@ -61,8 +61,9 @@ void Statistics::fill() {
         y += box.h + kRowGap;
         writeChild(*row, "lblName", player.name);
         writeChild(*row, "lblBuilt", Menus::number(player.shipsBuilt));
-        writeChild(*row, "lblKills", Menus::number(player.kills));
-        writeChild(*row, "lblLosses", Menus::number(player.losses));
+        // Squadrons, as Built counts them: a squadron of fighters lost counts once, as it counted once when built.
+        writeChild(*row, "lblKills", Menus::number(player.squadKills));
+        writeChild(*row, "lblLosses", Menus::number(player.squadLosses));
         writeChild(*row, "lblGathered", Menus::number(toWholeRU(player.gatheredRUs)));
         writeChild(*row, "lblSpent", Menus::number(toWholeRU(player.spentRUs)));
         writeChild(*row, "lblResearch", Menus::number(player.researchCount));

@@ -715,6 +715,38 @@ TEST(GameMenus, TheInGameMenuOffersNoSurrenderOnceTheGameIsOver) {
     }
 }
 
+// The statistics after a game count kills and losses in squadrons, as they count what was built: a surrender loses
+// the whole starting fleet, and the row says that as many squadrons were lost as were built, not the ships in them.
+TEST(GameMenus, TheStatisticsCountLossesInSquadronsAsTheyCountWhatWasBuilt) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+    click(shownElement("btnSurrender"));
+    for (int frame = 0;
+         frame < 2000 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
+        ASSERT_TRUE(game.app.runFrames(1));
+        (void)UIScreenManager::instance()->topScreen();  // applies what waits
+    }
+    // A game named on the command line comes back to no menus: the screen that follows a game is shown by hand.
+    UIScreenManager& screens = *UIScreenManager::instance();
+    UI::NewUIScreen* stats = screens.findScreen("Stats", false);
+    if (!stats)
+        stats = screens.loadScreen("data:ui/newui/ingame/stats.lua", "Stats", "Stats", true);
+    ASSERT_NE(stats, nullptr);
+    screens.showScreen(stats, ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(1));
+    (void)UIScreenManager::instance()->topScreen();
+    UI::InterfaceElement& row = shownElement("player0");
+    const auto column = [&](std::string_view name) {
+        auto* label = dynamic_cast<UI::NewTextLabel*>(row.findChild(name));
+        return label ? wideToMultibyte(label->text().text()) : std::string("(none)");
+    };
+    EXPECT_NE(column("lblBuilt"), "0");
+    EXPECT_EQ(column("lblLosses"), column("lblBuilt"));
+    EXPECT_EQ(column("lblKills"), "0");
+}
+
 // Each thing that is missing leaves one trace, however often the screen is drawn, and a screen that still works.
 TEST(GameMenus, AMissingLayoutScreenOrTextLeavesOneTraceAndAPlainScreen) {
     OutpostGame game;
