@@ -125,6 +125,31 @@ TEST(PlayedScreenEffects, AWindowWidenedUnderTheSensorsViewsLetterboxLeavesNoBla
     EXPECT_LT(map.count(600, 1021, 1320, 1057, black), 720 * 36 / 2);
 }
 
+// The sensors view's Resources filter, clicked off, takes the counts of the asteroid fields off the view, and clicked
+// on again brings them back: the counts are the brightest writing of the view, white over its dark sky.
+TEST(PlayedScreenEffects, TheSensorsViewsResourcesFilterHidesTheCountsOfTheFieldsAndShowsThemAgain) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 2\n"
+                                "2 key SPACEKEY\n"
+                                "5 screenshot counted.ppm\n"
+                                "5.5 click btnResources\n"
+                                "6 screenshot filtered.ppm\n"
+                                "6.5 click btnResources\n"
+                                "7 screenshot again.ppm\n"
+                                "7.1 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -noWarnings -load outpost -w 800 -h 600")
+                                     .played("play.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    const int counted = result.screenshot("counted.ppm").count(white);
+    const int filtered = result.screenshot("filtered.ppm").count(white);
+    const int again = result.screenshot("again.ppm").count(white);
+    EXPECT_LT(filtered, counted - 100) << "the counts are gone";
+    EXPECT_GT(again, filtered + 100) << "and back";
+}
+
 TEST(PlayedScreenEffects, KeysThatAScriptBindsPauseTheGameAndWriteTheCamerasPlace) {
     TempFolder files;
     const std::string play = "0.5 key TILDEKEY\n"

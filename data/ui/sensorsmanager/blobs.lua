@@ -16,10 +16,11 @@ function foot()
             placement3D = {visibility0 = {"BVF_Foreground"}}}
 end
 
-function label(param, y)
+-- A label in the foreground; given a filter flag, only while that filter of the sensors view is on.
+function label(param, y, filter)
     return {stringParam = param, text = {colour = {1, 1, 1, 0.9}, dropshadow = 1,
                                          renderFlags = {"justifyHorizCentre"}, LODs = {0, "nothing"}},
-            placement2D = {factorY = 1, plusY = y, visibility0 = {"BVF_Foreground"}}}
+            placement2D = {factorY = 1, plusY = y, visibility0 = {"BVF_Foreground", filter}}}
 end
 
 friendlies = {
@@ -48,7 +49,7 @@ resources = {
     colourFootNear = {0.55, 0.5, 0.45, 0.5}, colourFootFar = {0.55, 0.5, 0.45, 0.3},
     colourMouseOverFootNear = {0.8, 0.75, 0.7, 0.8}, colourMouseOverFootFar = {0.8, 0.75, 0.7, 0.6},
     colourEquatorNear = {0.55, 0.5, 0.45, 0.4}, colourEquatorFar = {0.55, 0.5, 0.45, 0.2},
-    body = body(), foot = foot(), count = label(7, 0.01),
+    body = body(), foot = foot(), count = label(7, 0.01, "BVF_ResourceTO"),
 }
 unknownEnemy = {
     colourNear = {1, 0.25, 0.2, 0.35}, colourFar = {1, 0.25, 0.2, 0.2},
