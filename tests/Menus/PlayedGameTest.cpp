@@ -308,6 +308,28 @@ TEST(PlayedGame, TheExitQuestionAskedTwiceStillLetsTheGameGoOnAfterItsNo) {
     EXPECT_GT(recordedEndFrame(files), 70u) << "the game went on after the No";
 }
 
+// The value watcher's edit box, opened over a paused game by its key (Ctrl+F7, found with Shift held too) and a click
+// on the first watched value, shuts the game's own keys out while it is up; Escape is its Cancel, and that press alone:
+// it opens no menu behind the box. F10 then opens the in-game menu over the paused game, and its button leads home.
+TEST(PlayedGame, EscapeCancelsTheValueWatchersEditBoxAndF10ThenOpensTheMenuOverThePausedGame) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key PAUSEKEY\n"
+                                "1.5 key CTRL+SHIFT+F7KEY\n"
+                                "2 click 80 28\n"                  // the watcher's first value, at the top left
+                                "2.5 hover VornTextInputCancel\n"  // the box is up: a missing element would end the run
+                                "2.7 key F10KEY\n"                 // shut out while the box is up
+                                "3 hover VornTextInputCancel\n"
+                                "3.5 key ESCKEY\n"
+                                "4 key F10KEY\n"
+                                "4.5 click btnQuitToMenu\n"
+                                "7 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+                                     .played("play.txt", 10)
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+}
+
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and
 // one less of effects, applied, are kept in the profile; Back leaves the menu open, and Escape then closes it and the
 // game goes on. Of nine seconds played, six ran. Options left open go when Escape closes the menu beneath them.
