@@ -147,10 +147,17 @@ class Player:
         self.at(12, "key ARRDOWN")  # the loading screen, or a movie that the key may cut short
 
     def back_to_menu(self):
+        # A box that shuts the game's keys out (the value watcher's) goes with Escape first; where nothing was left to
+        # cancel, Escape opens the in-game menu itself and the first click leaves by it, the key then does nothing and
+        # the second click lands beside the main menu's panels. Otherwise the first click lands on the game, and F10
+        # opens the menu for the second. The same 4.3 s as one press of F10 and its click took, so that the rest of
+        # the file keeps its times.
         self.comment("back to the main menu by the in-game menu")
-        self.at(0.5, "key F10KEY")
+        self.at(0.2, "key ESCKEY")
+        self.at(0.3, "click %d %d" % INGAME_QUIT_TO_MENU)
+        self.at(0.4, "key F10KEY")
         self.at(0.8, "click %d %d" % INGAME_QUIT_TO_MENU)
-        self.at(3, "key ARRUP")
+        self.at(2.6, "key ARRUP")
 
     def play(self, minutes):
         self.in_game = 0.0
