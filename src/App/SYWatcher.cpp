@@ -6,11 +6,13 @@
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/MainUI.h"
+#include "Net/Recorder.h"
 #include "Platform/WindowInterface.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Setup/GameSettings.h"
 #include "UI/Draw/UIBox.h"
 #include "UI/UIListBox.h"
 #include "UI/UIScreenManager.h"
@@ -26,6 +28,20 @@ constexpr std::string_view kEditLabel = "VornTextLabel";
 constexpr std::string_view kEditInput = "VornTextInput";
 constexpr std::string_view kEditOk = "VornTextInputOk";
 constexpr std::string_view kEditCancel = "VornTextInputCancel";
+
+/// A changed value is no order: the other machines of a network game would not see it, nor would a recording's replay,
+/// which then goes another way. So, like a cheat, an edit changes nothing there; the warning says so.
+bool editsMayChangeTheGame() {
+    if (GameSettings::i() && GameSettings::i()->isMultiplayer()) {
+        dbWarningf("A watched value cannot be changed in a multiplayer game.");
+        return false;
+    }
+    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
+        dbWarningf("A watched value cannot be changed while a game is recorded or played back.");
+        return false;
+    }
+    return true;
+}
 
 bool isWatchable(LuaType type) {
     return type == LuaType::Number || type == LuaType::String;
@@ -223,7 +239,7 @@ void SYWatcher::beginEdit(std::size_t filterIndex, std::size_t entryIndex) {
 void SYWatcher::acceptEdit(std::string_view text) {
     if (!m_editing)
         return;
-    if (Scriptory* state = m_editing->source.find()) {
+    if (Scriptory* state = editsMayChangeTheGame() ? m_editing->source.find() : nullptr) {
         const std::vector<Scriptory::Entry> globals = globalsOf(*state);
         const GlobalScope scope(*state);
         for (const Scriptory::Entry& global : globals) {

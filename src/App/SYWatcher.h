@@ -89,7 +89,8 @@ public:
 
     // Editing one entry, as the edit box does.
     void beginEdit(std::size_t filter, std::size_t entry);
-    /// Stores the text in the global, as a number if it holds one, and closes the edit box.
+    /// Stores the text in the global, as a number if it holds one, and closes the edit box. In a multiplayer game, and
+    /// while a game is recorded or played back, it stores nothing, with a warning.
     void acceptEdit(std::string_view text);
     void cancelEdit();
     bool isEditing() const { return m_editing.has_value(); }

@@ -19,6 +19,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 /// What vkr-match writes when it plays the run's recording again.
 std::string replay(const TempFolder& files, const std::string& options) {
@@ -328,6 +329,52 @@ TEST(PlayedGame, EscapeCancelsTheValueWatchersEditBoxAndF10ThenOpensTheMenuOverT
                                      .played("play.txt", 10)
                                      .run();
     ASSERT_TRUE(result.succeeded()) << result;
+}
+
+// A value changed in the watcher's edit box is no order: a recording would not replay it. So the box changes the
+// mission's value in a game that is not recorded, and nothing in one that is, with a warning. The mission's rule beats
+// the computer player once its watched value is not 1; the edit puts a 2 before it.
+TEST(PlayedGame, TheValueWatcherChangesAValueOnlyInAGameThatIsNotRecorded) {
+    constexpr const char* kWatchedMission = "AAAWatched = 1\n"  // first among the watched names
+                                            "function OnInit()\n"
+                                            "    Rule_AddInterval(\"watch\", 0.5)\n"
+                                            "end\n"
+                                            "function watch()\n"
+                                            "    if AAAWatched ~= 1 then\n"
+                                            "        Rule_Remove(\"watch\")\n"
+                                            "        Player_Kill(1)\n"
+                                            "        setGameOver()\n"
+                                            "    end\n"
+                                            "end\n";
+    constexpr const char* kRefusal = "A watched value cannot be changed while a game is recorded or played back.";
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        TempFolder files;
+        files.write("overlay/keeper.txt", "");
+        files.write("overlay/scripts/watched.lua", kWatchedMission);
+        files.write("run/play.txt", "1 key CTRL+F7KEY\n"
+                                    "1.5 click 80 28\n"  // the first value
+                                    "2 click 400 281\n"  // the box's text, after its value
+                                    "2.5 type 2\n"       // 1.00002
+                                    "3 click VornTextInputOk\n"
+                                    "6 quit\n");
+        const ProgramResult result =
+            ProgramRun::game(files / "run")
+                .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -scriptFile data:scripts/watched.lua")
+                .arguments("-moddatapath '" + (files / "overlay") + "'")
+                .arguments(recorded ? "-recordTo game.rec" : "")
+                .played("play.txt", 10)
+                .run();
+        ASSERT_TRUE(result.succeeded()) << result;
+        const std::string log = files.read("LogFiles/Velkaris2.log");
+        if (recorded) {
+            EXPECT_THAT(log, HasSubstr(kRefusal));
+            EXPECT_THAT(log, Not(HasSubstr("Killing player 1"))) << "the value was changed";
+        } else {
+            EXPECT_THAT(log, HasSubstr("Killing player 1")) << "the value was not changed";
+            EXPECT_THAT(log, Not(HasSubstr(kRefusal)));
+        }
+    }
 }
 
 // The options open over the game from its menu, with the game standing still behind them: two steps less music and
