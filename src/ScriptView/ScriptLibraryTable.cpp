@@ -32,8 +32,11 @@
 #include "ScriptView/Libraries/LuaSoundLib.h"
 #include "ScriptView/Libraries/LuaSubTitleLib.h"
 #include "ScriptView/Libraries/LuaUniverseViewLib.h"
+#include "ScriptView/Libraries/MissionOnlyCalls.h"
 #include "Scriptory/LuaLibrary.h"
 #include "UI/Script/LuaUserInterfaceLib.h"
+
+#include <utility>
 
 namespace {
 
@@ -88,8 +91,11 @@ void showSubtitle(int region, int actor, std::string_view text, float seconds) {
 }  // namespace
 
 void addScriptLibraries() {
-    for (const auto make : kLibraries)
-        LuaLibMan::AddLibrary(make());
+    for (const auto make : kLibraries) {
+        LuaLibrary library = make();
+        guardChangesToTheGame(library);
+        LuaLibMan::AddLibrary(std::move(library));
+    }
     // its overlays are the program's, and go with the state that made them
     setOnDeregister("luaATI", clearScriptOverlays);
     Vorn::setView({.addKeyNames = KeyBindings::registerKeyConstants,

@@ -9,6 +9,7 @@
 #include "Scriptory/Scriptory.h"
 #include "Ship/GodFlag.h"
 #include "Ship/Ship.h"
+#include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
 #include "Support/BuildPaths.h"
@@ -296,9 +297,22 @@ TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {
         {"lose()", "A game cannot be won or lost by command while it is recorded"},
         {"SobGroup_Create('console')", "SobGroup_Create cannot be used outside the mission's script while a game is"},
         {"SobGroup_SetHealth('Player_Ships0', 0.25)", "SobGroup_SetHealth cannot be used outside the mission's script"},
+        {"winLose(1)", "Winning and losing cannot be switched on or off while a game is recorded"},
+        {"Player_SetRU(0, 777)", "Player_SetRU cannot be used outside the mission's script while a game is"},
+        {"Player_Kill(1)", "Player_Kill cannot be used outside the mission's script"},
+        {"Player_GrantAllResearch(0)", "Player_GrantAllResearch cannot be used outside the mission's script"},
+        {"Volume_AddSphere('console', {0, 0, 0}, 100)", "Volume_AddSphere cannot be used outside the mission's script"},
+        {"RandomRange(0, 1)", "RandomRange cannot be used outside the mission's script"},
+        {"Universe_SetAvoidance(0)", "Universe_SetAvoidance cannot be used outside the mission's script"},
+        {"Hyperspace_SetStateForPlayer(0, 0)", "Hyperspace_SetStateForPlayer cannot be used outside the mission's"},
+        {"setMissionComplete(1)", "setMissionComplete cannot be used outside the mission's script"},
+        {"setGameOver()", "setGameOver cannot be used outside the mission's script"},
+        {"SobGroup_SetSpeed('Player_Ships0', 0.5)", "SobGroup_SetSpeed cannot be used outside the mission's script"},
+        {"FOW_RevealGroup('Player_Ships1', 1)", "FOW_RevealGroup cannot be used outside the mission's script"},
     };
     const auto state = [] {
-        return TestGame::stateText() + (DependencyData::isEverythingUnlocked() ? "unlocked" : "");
+        return TestGame::stateText() + (DependencyData::isEverythingUnlocked() ? "unlocked" : "") +
+               (GameObj::i()->isWinLoseEnabled() ? "" : "plays on when decided");
     };
     const auto changes = [&](TestGame& game, const Cheat& cheat) {
         game.step(30);
@@ -341,6 +355,7 @@ TEST(Recording, TheMissionsOwnActionsChangeARecordedGameAndItsReplayAlike) {
                             SobGroup_Create("prey")
                             SobGroup_SobGroupAdd("prey", "Player_Ships1")
                             SobGroup_SetHealth("prey", 0.25)
+                            Player_SetRU(1, 1234 + RandomIntMax(2))
                         end)");
     startRecordedDuel(game);
     std::vector<std::uint32_t> played;
@@ -350,6 +365,8 @@ TEST(Recording, TheMissionsOwnActionsChangeARecordedGameAndItsReplayAlike) {
     }
     const Squadron& prey = game.squadron("prey");
     EXPECT_LT(prey.getTotalHealth(), prey.getFullHealth() / 2) << "the mission's own action takes effect";
+    EXPECT_THAT(Universe::instance().getPlayer(1)->getResourceUnits(), testing::AnyOf(1234, 1235))
+        << "and so do its setting of resources and its draw of a random number";
     game.match().end();
     game.match().saveRecording(game.files / "game.rec");
 

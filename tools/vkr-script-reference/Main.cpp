@@ -31,9 +31,11 @@ Scripts are written in Lua 4.0. Some things hold for every function:
 - Names of groups and volumes match exactly; names of ship types ignore case.
 - The group `Player_Ships0` (and so on) always holds that player's squadrons. It can be read but not changed.
 - Selections, the screen and `Wait_` timers differ between machines. The rules of a multiplayer game must not ask about them.
-- A recording holds the orders alone. So while a game is recorded or played back, the orders to groups and the other
-  actions on groups change the game only from its mission's script: from the console or the interface each does nothing
-  but write a warning, as the cheats do. Their looks and this machine's selection are not the game's.
+- A recording holds the orders alone. So while a game is recorded or played back, what changes the game at once changes
+  it only from its mission's script: the orders and other actions on groups, the filling of groups, the speed of
+  squadrons, what is set of players, volumes, alliances, hyperspace and the game's end, and the draw of random numbers.
+  From the console or the interface each does nothing but write a warning, as the cheats do. Questions, looks, this
+  machine's interface and its selection are not the game's.
 )";
 
 struct Host {

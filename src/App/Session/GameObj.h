@@ -70,6 +70,7 @@ public:
     bool isEnding() const;
     /// While off, a game that has been decided plays on.
     void setWinLoseEnabled(bool enabled) override { m_winLoseEnabled = enabled; }
+    bool isWinLoseEnabled() const { return m_winLoseEnabled; }
 
     static void setProfiling(bool on);
     StatMonitor& getStatMonitor() override { return m_statMonitor; }

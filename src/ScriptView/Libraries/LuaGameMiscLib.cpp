@@ -122,6 +122,17 @@ void setGameResult(bool won) {
         GameHost::i()->setGameOverResult(won);
 }
 
+void setWinLoseOff(bool off) {
+    if (changesAGameOutsideTheOrders(
+            "Winning and losing cannot be switched on or off while a game is recorded or played back."))
+        GameHost::i()->setWinLoseEnabled(!off);
+}
+
+void distributePebbles() {
+    if (changesAGameOutsideTheOrders("The pebbles cannot be moved while a game is recorded or played back."))
+        Pebble::distribute();
+}
+
 void dumpRules() {
     if (!Vorn::i())
         return;
@@ -333,8 +344,9 @@ void bindRulesAndCheats(LuaLibrary& lib) {
         .does("Sets the game as won, for when it ends; not while a game is recorded or played back.");
     lib.bind("lose", [] { setGameResult(false); })
         .does("Sets the game as lost, for when it ends; not while a game is recorded or played back.");
-    lib.bind("winLose", [](bool off) { GameHost::i()->setWinLoseEnabled(!off); })
-        .does("With true, a game that has been decided plays on; with false, it ends again.");
+    lib.bind("winLose", &setWinLoseOff)
+        .does("With true, a game that has been decided plays on; with false, it ends again; not while a game is "
+              "recorded or played back.");
     lib.bind("heal", [] { setSelectionHealth(1.0f); })
         .does(
             "Gives the selected objects their full health; not in a multiplayer game, nor while a game is recorded or "
@@ -357,8 +369,9 @@ void bindRulesAndCheats(LuaLibrary& lib) {
 
     lib.bind("Enable_Pebble_Distribution", &Pebble::enableDistribution)
         .does("Lets Pebble_Distribute work, if the key is the right one; whether it is on.");
-    lib.bind("Pebble_Distribute", &Pebble::distribute)
-        .does("Spells a word with the level's first pebbles, if it has enough.");
+    lib.bind("Pebble_Distribute", &distributePebbles)
+        .does("Spells a word with the level's first pebbles, if it has enough; not while a game is recorded or played "
+              "back.");
 }
 
 void bindOrders(LuaLibrary& lib) {

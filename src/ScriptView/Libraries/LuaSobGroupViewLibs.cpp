@@ -2,10 +2,9 @@
 #include "ScriptView/Libraries/LuaSobGroupViewLibs.h"
 
 #include "MainUI/UISelection.h"
-#include "Net/Recorder.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
-#include "ScriptAPI/Vorn.h"
+#include "ScriptView/Libraries/MissionOnlyCalls.h"
 #include "Ship/Ship.h"
 #include "Sim/SOBGroup.h"
 #include "SimVis/RenderModelVis.h"
@@ -151,18 +150,6 @@ const std::set<std::string_view, std::less<>> kActionsThatLeaveTheGame{
 
 bool changesTheGame(std::string_view function) {
     return !kActionsThatLeaveTheGame.contains(function);
-}
-
-/// The mission's script runs within the step on every machine and in every replay alike; a call from the console or
-/// the interface is no order, so a recording cannot tell of it and its replay would go another way. Such a call
-/// changes no game that is recorded or played back.
-bool mayChangeTheGame(std::string_view function, lua_State* caller) {
-    if ((Vorn::i() && caller == Vorn::i()->getState().GetState()) ||
-        (!Recorder::isRecording() && !Recorder::isPlayingBack()))
-        return true;
-    dbWarningf("%s cannot be used outside the mission's script while a game is recorded or played back.",
-               std::string(function).c_str());
-    return false;
 }
 
 }  // namespace
