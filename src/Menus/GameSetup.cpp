@@ -56,10 +56,11 @@ void startSkirmish(const Model& model) {
     if (!settings)
         return;
     settings->setGameRubric(GameRubric::Skirmish);
-    // A game of this machine alone: no kind of network game, nor the allies' shared victory that a network game's host
-    // may have chosen for the last game.
+    // A game of this machine alone: no kind of network game, nor the allies' shared victory or the checking of sync
+    // that a network game's host may have chosen for the last game.
     settings->setMultiplayerType(0);
     settings->setAlliedVictory(false);
+    settings->resetSyncCheckingLevel();
     // Each skirmish draws its own seed: start places chosen at random differ from the last game's.
     settings->drawRandomSeed();
     model.applyTo(*settings);

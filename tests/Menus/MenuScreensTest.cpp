@@ -18,6 +18,7 @@
 #include "Rules/LevelManager.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
+#include "Sim/SyncChecker.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/NewListBox.h"
@@ -248,8 +249,9 @@ TEST_F(MenuScreens, EachSkirmishStartedFromTheSetupHasASeedOfItsOwn) {
     EXPECT_NE(first, second);
 }
 
-// A network game leaves the settings with its kind of network game and, at a guest, the host's choice that allies win
-// together. A skirmish started from the set-up after it is a game of this machine alone, and carries neither.
+// A network game leaves the settings with its kind of network game and, at a guest, the host's choices that allies win
+// together and of how closely sync is checked. A skirmish started from the set-up after it is a game of this machine
+// alone, and carries none of them.
 TEST_F(MenuScreens, ASkirmishAfterANetworkGameIsNoNetworkGame) {
     ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Tester"));
     GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
@@ -257,6 +259,7 @@ TEST_F(MenuScreens, ASkirmishAfterANetworkGameIsNoNetworkGame) {
     settings.setGameRubric(GameRubric::Multiplayer);
     settings.setMultiplayerType(int(UI::NetworkGameSetup::MultiplayerType::LocalNetwork));
     settings.setAlliedVictory(true);
+    settings.setSyncCheckingLevel(SyncChecker::ExtremeBinary);
     settings.setGameRubric(GameRubric::None);  // as the game's end leaves it
 
     load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
@@ -269,6 +272,7 @@ TEST_F(MenuScreens, ASkirmishAfterANetworkGameIsNoNetworkGame) {
     EXPECT_EQ(GameSettings::i()->getGameRubric(), GameRubric::Skirmish);
     EXPECT_EQ(GameSettings::i()->getMultiplayerType(), 0);
     EXPECT_FALSE(GameSettings::i()->getAlliedVictory());
+    EXPECT_EQ(GameSettings::i()->getSyncCheckingLevel(), SyncChecker::Minimal);
 }
 
 // The skirmish set-up starts from the level of the player's last skirmish, kept in the profile when the game starts

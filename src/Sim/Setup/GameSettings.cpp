@@ -89,11 +89,16 @@ void GameSettings::drawRandomSeed() {
     m_randomSeed = gameRandom().getClockSeed();
 }
 
+void GameSettings::resetSyncCheckingLevel() {
+    m_syncCheckingLevel = 1;
+    if (int level = 0; CmdLine::Get("syncCheckingLevel", level) && SyncChecker::isValidLevel(level))
+        m_syncCheckingLevel = level;
+}
+
 void GameSettings::applyCommandLine() {
     if (std::string script; CmdLine::Get("scriptFile", script))
         setScriptFile(script);
-    if (int level = 0; CmdLine::Get("syncCheckingLevel", level) && SyncChecker::isValidLevel(level))
-        m_syncCheckingLevel = level;
+    resetSyncCheckingLevel();
     if (std::string caps; CmdLine::Get("unitCapsMode", caps))
         setOption("unitcaps", caps);
 }

@@ -114,6 +114,9 @@ public:
 
     int getSyncCheckingLevel() const { return m_syncCheckingLevel; }
     void setSyncCheckingLevel(int level) { m_syncCheckingLevel = level; }
+    /// Back to the level of a game of this machine's own: the command line's `syncCheckingLevel` where the checker
+    /// takes it, else 1. A network game's host chooses its own.
+    void resetSyncCheckingLevel();
 
     /// The form in a recording's header. Reading fails for settings that a file may not hold.
     void writeImage(ByteWriter& writer) const;
