@@ -304,6 +304,8 @@ TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {
         {"Volume_AddSphere('console', {0, 0, 0}, 100)", "Volume_AddSphere cannot be used outside the mission's script"},
         {"RandomRange(0, 1)", "RandomRange cannot be used outside the mission's script"},
         {"Universe_SetAvoidance(0)", "Universe_SetAvoidance cannot be used outside the mission's script"},
+        {"Universe_Pause(1, 0)", "Universe_Pause cannot be used outside the mission's script"},
+        {"Universe_SlowDown(0.5, 0)", "Universe_SlowDown cannot be used outside the mission's script"},
         {"Hyperspace_SetStateForPlayer(0, 0)", "Hyperspace_SetStateForPlayer cannot be used outside the mission's"},
         {"setMissionComplete(1)", "setMissionComplete cannot be used outside the mission's script"},
         {"setGameOver()", "setGameOver cannot be used outside the mission's script"},
@@ -312,7 +314,8 @@ TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {
     };
     const auto state = [] {
         return TestGame::stateText() + (DependencyData::isEverythingUnlocked() ? "unlocked" : "") +
-               (GameObj::i()->isWinLoseEnabled() ? "" : "plays on when decided");
+               (GameObj::i()->isWinLoseEnabled() ? "" : "plays on when decided") +
+               strFormat(" at %g of its speed", Universe::instance().getPauseWithSpeedRatio());
     };
     const auto changes = [&](TestGame& game, const Cheat& cheat) {
         game.step(30);

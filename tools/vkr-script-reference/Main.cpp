@@ -33,7 +33,8 @@ Scripts are written in Lua 4.0. Some things hold for every function:
 - Selections, the screen and `Wait_` timers differ between machines. The rules of a multiplayer game must not ask about them.
 - A recording holds the orders alone. So while a game is recorded or played back, what changes the game at once changes
   it only from its mission's script: the orders and other actions on groups, the filling of groups, the speed of
-  squadrons, what is set of players, volumes, alliances, hyperspace and the game's end, and the draw of random numbers.
+  squadrons and of the game's time, what is set of players, volumes, alliances, hyperspace and the game's end, and the
+  draw of random numbers.
   From the console or the interface each does nothing but write a warning, as the cheats do. Questions, looks, this
   machine's interface and its selection are not the game's.
 )";

@@ -11,9 +11,9 @@
 namespace {
 
 /// What the libraries that the console shares with the mission's script do to the game itself, at once: the players'
-/// resources, research, build options and ships, the world's volumes, nebulae, steering and sensors, the alliances, the
-/// scripts' own stream of random numbers, who may jump, the groups that the mission's rules ask about, the speed of
-/// squadrons and the game's end. The orders to groups are guarded with their own library.
+/// resources, research, build options and ships, the game's time, the world's volumes, nebulae, steering and sensors,
+/// the alliances, the scripts' own stream of random numbers, who may jump, the groups that the mission's rules ask
+/// about, the speed of squadrons and the game's end. The orders to groups are guarded with their own library.
 const std::set<std::string_view, std::less<>> kChangesOutsideTheOrders{
     // "luaplayer"
     "Player_SetRU", "Player_InstantlyGatherAllResources", "Player_SetBounty", "Player_Research",
@@ -22,9 +22,10 @@ const std::set<std::string_view, std::less<>> kChangesOutsideTheOrders{
     "Player_UnrestrictBuildOption", "Player_Kill", "Player_ShareVision", "Player_SetDefaultShipTactic",
     "Player_AllowDockFromUIOverride", "Player_FillShipsByType", "Player_GetShipsByType", "Player_FillSobGroupInVolume",
     "Player_FillProximitySobGroup", "Player_InstantDockAndParade",
-    // "luauniverse"
-    "Universe_SetAvoidance", "Volume_AddSphere", "Volume_AddCube", "Volume_Delete", "Universe_NebulaDelete",
-    "FOW_ForceUpdate", "SetAlliance", "BreakAlliance", "RandomRange", "RandomIntMax",
+    // "luauniverse"; the mission's script runs outside the step while the game's time is slowed
+    "Universe_Pause", "Universe_SlowDown", "Universe_SetAvoidance", "Volume_AddSphere", "Volume_AddCube",
+    "Volume_Delete", "Universe_NebulaDelete", "FOW_ForceUpdate", "SetAlliance", "BreakAlliance", "RandomRange",
+    "RandomIntMax",
     // "luahyperspace"
     "Hyperspace_SetStateForPlayer", "Hyperspace_SetStateForVolume",
     // "luacampaign"
