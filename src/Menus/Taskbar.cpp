@@ -1,5 +1,7 @@
 #include "Menus/Taskbar.h"
 
+#include "MainUI/KeyAction.h"
+#include "MainUI/MainUI.h"
 #include "Menus/ScreenElements.h"
 #include "Rules/Players/Player.h"
 #include "Sim/Universe.h"
@@ -30,7 +32,8 @@ struct DisplayMode {
 constexpr std::array<DisplayMode, NewTaskbar::kDisplayModes> kModes{
     {{true, true, true}, {true, false, true}, {false, false, true}, {false, false, false}}};
 
-/// Each button toggles the screen of its name.
+/// The bar's windows, each opened by the button of its name. They share the middle of the screen, so that one shows at
+/// a time: a window shown over another would let the one under it show through and take it back on its next click.
 struct ScreenButton {
     std::string_view button;
     std::string_view screen;
@@ -38,18 +41,36 @@ struct ScreenButton {
 constexpr ScreenButton kScreenButtons[] = {
     {"btnBuild", "NewBuildMenu"},        {"btnResearch", "NewResearchMenu"}, {"btnLaunch", "NewLaunchMenu"},
     {"btnObjectives", "ObjectivesList"}, {"btnEvents", "EventsScreen"},      {"btnDiplomacy", "DiplomacyScreen"},
-    {"btnSpeech", "SpeechRecall"},       {"btnMenu", "InGameMenu"},
+    {"btnSpeech", "SpeechRecall"},
 };
+constexpr std::string_view kInGameMenu = "InGameMenu";
 
+bool isShown(UIScreenManager& screens, std::string_view name) {
+    const NewUIScreen* screen = screens.findScreen(name, false);
+    return screen && screen->isShown();
+}
+
+/// A shown window closes; another opens in front, in place of the one that the bar showed. The in-game menu holds the
+/// game meanwhile: the bar's windows wait for it, as its keys do.
 void toggleScreen(std::string_view name) {
     UIScreenManager* screens = UIScreenManager::instance();
     NewUIScreen* screen = screens ? screens->findScreen(name, true) : nullptr;
-    if (!screen)
+    if (!screen || isShown(*screens, kInGameMenu))
         return;
-    if (screen->isShown())
+    if (screen->isShown()) {
         screens->hideScreen(screen);
-    else
-        screens->showScreen(screen, ScreenTransition::Popup);
+        return;
+    }
+    for (const ScreenButton& entry : kScreenButtons)
+        if (NewUIScreen* other = screens->findScreen(entry.screen, false); other && other != screen && other->isShown())
+            screens->hideScreen(other);
+    screens->showScreen(screen, ScreenTransition::Popup);
+}
+
+/// The in-game menu opens and closes as its key does: it pauses the game and puts the pause back.
+void toggleInGameMenu() {
+    if (MainUI* ui = MainUI::instance())
+        ui->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
 }
 
 }  // namespace
@@ -72,6 +93,7 @@ void NewTaskbar::bindElements() {
         const std::string_view screen = entry.screen;
         Menus::onClick(*this, entry.button, [screen] { toggleScreen(screen); });
     }
+    Menus::onClick(*this, "btnMenu", [] { toggleInGameMenu(); });
     m_events = Menus::findElement<NewButton>(*this, "btnEvents");
     if (m_events)
         m_events->clickListeners().add([](NewButton* button) { button->stopFlash(); });

@@ -13,7 +13,8 @@ class NewButton;
 /// the whole bar to the bar without its clock, the resources alone and nothing; as a letterbox opens, the bar goes
 /// black with it where the letterbox's bottom band covers it, and out of sight where the band is thinner than the bar
 /// (a wide window), so that no black block stands above the band. A bar out of sight, by its mode or the letterbox,
-/// takes no clicks: they reach the game view under it.
+/// takes no clicks: they reach the game view under it. Its windows show one at a time, in front; its Menu button opens
+/// the in-game menu as the menu's key does.
 class NewTaskbar : public NewUIScreen {
 public:
     explicit NewTaskbar(std::string_view name);
