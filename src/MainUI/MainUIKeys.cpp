@@ -85,16 +85,6 @@ void playSound(std::string_view name) {
         sounds->play(name);
 }
 
-void toggleScreen(std::string_view name) {
-    UI::NewUIScreen* screen = findScreen(name);
-    if (!screen)
-        return;
-    if (screen->isShown())
-        screens()->hideScreen(screen);
-    else
-        screens()->showScreen(screen, 0);
-}
-
 SquadronList squadronsOfSelection() {
     SquadronList squadrons;
     if (const MainUI* ui = MainUI::instance())
@@ -277,14 +267,14 @@ void buildManager(int argument) {
 void researchManager(int argument) {
     if (argument == kWithSound)
         playSound("SFX_ResearchMenuONOFF");
-    toggleScreen(kResearchMenu);
+    UI::NewTaskbar::toggleWindow(kResearchMenu);
 }
 
 void launchManager(int argument) {
     if (argument == kWithSound)
         playSound("SFX_LaunchMenuONOFF");
     if (argument == 1 || argument == kWithSound) {
-        toggleScreen(kLaunchMenu);
+        UI::NewTaskbar::toggleWindow(kLaunchMenu);
         return;
     }
     UI::NewUIScreen* menu = findScreen(kLaunchMenu);
@@ -293,7 +283,7 @@ void launchManager(int argument) {
     if (menu->isShown())
         UI::LaunchMenu::next();
     else
-        screens()->showScreen(menu, 0);
+        UI::NewTaskbar::showWindow(kLaunchMenu);
 }
 
 /// The tactics of the squadron of the first selected ship.

@@ -3,6 +3,7 @@
 #include "MainUI/MainUI.h"
 #include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
+#include "Menus/Taskbar.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
@@ -385,10 +386,7 @@ void Toggle() {
     UI::NewUIScreen* menu = menuScreen();
     if (!menu)
         return;
-    if (menu->isShown())
-        UIScreenManager::instance()->hideScreen(menu);
-    else
-        UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+    UI::NewTaskbar::toggleWindow(menu->name());
 }
 
 void NextShip() {
@@ -396,7 +394,7 @@ void NextShip() {
     if (!menu)
         return;
     if (!menu->isShown())
-        UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+        UI::NewTaskbar::showWindow(menu->name());
     else if (BuildMenu* build = BuildMenu::instance())
         build->nextBuilder();
 }

@@ -3,6 +3,7 @@
 #include "Menus/BuildMenu.h"
 #include "Menus/PauseScreen.h"
 #include "Menus/ResearchMenu.h"
+#include "Menus/Taskbar.h"
 #include "Rules/Production/BuildData.h"
 #include "UI/UIScreenManager.h"
 
@@ -40,7 +41,7 @@ void selectBuildFacility(std::string_view family) {
         return;
     build->selectFamily(family);
     if (!build->isShown())
-        UIScreenManager::instance()->showScreen(build, ScreenTransition::Popup);
+        UI::NewTaskbar::showWindow(build->name());
 }
 
 void orderListedItem(unsigned index) {

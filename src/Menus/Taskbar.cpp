@@ -45,26 +45,9 @@ constexpr ScreenButton kScreenButtons[] = {
 };
 constexpr std::string_view kInGameMenu = "InGameMenu";
 
-bool isShown(UIScreenManager& screens, std::string_view name) {
+bool isScreenShown(UIScreenManager& screens, std::string_view name) {
     const NewUIScreen* screen = screens.findScreen(name, false);
     return screen && screen->isShown();
-}
-
-/// A shown window closes; another opens in front, in place of the one that the bar showed. The in-game menu holds the
-/// game meanwhile: the bar's windows wait for it, as its keys do.
-void toggleScreen(std::string_view name) {
-    UIScreenManager* screens = UIScreenManager::instance();
-    NewUIScreen* screen = screens ? screens->findScreen(name, true) : nullptr;
-    if (!screen || isShown(*screens, kInGameMenu))
-        return;
-    if (screen->isShown()) {
-        screens->hideScreen(screen);
-        return;
-    }
-    for (const ScreenButton& entry : kScreenButtons)
-        if (NewUIScreen* other = screens->findScreen(entry.screen, false); other && other != screen && other->isShown())
-            screens->hideScreen(other);
-    screens->showScreen(screen, ScreenTransition::Popup);
 }
 
 /// The in-game menu opens and closes as its key does: it pauses the game and puts the pause back.
@@ -74,6 +57,28 @@ void toggleInGameMenu() {
 }
 
 }  // namespace
+
+void NewTaskbar::showWindow(std::string_view name) {
+    UIScreenManager* screens = UIScreenManager::instance();
+    NewUIScreen* screen = screens ? screens->findScreen(name, true) : nullptr;
+    if (!screen || screen->isShown() || isScreenShown(*screens, kInGameMenu))
+        return;
+    for (const ScreenButton& entry : kScreenButtons)
+        if (NewUIScreen* other = screens->findScreen(entry.screen, false); other && other != screen && other->isShown())
+            screens->hideScreen(other);
+    screens->showScreen(screen, ScreenTransition::Popup);
+}
+
+void NewTaskbar::toggleWindow(std::string_view name) {
+    UIScreenManager* screens = UIScreenManager::instance();
+    NewUIScreen* screen = screens ? screens->findScreen(name, true) : nullptr;
+    if (!screen || isScreenShown(*screens, kInGameMenu))
+        return;
+    if (screen->isShown())
+        screens->hideScreen(screen);
+    else
+        showWindow(name);
+}
 
 NewTaskbar::NewTaskbar(std::string_view name) : NewUIScreen(name) {
     s_taskbar = this;
@@ -91,7 +96,7 @@ NewTaskbar* NewTaskbar::instance() {
 void NewTaskbar::bindElements() {
     for (const ScreenButton& entry : kScreenButtons) {
         const std::string_view screen = entry.screen;
-        Menus::onClick(*this, entry.button, [screen] { toggleScreen(screen); });
+        Menus::onClick(*this, entry.button, [screen] { toggleWindow(screen); });
     }
     Menus::onClick(*this, "btnMenu", [] { toggleInGameMenu(); });
     m_events = Menus::findElement<NewButton>(*this, "btnEvents");

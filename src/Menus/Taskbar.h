@@ -27,6 +27,12 @@ public:
     void onShown(bool shown) override;
     void update(std::int32_t elapsedMs) override;
 
+    /// Shows the bar's window of that screen name in front, in place of the bar's other windows; a window shown stays.
+    /// The bar's windows wait while the in-game menu holds the game, as its keys do.
+    static void showWindow(std::string_view screen);
+    /// Closes the bar's window when it is shown, else shows it as `showWindow` does.
+    static void toggleWindow(std::string_view screen);
+
     /// Modes 0 to 3, then 0 again.
     void cycleDisplayMode();
     std::int32_t displayMode() const { return m_displayMode; }

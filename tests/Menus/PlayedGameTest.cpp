@@ -13,7 +13,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -210,60 +213,77 @@ TEST(PlayedGame, EscapeClosesTheTransmissionsWithoutOpeningTheInGameMenu) {
     EXPECT_GT(recordedEndFrame(files), 80u) << "the game did not stand still behind a menu";
 }
 
-// The task bar's buttons at 800 by 600: Build, then Research, opens the research menu in place of the shipyard, with
-// nothing of the shipyard showing through; Build brings the shipyard back at once and closes it on the next click;
-// the bar's Menu opens the in-game menu as its key does, and the game stands still behind it. Of fourteen seconds
-// played, the four and a half under the menu did not run: the recording ends near step 95, not 140.
+// The task bar's buttons at 800 by 600, and the keys B and R that open the same windows: Build, then Research, opens
+// the research menu in place of the shipyard, with nothing of the shipyard showing through; Build brings the shipyard
+// back at once, and the next click on it (or Escape) closes it; the bar's Menu opens the in-game menu as its key does,
+// and the game stands still behind it. Of fourteen seconds played, the four and a half under the menu did not run: the
+// recording ends near step 95, not 140.
 TEST(PlayedGame, EachTaskBarButtonShowsItsWindowInPlaceOfTheOthersAndClosesItInFront) {
-    TempFolder files;
-    files.write("run/play.txt", "1 click 110 582\n"  // Research
-                                "2 screenshot research-alone.ppm\n"
-                                "2.5 click 40 582\n"  // Build
-                                "3.5 screenshot build.ppm\n"
-                                "4 click 110 582\n"
-                                "5 screenshot research.ppm\n"
-                                "5.5 click 40 582\n"
-                                "6.5 screenshot build-again.ppm\n"
-                                "7 click 40 582\n"
-                                "7.5 screenshot closed.ppm\n"
-                                "7.6 click 543 582\n"  // Menu
-                                "8 hover btnResume\n"  // the menu is up: a missing element would end the run
-                                "12 click 543 582\n"
-                                "12.5 screenshot resumed.ppm\n"
-                                "14 quit\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -noWarnings -w 800 -h 600 -load outpost -recordTo game.rec")
-                                     .played("play.txt")
-                                     .run();
-    ASSERT_TRUE(result.succeeded()) << result;
-    // Where the shipyard has its Utility and Modules tabs and the "Carrier" it builds for, the research menu has its
-    // bare panel; the window's title shows in the top left.
-    struct Box {
-        int left, top, right, bottom;
+    struct Way {
+        const char* name;
+        const char* build;
+        const char* research;
+        const char* closeBuild;  // B on the open shipyard goes to its next builder; Escape closes it
     };
-    static constexpr Box kShipyardOnly[] = {{548, 82, 758, 102}, {210, 46, 330, 66}};
-    const auto differing = [](const Screenshot& one, const Screenshot& other) {
-        int pixels = 0;
-        for (const Box& box : kShipyardOnly)
-            for (int y = box.top; y < box.bottom; ++y)
-                for (int x = box.left; x < box.right; ++x)
-                    pixels += one.rgb(x, y) != other.rgb(x, y);
-        return pixels;
-    };
-    const auto amber = [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 110; };
-    const auto title = [&](const Screenshot& shot) { return shot.count(18, 44, 110, 70, amber); };
-    const Screenshot researchAlone = result.screenshot("research-alone.ppm");
-    const Screenshot build = result.screenshot("build.ppm");
-    ASSERT_EQ(researchAlone.width, 800);
-    ASSERT_GT(differing(researchAlone, build), 200) << "the shipyard's tabs and builder are up";
-    EXPECT_EQ(differing(researchAlone, result.screenshot("research.ppm")), 0) << "no shipyard under the research menu";
-    EXPECT_EQ(differing(build, result.screenshot("build-again.ppm")), 0) << "one click brings the shipyard back";
-    EXPECT_GT(title(build), 50);
-    EXPECT_LT(title(result.screenshot("closed.ppm")), 5) << "the next click closes it, with nothing under it";
-    EXPECT_LT(title(result.screenshot("resumed.ppm")), 5);
-    const std::uint32_t endFrame = recordedEndFrame(files);
-    EXPECT_GT(endFrame, 80u);
-    EXPECT_LT(endFrame, 115u) << "the game stood still behind the in-game menu";
+    for (const Way way : {Way{"clicks", "click 40 582", "click 110 582", "click 40 582"},
+                          Way{"keys", "key BKEY", "key RKEY", "key ESCKEY"}}) {
+        SCOPED_TRACE(way.name);
+        TempFolder files;
+        std::string play;
+        for (const auto& [time, event] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"1", way.research},
+                 {"2", "screenshot research-alone.ppm"},
+                 {"2.5", way.build},
+                 {"3.5", "screenshot build.ppm"},
+                 {"4", way.research},
+                 {"5", "screenshot research.ppm"},
+                 {"5.5", way.build},
+                 {"6.5", "screenshot build-again.ppm"},
+                 {"7", way.closeBuild},
+                 {"7.5", "screenshot closed.ppm"},
+                 {"7.6", "click 543 582"},  // Menu
+                 {"8", "hover btnResume"},  // the menu is up: a missing element would end the run
+                 {"12", "click 543 582"},
+                 {"12.5", "screenshot resumed.ppm"},
+                 {"14", "quit"}})
+            play += std::string(time) + " " + event + "\n";
+        files.write("run/play.txt", play);
+        const ProgramResult result =
+            ProgramRun::game(files / "run")
+                .arguments("-windowed -noWarnings -w 800 -h 600 -load outpost -recordTo game.rec")
+                .played("play.txt")
+                .run();
+        ASSERT_TRUE(result.succeeded()) << result;
+        // Where the shipyard has its Utility and Modules tabs and the "Carrier" it builds for, the research menu has
+        // its bare panel; the window's title shows in the top left.
+        struct Box {
+            int left, top, right, bottom;
+        };
+        static constexpr Box kShipyardOnly[] = {{548, 82, 758, 102}, {210, 46, 330, 66}};
+        const auto differing = [](const Screenshot& one, const Screenshot& other) {
+            int pixels = 0;
+            for (const Box& box : kShipyardOnly)
+                for (int y = box.top; y < box.bottom; ++y)
+                    for (int x = box.left; x < box.right; ++x)
+                        pixels += one.rgb(x, y) != other.rgb(x, y);
+            return pixels;
+        };
+        const auto amber = [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 110; };
+        const auto title = [&](const Screenshot& shot) { return shot.count(18, 44, 110, 70, amber); };
+        const Screenshot researchAlone = result.screenshot("research-alone.ppm");
+        const Screenshot build = result.screenshot("build.ppm");
+        ASSERT_EQ(researchAlone.width, 800);
+        ASSERT_GT(differing(researchAlone, build), 200) << "the shipyard's tabs and builder are up";
+        EXPECT_EQ(differing(researchAlone, result.screenshot("research.ppm")), 0)
+            << "no shipyard under the research menu";
+        EXPECT_EQ(differing(build, result.screenshot("build-again.ppm")), 0) << "one press brings the shipyard back";
+        EXPECT_GT(title(build), 50);
+        EXPECT_LT(title(result.screenshot("closed.ppm")), 5) << "the next press closes it, with nothing under it";
+        EXPECT_LT(title(result.screenshot("resumed.ppm")), 5);
+        const std::uint32_t endFrame = recordedEndFrame(files);
+        EXPECT_GT(endFrame, 80u);
+        EXPECT_LT(endFrame, 115u) << "the game stood still behind the in-game menu";
+    }
 }
 
 // The first mission's cinematic skipped with Escape while its letterbox is still on: the letterbox goes at once, and so
