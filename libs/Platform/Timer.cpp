@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<bool> g_drivenByHand = false;
 std::atomic<microseconds::rep> g_handTime = 0;
+std::atomic<microseconds::rep> g_handOrigin = 0;  // g_handTime when the hand took over
 microseconds g_stepPerPump{};
 
 std::int64_t microsecondsPer(Timer::Resolution resolution) {
@@ -42,7 +43,10 @@ void Plat::Clock::sleep(microseconds duration) {
 }
 
 void Plat::Clock::driveByHand(microseconds stepPerPump) {
-    g_handTime = now().count();
+    if (!g_drivenByHand) {  // a new step per pump is no new take-over
+        g_handTime = now().count();
+        g_handOrigin = g_handTime.load();
+    }
     g_stepPerPump = stepPerPump;
     g_drivenByHand = true;
 }
@@ -57,6 +61,10 @@ void Plat::Clock::useRealTime() {
 
 bool Plat::Clock::isDrivenByHand() {
     return g_drivenByHand;
+}
+
+microseconds Plat::Clock::drivenByHandFor() {
+    return g_drivenByHand ? microseconds(g_handTime - g_handOrigin) : microseconds::zero();
 }
 
 void Plat::Clock::notePump() {

@@ -18,6 +18,9 @@ void driveByHand(std::chrono::microseconds stepPerPump = {});
 void advance(std::chrono::microseconds duration);
 void useRealTime();
 bool isDrivenByHand();
+/// How far the clock has been driven since driveByHand() took it over: the same at the same frame of every run, where
+/// now() still carries on from the real time of the take-over. Zero while real time runs.
+std::chrono::microseconds drivenByHandFor();
 /// The pump's tick.
 void notePump();
 

@@ -2,6 +2,7 @@
 
 #include "Platform/CmdLine.h"
 #include "Platform/NamedInterface.h"
+#include "Platform/Timer.h"
 #include "Sim/Save/SaveTable.h"
 
 #include <chrono>
@@ -88,7 +89,14 @@ void GameRandomStreams::setAll(const RandomStream& stream) {
 }
 
 int GameRandomStreams::getClockSeed() const {
-    return m_fixedSeed.value_or(static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (m_fixedSeed)
+        return *m_fixedSeed;
+    // A clock driven by hand goes by frames, so a played file gets the same seeds on every run; its time of day
+    // would not.
+    if (Plat::Clock::isDrivenByHand())
+        return static_cast<int>(static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Plat::Clock::drivenByHandFor()).count()));
+    return static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 void GameRandomStreams::resetAll() {

@@ -24,7 +24,8 @@ public:
 
     /// Puts this value in the place of the clock, for matches that must be repeatable. Lasts until shutdown().
     void setFixedSeed(std::optional<int> seed) { m_fixedSeed = seed; }
-    /// For whatever is seeded from the clock: the time, or the fixed seed.
+    /// For whatever is seeded from the clock: the fixed seed; else, while the clock is driven by hand, the milliseconds
+    /// it has been driven (so a played file seeds alike on every run); else the time.
     int getClockSeed() const;
 
     void resetAll();

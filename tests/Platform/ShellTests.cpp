@@ -81,6 +81,12 @@ TEST_F(Shell, ATestDrivesTheFrameLoopAndTheClock) {
     Plat::Clock::advance(1ms);
     timer.setResolution(Timer::Resolution::Milliseconds);
     EXPECT_EQ(timer.getElapsedTime(), 1501);
+
+    // What a seed may be taken from: the time since the take-over, which a new step per pump does not restart.
+    Plat::Clock::driveByHand(10ms);
+    EXPECT_EQ(Plat::Clock::drivenByHandFor(), 1h + 1501ms);
+    Plat::Clock::useRealTime();
+    EXPECT_EQ(Plat::Clock::drivenByHandFor(), 0us);
 }
 
 TEST_F(Shell, OptionsAreFoundWithOrWithoutTheirDash) {
