@@ -609,3 +609,39 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     EXPECT_THAT(replayed.front(), testing::Not(testing::StartsWith("1 "))) << "it begins where the game was saved";
     EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(replayed.size())), replayed);
 }
+
+// The same file played twice, each run with a user folder of its own and both at once, gives the same game: the
+// settings' seed and the computer player's are taken from the frames the file has run, not from the time of day, so
+// the checksums agree at every step, the computer player logs the same seed, and the last pictures are alike.
+TEST(PlayedGame, TheSameFilePlayedTwiceGivesTheSameGame) {
+    std::ifstream played(sourceFolder() / "tests/Menus/Played/same-run.txt");
+    const std::string script(std::istreambuf_iterator<char>(played), {});
+    TempFolder first, second;
+    std::vector<RunningProgram> runs;
+    for (const TempFolder* files : {&first, &second}) {
+        files->write("run/play.txt", script);
+        runs.push_back(ProgramRun::game(*files / "run")
+                           .arguments("-windowed -w 800 -h 600 -noWarnings -checksums live.txt")
+                           .played("play.txt", 10)
+                           .start());
+    }
+    for (RunningProgram& run : runs) {
+        const ProgramResult result = run.wait();
+        ASSERT_TRUE(result.succeeded()) << result;
+    }
+
+    const std::vector<std::string> steps = textLines(first.read("run/live.txt"));
+    ASSERT_GT(steps.size(), 600u) << "the game ran a minute";
+    EXPECT_EQ(steps, textLines(second.read("run/live.txt")));
+    const auto seedLine = [](const TempFolder& files) {
+        const std::vector<std::string> lines = textLines(files.read("LogFiles/AILog1.txt"));
+        const auto seed = std::ranges::find_if(
+            lines, [](const std::string& line) { return line.find("RandSeed: ") != std::string::npos; });
+        return seed == lines.end() ? std::string() : *seed;
+    };
+    EXPECT_THAT(seedLine(first), HasSubstr("RandSeed: ")) << "the computer player played";
+    EXPECT_EQ(seedLine(first), seedLine(second));
+    const std::string picture = first.read("run/end.ppm");
+    ASSERT_THAT(picture, testing::StartsWith("P6\n800 600\n"));
+    EXPECT_TRUE(picture == second.read("run/end.ppm")) << "the last pictures differ";
+}
