@@ -2,6 +2,7 @@
 #include "Net/Orders/PlayerOrders.h"
 #include "Orvask/ByteWriter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +134,34 @@ TEST(Lockstep, AFrameOfAMachineThatLeftIsTakenOnlyFromOneThatSaidItHoldsIt) {
     for (std::size_t sent = 0; sent < LockstepFrames::kFramesKept; ++sent)
         ASSERT_EQ(flooded.fileHandedOn(kGuest, kThird, packet(std::uint32_t(sent))), Filing::Held);
     EXPECT_EQ(flooded.fileHandedOn(kGuest, kThird, packet(0)), Filing::Unknown);
+}
+
+// A machine that hands on frames of one that left and goes itself before its word of how many it holds arrives: what
+// it handed on is never taken, and the game does not wait for it. The machine that left ends where those that remain
+// hold it.
+TEST(Lockstep, FramesHandedOnByAMachineThatGoesBeforeItsWordAreNotTakenAndNotWaitedFor) {
+    constexpr LockstepFrames::MachineId kFourth = 4;
+    LockstepFrames frames({kHost, kGuest, kThird, kFourth}, kHost, slots());
+    for (std::uint32_t sequence = 0; sequence < 4; ++sequence)
+        for (const auto machine : {kHost, kGuest, kThird})
+            frames.file(machine, packet(sequence));
+    for (std::uint32_t sequence = 0; sequence < 2; ++sequence)
+        frames.file(kFourth, packet(sequence));
+    ASSERT_EQ(frames.departed(kFourth), 2u);
+    frames.noticeReceived(kGuest, kFourth, 2);
+    EXPECT_EQ(frames.fileHandedOn(kThird, kFourth, packet(2)), Filing::Held);
+    EXPECT_EQ(frames.fileHandedOn(kThird, kFourth, packet(3)), Filing::Held);
+    EXPECT_EQ(frames.agreedEnd(kFourth), std::nullopt) << "the third machine has not said how many it holds";
+
+    ASSERT_EQ(frames.departed(kThird), 4u);
+    frames.noticeReceived(kGuest, kThird, 4);
+    EXPECT_EQ(frames.agreedEnd(kFourth), 2u);
+    EXPECT_EQ(frames.held(kFourth), 2u) << "what the third machine handed on is not taken";
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(frames.takeNext()) << "frame " << run;
+        const LockstepFrames::Step step = frames.runTaken();
+        EXPECT_EQ(std::ranges::count(step.leavers, kFourth), run == 2 ? 1 : 0) << "frame " << run;
+    }
 }
 
 TEST(Lockstep, SequenceBytesWidenAroundTheFrameToBeTaken) {
