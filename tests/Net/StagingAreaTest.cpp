@@ -158,6 +158,27 @@ TEST_F(Staging, WhatOthersSendForTheGameBeforeTheStartArrivesIsKeptForIt) {
     std::unique_ptr<Net::Session> guestGame = Net::takeGameSession();
 }
 
+// A machine that floods the set-up with long messages that are not the set-up's own has no more of them kept for the
+// game than the session itself would hold, in bytes as in number: far fewer than as many short ones.
+TEST_F(Staging, WhatIsKeptForTheGameBeforeTheStartIsBoundInBytes) {
+    constexpr std::size_t kLong = 1000 * 1000;
+    std::vector<Net::SessionEvent> flood;
+    for (std::size_t sent = 0; sent < Net::kMostQueuedBytes / kLong + 8; ++sent)
+        flood.push_back({Net::SessionEventKind::Received, guestSession->getLocalPlayerId(), 0,
+                         std::vector<std::uint8_t>(kLong, 0x80)});
+    // What the session hands on over many of the set-up's turns, each time within its own bound, all at once here.
+    hostSession->putBack(std::move(flood));
+    host->update(0.01f);
+    host->startGame();
+    std::unique_ptr<Net::Session> hostGame = Net::takeGameSession();
+    std::size_t kept = 0;
+    for (Net::SessionEvent event; hostSession->poll(event);)
+        if (event.kind == Net::SessionEventKind::Received && event.data.size() == kLong)
+            kept += kLong;
+    EXPECT_LE(kept, Net::kMostQueuedBytes);
+    EXPECT_GT(kept, Net::kMostQueuedBytes / 2);
+}
+
 TEST_F(Staging, AClientChangesItsOwnSlotAloneAndNeitherOptionsNorTheStartNorAMachine) {
     // Options and the start come from the host alone.
     std::vector<std::uint8_t> options{StagingArea::kType, StagingArea::Options};

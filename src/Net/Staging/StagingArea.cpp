@@ -90,8 +90,10 @@ void StagingArea::update(float elapsedSeconds) {
         case Net::SessionEventKind::Received:
             if (isStagingMessage(event.data))
                 onMessage(event.playerId, event.data);
-            else if (m_later.size() < kMostKept)
+            else if (Net::mayQueue(m_later.size(), m_laterBytes, event)) {
+                m_laterBytes += event.data.size();
                 m_later.push_back(std::move(event));  // of a machine that started before this one heard the start
+            }
             break;
         case Net::SessionEventKind::PlayerCreated:
             if (m_session->isHost())
@@ -209,6 +211,7 @@ void StagingArea::applyStart(std::span<const std::uint8_t> body) {
     }
     m_session->putBack(std::move(m_later));
     m_later.clear();
+    m_laterBytes = 0;
     Net::holdGameSession(std::move(m_session));
     m_callbacks.gameStarting();
 }

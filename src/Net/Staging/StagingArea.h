@@ -104,10 +104,6 @@ public:
     Net::Session* session() const { return m_session.get(); }
 
 private:
-    /// What others send before this machine hears the start and that is not the staging's own (their content and
-    /// their first frames) stays for the game, in its order, up to this many.
-    static constexpr std::size_t kMostKept = 8192;
-
     static bool isStagingMessage(std::span<const std::uint8_t> payload);
     void onMessage(std::uint32_t from, std::span<const std::uint8_t> payload);
     void onJoined(std::uint32_t playerId);
@@ -131,6 +127,9 @@ private:
     float m_keepAliveClock = 0.0f;
     std::set<std::uint32_t> m_departed;
     bool m_started = false;
+    /// What others send before this machine hears the start and that is not the staging's own (their content and
+    /// their first frames) stays for the game, in its order, within the session's bounds in number and in bytes.
     std::vector<Net::SessionEvent> m_later;
+    std::size_t m_laterBytes = 0;  // of their data
     std::uint64_t m_ownerValue = 0;
 };
