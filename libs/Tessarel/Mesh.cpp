@@ -438,11 +438,16 @@ void Mesh::onConnect(void* peerPointer) {
 }
 
 void Mesh::onDisconnect(void* peerPointer) {
+    if (m_links.count(peerPointer) == 0) {
+        return;
+    }
+    // What the link simulation holds of it comes first. That may end the link already, or every link: the host's
+    // word that this machine was removed closes them all.
+    deliverHeldFrom(peerPointer);
     const auto found = m_links.find(peerPointer);
     if (found == m_links.end()) {
         return;
     }
-    deliverHeldFrom(peerPointer);  // queues them, and leaves the links as they are
     const std::unique_ptr<Link> link = std::move(found->second);
     m_links.erase(found);
     switch (link->role) {

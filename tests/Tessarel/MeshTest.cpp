@@ -311,6 +311,27 @@ TEST(Mesh, OnASlowNetworkARemovalComesAfterWhatTheHostSentBefore) {
     EXPECT_EQ(events, expected);
 }
 
+// On a slow network a member that the host removes may see the host's link close before the word that it was removed
+// has been handed on: the word is taken then, and the member is told that it was removed and that the others are gone.
+TEST(Mesh, OnASlowNetworkARemovedMemberWhoseLinkClosesFirstStillHearsItsRemoval) {
+    auto host = Mesh::host(Loopback::hostConfig(16));
+    Mesh::JoinConfig slow = Loopback::joinConfig(*host, 16, "Brannoc");
+    slow.simulation = {.delayMs = 400, .jitterMs = 0, .lossPercent = 0, .seed = 5};
+    auto guest = Mesh::join(slow);
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    runUntil([] { return false; }, 500ms, *host, *guest);
+    Loopback::drain(*guest);
+
+    ASSERT_TRUE(host->remove(guest->localId()));
+    ASSERT_TRUE(runUntil([&] { return guest->wasRemoved(); }, 5s, *host, *guest));
+    runUntil([] { return false; }, 500ms, *host, *guest);
+    EXPECT_EQ(guest->playerCount(), 1u);
+    std::vector<std::pair<EventKind, PlayerId>> events;
+    for (const Event& event : Loopback::drain(*guest))
+        events.emplace_back(event.kind, event.player);
+    EXPECT_EQ(events, (std::vector<std::pair<EventKind, PlayerId>>{{EventKind::PlayerLeft, host->localId()}}));
+}
+
 // On a slow network the transport's own word (a new description, a member's data) is held back as the owner's
 // messages are, so that it keeps its place among them: a game reads the settings and the messages in the order sent.
 TEST(Mesh, OnASlowNetworkTheTransportsOwnMessagesKeepTheirPlaceAmongTheOwners) {
