@@ -20,6 +20,7 @@ template <class T>
 using ByName = std::map<std::string, T, std::less<>>;
 
 struct ClassInfo {
+    std::string name;
     std::type_index type;
     const ClassInfo* base = nullptr;
     ScriptUpcast toBase = nullptr;
@@ -117,18 +118,24 @@ public:
 };
 
 int sctClassSetTable(lua_State* lua) {
-    for (Instance each = instanceAt(lua, 1); each; each = each.asBase()) {
+    const Instance object = instanceAt(lua, 1);
+    for (Instance each = object; each; each = each.asBase()) {
         if (lua_isnumber(lua, 2) && each.info->arraySetter) {
             each.info->arraySetter(each.object);
-            break;
+            return 0;
         }
         if (const ScriptAccessor* setter = findMember(lua, each.info->setters)) {
             const FieldBeingSet naming(lua);
             lua_remove(lua, 2);  // the value moves down to kScriptValue
             (*setter)(each.object);
-            break;
+            return 0;
         }
     }
+    // Most often a misspelt name, which would otherwise leave its default in place without a word.
+    if (object)
+        dbWarningf("'%s' is no variable of %s: the assignment is ignored%s",
+                   std::string(luaToText(lua, 2).value_or("?")).c_str(), object.info->name.c_str(),
+                   luaTraceback(lua).c_str());
     return 0;
 }
 
@@ -160,7 +167,7 @@ void sctClassTableInit() {
 
 void sctCreateClass(std::string_view name, std::type_index type, std::type_index base, ScriptUpcast toBase) {
     const ClassInfo* baseInfo = base == typeid(void) ? nullptr : &classOf(base);
-    classes().insert_or_assign(type, ClassInfo{type, baseInfo, toBase});
+    classes().insert_or_assign(type, ClassInfo{std::string(name), type, baseInfo, toBase});
 
     lua_State* lua = sctLua();
     const LuaStackGuard guard(lua);

@@ -7,7 +7,8 @@
 //     sctPushObject(&shipStatic);
 //
 // A field is looked for in the object's class and then in its bases. One that no class has reads as nil, and assigning
-// to it does nothing. Classes belong to the script state that was current when they were created.
+// to it changes nothing but leaves a warning with the script's position. Classes belong to the script state that was
+// current when they were created.
 #pragma once
 
 #include "Scriptory/LuaType.h"

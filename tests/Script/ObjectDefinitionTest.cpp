@@ -110,6 +110,16 @@ TEST_F(ObjectDefinition, AScriptErrorIsReportedWithItsLine) {
     EXPECT_TRUE(game.reports.contains("BROKEN.ship:3"));
 }
 
+TEST_F(ObjectDefinition, AMisspeltVariableIsToldWithItsLineAndChangesNothing) {
+    writeShip("Typo", "ship.buildCost = 300\nship.buildCots = 650\nship.buildTime = 20");
+    const ShipStatic* ship = ShipStatic::find("Typo");
+    ASSERT_TRUE(ship);
+    EXPECT_EQ(std::pair(ship->buildCost, ship->buildTime), std::pair(300, 20));
+    ASSERT_EQ(game.reports.warnings.size(), 1u);
+    EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("'buildCots' is no variable of ShipStatic"));
+    EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("TYPO.ship:3"));
+}
+
 TEST_F(ObjectDefinition, AbilitiesFillTheirRecords) {
     const ShipStatic& ship = defineShip(R"(
         addAbility(ship, "harvest", 0, 200.7, 8, 0)
