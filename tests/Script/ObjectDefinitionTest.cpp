@@ -120,6 +120,21 @@ TEST_F(ObjectDefinition, AMisspeltVariableIsToldWithItsLineAndChangesNothing) {
     EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("TYPO.ship:3"));
 }
 
+TEST_F(ObjectDefinition, AModelThatIsAskedForAndMissingIsToldWithItsPath) {
+    writeShip("Hull", "LoadSharedModel(ship, 'Kor_Scout')");
+    writeShip("Misnamed", "\nLoadSharedModel(ship, 'Kor_Scot')");
+    writeShip("Unmodelled", "LoadModel(ship)");
+    for (const char* name : {"Hull", "Misnamed", "Unmodelled"})
+        ASSERT_TRUE(ShipStatic::find(name)) << name;
+    EXPECT_TRUE(ShipStatic::find("Hull")->getMesh());
+    EXPECT_FALSE(ShipStatic::find("Misnamed")->getMesh());
+    ASSERT_EQ(game.reports.warnings.size(), 2u);
+    EXPECT_THAT(game.reports.warnings[0],
+                testing::HasSubstr("MISNAMED has no model: there is no data:Ship\\KOR_SCOT\\KOR_SCOT.vkm"));
+    EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("MISNAMED.ship:3"));
+    EXPECT_THAT(game.reports.warnings[1], testing::HasSubstr("UNMODELLED.vkm"));
+}
+
 TEST_F(ObjectDefinition, AbilitiesFillTheirRecords) {
     const ShipStatic& ship = defineShip(R"(
         addAbility(ship, "harvest", 0, 200.7, 8, 0)

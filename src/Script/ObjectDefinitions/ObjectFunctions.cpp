@@ -4,6 +4,7 @@
 #include "Script/ObjectDefinitions/Vocabulary.h"
 #include "Script/ScriptPath.h"
 #include "Script/ScriptState.h"
+#include "Scriptory/LuaStack.h"
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/VkrIdentify.h"
@@ -21,19 +22,29 @@ int startConfig(lua_State*) {
     return 1;
 }
 
+/// A type may do without a model, but one that its file asks for and does not get is most often a misspelt name or a
+/// file left out of a mod; the mounts that the file places next would otherwise fail with no word of the cause.
+void loadAskedModel(SobStatic& type, std::string_view sharedName = {}) {
+    type.loadModel(sharedName);
+    if (!type.model && !type.modelName.empty())
+        dbWarningf("%s has no model: there is no %s%s", type.name.c_str(),
+                   SobStatic::makeDataPath(type.type, type.modelName, "vkm").c_str(), luaTraceback(sctLua()).c_str());
+}
+
 int loadVKMFile(lua_State*) {
-    Arguments(1, "solLoadVKMFile: ").definition<SobStatic>(kClassPointer).loadModel();
+    loadAskedModel(Arguments(1, "solLoadVKMFile: ").definition<SobStatic>(kClassPointer));
     return 0;
 }
 
 int loadModel(lua_State*) {
-    Arguments(1, "solLoadModel: ").definition<SobStatic>(kClassPointer).loadModel();
+    loadAskedModel(Arguments(1, "solLoadModel: ").definition<SobStatic>(kClassPointer));
     return 0;
 }
 
 int loadSharedModel(lua_State*) {
     auto& type = Arguments(1, "solLoadModel: ").definition<SobStatic>(kClassPointer);
-    type.loadModel(
+    loadAskedModel(
+        type,
         Arguments(2, "\n" + type.name)
             .text(" - loadSharedModel - Second param should be the name of the SOB which shares its model with this"));
     return 0;
