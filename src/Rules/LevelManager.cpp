@@ -68,6 +68,9 @@ std::optional<LevelDescription> loadDescriptionExact(LevelKind kind, const std::
                                 "), Check the syntax of the LUA file. " + lua.GetLastError());
     if (!lua.Get("maxPlayers", level.maxPlayers))
         return refuse(kind, "Error: Could not find maxPlayer value in level (" + level.path + ")");
+    if (level.maxPlayers < 1)  // a game would start with nobody in it, lost before its first step
+        return refuse(kind, "Error: maxPlayers of level (" + level.path + ") is " + std::to_string(level.maxPlayers) +
+                                ": a level needs at least one player");
     level.maxPlayers = std::clamp(level.maxPlayers, 0, static_cast<int>(level.players.size()));
 
     const std::string description = lua.GetOr("levelDesc", "");

@@ -153,7 +153,7 @@ TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
     EXPECT_EQ(levels.findLevelByName(LevelKind::Skirmish, "gift"), level);
     EXPECT_FALSE(levels.findLevelByName(LevelKind::Campaign, "gift"));
 
-    for (const char* bad : {"maxPlayers = ", "players = 2"}) {
+    for (const char* bad : {"maxPlayers = ", "players = 2", "maxPlayers = 0"}) {
         ASSERT_EQ(LevelManager::writeReceivedLevel(MD5Digest::of(bad), "bad", bad), LevelManager::Received::Kept);
         EXPECT_FALSE(levels.findLevelByDigest(MD5Digest::of(bad)));
     }
@@ -162,5 +162,7 @@ TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
         ElementsAre(
             AllOf(StartsWith("LoadDescriptionExact: Could not load level description (profiles:"),
                   HasSubstr("bad.level), Check the syntax of the LUA file. "), HasSubstr("<expression> expected")),
-            AllOf(StartsWith("Error: Could not find maxPlayer value in level (profiles:"), EndsWith("bad.level)"))));
+            AllOf(StartsWith("Error: Could not find maxPlayer value in level (profiles:"), EndsWith("bad.level)")),
+            AllOf(StartsWith("Error: maxPlayers of level (profiles:"),
+                  EndsWith("bad.level) is 0: a level needs at least one player"))));
 }
