@@ -97,6 +97,24 @@ TEST_F(Production, RequirementsFoldFromLeftToRight) {
         EXPECT_EQ(Term::parse(text, Term::Type::Research).evaluate(player(), nullptr), holds) << text;
 }
 
+TEST_F(Production, ARequirementOfResearchThatNoItemIsIsToldWithItsFile) {
+    EXPECT_THAT(Term::names(" !(A | b c)&D!E "), ElementsAre("A", "bc", "D!E"));
+    game.writeData("scripts/building and research/korvessan/research.lua", R"lua(research = {
+        {Name = "Optics"}, {Name = "Lens", RequiredResearch = "optics & (Optcs | !Optics)"}})lua");
+    game.writeData("scripts/building and research/korvessan/build.lua", R"(
+        build = {{Type = Ship, ThingToBuild = "Kor_Drone", RequiredResearch = "Lens | Alloys"}})");
+    start();
+    std::set<std::string> told;
+    for (const std::string& trace : game.reports.traces)
+        if (trace.find("requires the research") != std::string::npos)
+            told.insert(trace);
+    EXPECT_THAT(told,
+                ElementsAre(testing::EndsWith("Korvessan\\build.lua: Kor_Drone requires the research Alloys, which no "
+                                              "research item is called: it is never met"),
+                            testing::EndsWith("Korvessan\\research.lua: Lens requires the research Optcs, which no "
+                                              "research item is called: it is never met")));
+}
+
 TEST_F(Production, ResearchFinishesOnItsStepAndUpgradesOldAndNewShips) {
     start();
     game.spawn("Kor_Drone", 0, {3000, 0, 0});

@@ -37,6 +37,8 @@ void BuildManager::loadBuildFile(std::string_view path) {
         dbFatalf("Error: loading build file (%s)", std::string(path).c_str());
     const auto items = lua.Enter("build");
     lua.ForEachTable([&](const std::string&) { m_BuildData.push_back(std::make_unique<BuildData>(lua, *m_pPlayer)); });
+    for (const auto& item : m_BuildData)  // the player reads its research file first
+        item->warnOfUnknownResearch(m_pPlayer->getResearchManager(), path);
     m_changed = true;
 }
 

@@ -1,9 +1,12 @@
 #include "Rules/Production/DependencyData.h"
 
+#include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Rules/Players/Player.h"
+#include "Rules/Production/ResearchManager.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/VkrIdentify.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ bool DependencyData::isEverythingUnlocked() {
 void DependencyData::setRequirements(std::string_view research, std::string_view shipSubSystems,
                                      std::string_view fleetSubSystems) {
     m_pResearchDependency = Term::parse(research, Term::Type::Research);
+    m_researchText = research;
     m_pShipSubSystemDependency = Term::parse(shipSubSystems, Term::Type::SubSystem);
     m_pFleetSubSystemDependency = Term::parse(fleetSubSystems, Term::Type::SubSystem);
 }
@@ -40,6 +44,14 @@ bool DependencyData::requirementsMet(const Ship* builder) const {
     return m_pResearchDependency.evaluate(*m_pPlayer, builder) &&
            (!builder || m_pShipSubSystemDependency.evaluate(*m_pPlayer, builder)) &&
            m_pFleetSubSystemDependency.evaluate(*m_pPlayer, nullptr);
+}
+
+void DependencyData::warnOfUnknownResearch(const ResearchManager& research, std::string_view file) const {
+    for (const std::string& name : Term::names(m_researchText)) {
+        if (!research.findItem(VkrIdentify::hash(name)))
+            dbTracef("%s: %s requires the research %s, which no research item is called: it is never met",
+                     std::string(file).c_str(), m_Name.c_str(), name.c_str());
+    }
 }
 
 std::u16string DependencyData::readLocalised(const Scriptory& lua, const char* key, std::size_t maxLength) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+class ResearchManager;
 class Scriptory;
 
 /// What a player needs before it may research or build one item.
@@ -21,6 +22,9 @@ public:
     const std::string& getName() const { return m_Name; }
     /// `builder` may be null; what the item needs of the building ship itself is then not asked.
     virtual bool requirementsMet(const Ship* builder) const;
+    /// Tells the log of each research that the item requires and that no item of `research` is: that could never
+    /// be met. Only for items read from a file; `file` names it.
+    void warnOfUnknownResearch(const ResearchManager& research, std::string_view file) const;
 
 protected:
     DependencyData(Player& player, std::string name) : m_Name(std::move(name)), m_pPlayer(&player) {}
@@ -38,4 +42,5 @@ private:
     Term m_pResearchDependency;
     Term m_pShipSubSystemDependency;
     Term m_pFleetSubSystemDependency;
+    std::string m_researchText;  ///< as the file wrote it; not saved
 };

@@ -60,6 +60,8 @@ void ResearchManager::loadResearchFile(std::string_view path) {
         dbFatalf("Error: loading research file (%s)", std::string(path).c_str());
     const auto items = lua.Enter("research");
     lua.ForEachTable([&](const std::string&) { addItem(std::make_unique<ResearchData>(lua, *m_pPlayer)); });
+    for (const auto& item : m_MasterList)
+        item->warnOfUnknownResearch(*this, path);
 }
 
 void ResearchManager::addItem(std::unique_ptr<ResearchData> item) {

@@ -59,6 +59,19 @@ Term Term::parse(std::string_view source, Type typeOfNames) {
     return std::move(open.front());
 }
 
+std::vector<std::string> Term::names(std::string_view source) {
+    std::string text(source);
+    std::erase_if(text, isAsciiSpace);
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (std::string_view("!&|()").find(text[i]) != std::string_view::npos)
+            continue;
+        found.push_back(text.substr(i, text.find_first_of("&|()", i) - i));
+        i += found.back().size() - 1;
+    }
+    return found;
+}
+
 bool Term::evaluate(const Player& player, const Ship* ship) const {
     if (m_Type == Type::Research)
         return player.getResearchManager().hasDoneResearch(m_ValueID) != m_bNegated;

@@ -3,6 +3,7 @@
 #include "Sim/Save/Saveable.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
 
     /// White space and stray closing parentheses are ignored; a group that is never closed is dropped.
     static Term parse(std::string_view text, Type typeOfNames);
+    /// The names of the text, as parse reads them.
+    static std::vector<std::string> names(std::string_view text);
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
