@@ -39,6 +39,15 @@ std::string readSource(const std::string& name) {
 
 }  // namespace
 
+/// The guide's files in a mod folder, which the game is told of.
+void writeGuideMod(TestGame& game) {
+    for (const auto& [name, text] : guideListings())
+        game.files.write("mymod/" + name, text);
+    game.files.write("mymod/keeper.txt", "");
+    game.setup.commandLine = {"-moddatapath", game.files / "mymod"};
+    game.setup.script.clear();
+}
+
 TEST(ModdingGuide, ItsGunboatIsOfferedToAKorvessanFleetInASkirmishAndItsMothershipBuildsOne) {
     TestGame game;
     const std::vector<Listing> listings = guideListings();
@@ -75,4 +84,15 @@ TEST(ModdingGuide, ItsGunboatIsOfferedToAKorvessanFleetInASkirmishAndItsMothersh
     EXPECT_TRUE(offered->requirementsMet(mothership)) << "nothing is required";
     ASSERT_TRUE(mothership->getBuildQueue()->queueBuild(gunboat));
     EXPECT_TRUE(game.runUntil([&] { return SimProxy(*fleet).numSquadrons(gunboat) > 0; }, 60s));
+}
+
+TEST(ModdingGuide, ItsLevelGivesEachFleetItsUnitsAndTwoGunboats) {
+    TestGame game;
+    writeGuideMod(game);
+    game.startLevel("gunboats");
+    const std::uint32_t gunboat = VkrIdentify::getSobId("Kor_Gunboat");
+    for (int index : {0, 1}) {
+        EXPECT_EQ(game.player(index).getResourceUnits(), 5000) << index;
+        EXPECT_EQ(SimProxy(game.player(index)).numSquadrons(gunboat), 1) << index;
+    }
 }
