@@ -97,22 +97,26 @@ TEST_F(Production, RequirementsFoldFromLeftToRight) {
         EXPECT_EQ(Term::parse(text, Term::Type::Research).evaluate(player(), nullptr), holds) << text;
 }
 
-TEST_F(Production, ARequirementOfResearchThatNoItemIsIsToldWithItsFile) {
+TEST_F(Production, AMisspeltFieldOrAResearchThatNoItemIsIsToldWithItsFile) {
     EXPECT_THAT(Term::names(" !(A | b c)&D!E "), ElementsAre("A", "bc", "D!E"));
     game.writeData("scripts/building and research/korvessan/research.lua", R"lua(research = {
-        {Name = "Optics"}, {Name = "Lens", RequiredResearch = "optics & (Optcs | !Optics)"}})lua");
+        {Name = "Optics", Cots = 5}, {Name = "Lens", RequiredResearch = "optics & (Optcs | !Optics)"}})lua");
     game.writeData("scripts/building and research/korvessan/build.lua", R"(
-        build = {{Type = Ship, ThingToBuild = "Kor_Drone", RequiredResearch = "Lens | Alloys"}})");
+        build = {{Type = Ship, ThingToBuild = "Kor_Drone", RequiredResearch = "Lens | Alloys",
+                  RequiredShipSubsystems = "Research"}})");
     start();
     std::set<std::string> told;
     for (const std::string& trace : game.reports.traces)
-        if (trace.find("requires the research") != std::string::npos)
-            told.insert(trace);
+        if (trace.find("Korvessan\\") != std::string::npos)
+            told.insert(trace.substr(trace.find("Korvessan\\")));
     EXPECT_THAT(told,
-                ElementsAre(testing::EndsWith("Korvessan\\build.lua: Kor_Drone requires the research Alloys, which no "
-                                              "research item is called: it is never met"),
-                            testing::EndsWith("Korvessan\\research.lua: Lens requires the research Optcs, which no "
-                                              "research item is called: it is never met")));
+                ElementsAre("Korvessan\\build.lua: 'RequiredShipSubsystems' is no field of the item Kor_Drone, and "
+                            "is ignored",
+                            "Korvessan\\build.lua: Kor_Drone requires the research Alloys, which no research item "
+                            "is called: it is never met",
+                            "Korvessan\\research.lua: 'Cots' is no field of the item Optics, and is ignored",
+                            "Korvessan\\research.lua: Lens requires the research Optcs, which no research item is "
+                            "called: it is never met"));
 }
 
 TEST_F(Production, ResearchFinishesOnItsStepAndUpgradesOldAndNewShips) {

@@ -36,9 +36,16 @@ void BuildManager::loadBuildFile(std::string_view path) {
     if (!lua.LoadFile(path))
         dbFatalf("Error: loading build file (%s)", std::string(path).c_str());
     const auto items = lua.Enter("build");
-    lua.ForEachTable([&](const std::string&) { m_BuildData.push_back(std::make_unique<BuildData>(lua, *m_pPlayer)); });
+    lua.ForEachTable([&](const std::string&) {
+        m_BuildData.push_back(std::make_unique<BuildData>(lua, *m_pPlayer));
+        m_BuildData.back()->traceUnknownFields(lua,
+                                               {"Type", "ThingToBuild", "DisplayPriority", "DisplayedName",
+                                                "Description", "RequiredResearch", "RequiredShipSubSystems",
+                                                "RequiredFleetSubSystems"},
+                                               path);
+    });
     for (const auto& item : m_BuildData)  // the player reads its research file first
-        item->warnOfUnknownResearch(m_pPlayer->getResearchManager(), path);
+        item->traceUnknownResearch(m_pPlayer->getResearchManager(), path);
     m_changed = true;
 }
 

@@ -46,11 +46,20 @@ bool DependencyData::requirementsMet(const Ship* builder) const {
            m_pFleetSubSystemDependency.evaluate(*m_pPlayer, nullptr);
 }
 
-void DependencyData::warnOfUnknownResearch(const ResearchManager& research, std::string_view file) const {
+void DependencyData::traceUnknownResearch(const ResearchManager& research, std::string_view file) const {
     for (const std::string& name : Term::names(m_researchText)) {
         if (!research.findItem(VkrIdentify::hash(name)))
             dbTracef("%s: %s requires the research %s, which no research item is called: it is never met",
                      std::string(file).c_str(), m_Name.c_str(), name.c_str());
+    }
+}
+
+void DependencyData::traceUnknownFields(const Scriptory& lua, std::initializer_list<std::string_view> known,
+                                        std::string_view file) const {
+    for (const Scriptory::Entry& entry : lua.Entries()) {
+        if (std::ranges::find(known, entry.key) == known.end())
+            dbTracef("%s: '%s' is no field of the item %s, and is ignored", std::string(file).c_str(),
+                     entry.key.c_str(), m_Name.c_str());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Rules/Production/Term.h"
 #include "Sim/Save/SaveObject.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,11 @@ public:
     virtual bool requirementsMet(const Ship* builder) const;
     /// Tells the log of each research that the item requires and that no item of `research` is: that could never
     /// be met. Only for items read from a file; `file` names it.
-    void warnOfUnknownResearch(const ResearchManager& research, std::string_view file) const;
+    void traceUnknownResearch(const ResearchManager& research, std::string_view file) const;
+    /// Tells the log of each field of the item's table (the current one) that is not among `known`: most often a
+    /// misspelt name, which would leave its default in place without a word.
+    void traceUnknownFields(const Scriptory& lua, std::initializer_list<std::string_view> known,
+                            std::string_view file) const;
 
 protected:
     DependencyData(Player& player, std::string name) : m_Name(std::move(name)), m_pPlayer(&player) {}

@@ -59,9 +59,17 @@ void ResearchManager::loadResearchFile(std::string_view path) {
     if (!lua.LoadFile(path))
         dbFatalf("Error: loading research file (%s)", std::string(path).c_str());
     const auto items = lua.Enter("research");
-    lua.ForEachTable([&](const std::string&) { addItem(std::make_unique<ResearchData>(lua, *m_pPlayer)); });
+    lua.ForEachTable([&](const std::string&) {
+        auto item = std::make_unique<ResearchData>(lua, *m_pPlayer);
+        item->traceUnknownFields(lua,
+                                 {"Name", "DisplayedName", "ShortDisplayedName", "Description", "Icon", "Cost", "Time",
+                                  "DisplayPriority", "RequiredResearch", "RequiredSubSystems", "UpgradeType",
+                                  "UpgradeName", "UpgradeValue", "TargetType", "TargetName"},
+                                 path);
+        addItem(std::move(item));
+    });
     for (const auto& item : m_MasterList)
-        item->warnOfUnknownResearch(*this, path);
+        item->traceUnknownResearch(*this, path);
 }
 
 void ResearchManager::addItem(std::unique_ptr<ResearchData> item) {
