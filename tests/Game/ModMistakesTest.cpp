@@ -1,0 +1,79 @@
+// A mod with a modder's usual slips, given to the real program: each is told with its file, and the game goes on
+// where it can.
+#include "Support/ProgramRun.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+constexpr const char* kLevel = R"(
+levelDesc = "Lancers"
+maxPlayers = PLAYERS
+player = {}
+for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan, resources = 1000} end
+function NonDetermChunk() end
+function DetermChunk()
+    addPoint("StartPos0", {0, 0, -5000}, {0, 0, 0})
+    addPoint("StartPos1", {0, 0, 5000}, {0, 180, 0})
+    addSquadron("Lancer", "Kor_Lancer", {0, 0, -4000}, 0, {0, 0, 0}, 0, 0)
+end
+)";
+
+/// A mod of a ship, its place in the Korvessan build list and a level with it, for that many players.
+void writeMod(TempFolder& files, const std::string& players) {
+    files.write("mod/keeper.txt", "");
+    files.write("mod/ship/kor_lancer/kor_lancer.ship", R"(dofilepath("data:scripts/shipbasics.lua")
+local ship = StartShipConfig()
+ship.displayedName = "Lancer"
+setModel(ship, 46, "Kor_Corvette")
+corvetteClass(ship, 2)
+setHull(ship, 600, 0, 150)
+setFlight(ship, 180, 60, 3)
+ship.buildCots = 650
+)");
+    files.write("mod/scripts/building and research/korvessan/build.lua", R"(Prefix = "Kor_"
+dofilepath("data:scripts/building and research/commonbuild.lua")
+build[getn(build) + 1] = {Type = Ship, ThingToBuild = "Kor_Lancer", DisplayedName = "Lancer",
+                          DisplayPriorty = 5, RequiredResearch = "LancerHulls"}
+)");
+    std::string level = kLevel;
+    level.replace(level.find("PLAYERS"), 7, players);
+    files.write("mod/leveldata/multiplayer/deathmatch/lancers.level", level);
+    files.write("run/play.txt", "2 quit\n");
+}
+
+ProgramResult play(TempFolder& files) {
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 800 -h 600 -load lancers")
+        .argument("-moddatapath")
+        .argument(files / "mod")
+        .played("play.txt")
+        .run();
+}
+
+}  // namespace
+
+TEST(ModMistakes, AMisspeltVariableAndFieldAndAnUnknownResearchAreToldAndTheGamePlays) {
+    TempFolder files;
+    writeMod(files, "2");
+    const ProgramResult result = play(files);
+    ASSERT_TRUE(result.succeeded()) << result;
+    EXPECT_THAT(result.errors, HasSubstr("'buildCots' is no variable of ShipStatic: the assignment is ignored\n"
+                                         "    at data:Ship\\KOR_LANCER\\KOR_LANCER.ship:8"));
+    const std::string log = files.read("LogFiles/Velkaris2.log");
+    EXPECT_THAT(log, HasSubstr("Korvessan\\build.lua: 'DisplayPriorty' is no field of the item Kor_Lancer"));
+    EXPECT_THAT(log, HasSubstr("Korvessan\\build.lua: Kor_Lancer requires the research LancerHulls, which no research "
+                               "item is called"));
+}
+
+TEST(ModMistakes, ALevelForNoPlayersStopsTheStartWithItsName) {
+    TempFolder files;
+    writeMod(files, "0");
+    const ProgramResult result = play(files);
+    EXPECT_EQ(result.exitCode, 1) << result;
+    EXPECT_THAT(result.errors, HasSubstr("Error: maxPlayers of level (data:LevelData\\Multiplayer\\Deathmatch\\"
+                                         "lancers.level) is 0: a level needs at least one player"));
+}
