@@ -97,6 +97,8 @@ TEST_F(DataPaths, ModsMountFrom102Upward) {
     for (const auto& [name, priority] :
          {std::pair{"A", 102}, {"one", 103}, {"two", 104}, {"B", 105}, {"W", 102}, {"L", 102}})
         EXPECT_EQ(priorityOf(name), priority) << name;
+    EXPECT_TRUE(reports.contains("The mod folder absent is not used: no folder of that name with a keeper.txt"));
+    EXPECT_FALSE(reports.contains("The mod folder loose"));
 
     EXPECT_THROW(mount("-mod @absent.txt"), FatalError);
     EXPECT_TRUE(reports.contains("Can't open mod-listing file 'absent.txt'"));

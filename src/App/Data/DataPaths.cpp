@@ -87,8 +87,12 @@ bool addUserFolders() {
 void addModDataPaths(const std::string& language) {
     for (const std::string& mod : listOption("moddatapath")) {
         const auto folder = findUpward(mod, "keeper.txt");
-        if (!folder)
+        if (!folder) {  // most often a mistyped path, or a mod without its marker: the game would run without it
+            dbWarningf("The mod folder %s is not used: no folder of that name with a keeper.txt in it was found, here "
+                       "or in a folder above",
+                       mod.c_str());
             continue;
+        }
         addFolder("data", "Raw Mod " + mod + " Data", DataPriority::FirstMod, *folder, dataFolderMode());
         addFolder("locale", "Mod Localizer " + mod + " Data", DataPriority::FirstMod, localeFolder(*folder, language),
                   StreamMode::Read);
