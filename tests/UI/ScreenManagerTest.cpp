@@ -75,6 +75,10 @@ protected:
     void SetUp() override {
         game.writeData("ui/test/screens.lua", kLayout);
         game.writeData("ui/test/broken.lua", kBrokenLayout);
+        game.writeData("ui/test/unstyled.lua", R"(Unstyled = {
+            { type = "TextButton", name = "btnText", buttonStyle = "MenuButon", text = "Go" },
+            { type = "Button", name = "btnPlain", buttonStyle = "PlainButon" },
+        })");
         ASSERT_TRUE(game.start()) << game.error();
         manager = UIScreenManager::instance();
         ASSERT_NE(manager, nullptr);
@@ -276,6 +280,15 @@ TEST_F(Screens, AHandlerMayReloadOrDeleteItsOwnScreen) {
     game.runFrames(4);
     EXPECT_EQ(global("ticks"), 2);
     EXPECT_EQ(manager->findScreen("Ticker", false), nullptr);
+}
+
+TEST_F(Screens, AButtonWhoseStyleIsMissingKeepsTheDefaultLookAndSaysSo) {
+    manager->loadScreens({entry("Unstyled", "data:ui/test/unstyled.lua")});
+    UI::NewUIScreen* screen = manager->findScreen("Unstyled", true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->rootElement()->children().size(), 2u);
+    EXPECT_TRUE(game.reports.contains("Style MenuButon not found in style sheet"));
+    EXPECT_TRUE(game.reports.contains("Style PlainButon not found in style sheet"));
 }
 
 TEST_F(Screens, ALayoutWithEveryKeyMissingOrMistypedIsReadWithATraceForEachFault) {

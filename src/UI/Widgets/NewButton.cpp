@@ -1,5 +1,6 @@
 #include "UI/Widgets/NewButton.h"
 
+#include "Debug/Debug.h"
 #include "Scriptory/Scriptory.h"
 #include "UI/ElementFactory.h"
 #include "UI/StyleSheet.h"
@@ -128,9 +129,12 @@ void NewButton::load(Scriptory& layout, bool styleAlreadyApplied) {
     std::string styleName;
     if (layout.GetString("buttonStyle", styleName, 256)) {
         if (!styleAlreadyApplied) {
-            if (StyleSheet* sheet = StyleSheet::instance())
+            if (StyleSheet* sheet = StyleSheet::instance()) {
                 if (const TextButton* style = sheet->getButtonStyle(layout, styleName))
                     copyButtonFrom(*style);
+                else  // most often a misspelt name; the button would keep the default look without a word
+                    dbWarningf("Style %s not found in style sheet", styleName.c_str());
+            }
         }
         readLayout(*this, layout);
     } else {
