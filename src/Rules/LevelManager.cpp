@@ -38,10 +38,17 @@ std::nullopt_t refuse(LevelKind kind, const std::string& message) {
     return std::nullopt;
 }
 
+/// What an entry of "player" may hold; anything else is most often a misspelt name, which would leave its default.
+constexpr std::string_view kPlayerFields[] = {"id", "raceID", "startPos", "name", "resources"};
+
 void readPlayers(Scriptory& lua, LevelDescription& level) {
     const auto players = lua.Enter("player");
     std::size_t count = 0;
-    lua.ForEachTable([&](const std::string&) {
+    lua.ForEachTable([&](const std::string& key) {
+        for (const Scriptory::Entry& entry : lua.Entries())
+            if (std::ranges::find(kPlayerFields, entry.key) == std::end(kPlayerFields))
+                dbTracef("%s: '%s' of player %s is no field of a level's player, and is ignored", level.path.c_str(),
+                         entry.key.c_str(), key.c_str());
         if (count < level.players.size())
             level.players[count++] = {Localizer::ConvertLocIDToLocalized(lua.GetOr("name", "")), lua.GetOr("raceID", 0),
                                       lua.GetOr("id", 0), lua.GetOr("resources", 0.0f)};

@@ -166,3 +166,17 @@ TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
             AllOf(StartsWith("Error: maxPlayers of level (profiles:"),
                   EndsWith("bad.level) is 0: a level needs at least one player"))));
 }
+
+TEST(Levels, AMisspeltFieldOfAPlayerIsToldWithTheLevelsFile) {
+    TestApp game;
+    game.writeData("leveldata/multiplayer/deathmatch/typo.level",
+                   "maxPlayers = 1 player = {} player[0] = {id = 0, raceID = 1, resource = 5000}");
+    ASSERT_TRUE(game.start()) << game.error();
+    select("deathmatch");
+    const LevelDescription* level = LevelManager::instance()->findLevelByName(LevelKind::Skirmish, "typo");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->players[0].resources, 0.0f);
+    EXPECT_TRUE(game.reports.contains("typo.level: 'resource' of player 0 is no field of a level's player, and is "
+                                      "ignored"));
+    EXPECT_FALSE(game.reports.contains("'raceID' of player"));
+}
