@@ -669,9 +669,10 @@ TEST(GameMenus, TheGamesOptionsShowTheWindowsSizeAndSayWhenAChosenOneComes) {
     }
 }
 
-TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
-    OutpostGame game;
-    ASSERT_TRUE(game.start()) << game.app.error();
+namespace {
+
+// Gives up from the in-game menu and plays on until the game is over and its screens are gone.
+void surrenderToTheFrontEnd(OutpostGame& game) {
     UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
     ASSERT_TRUE(game.app.runFrames(2));
     click(shownElement("btnSurrender"));
@@ -680,6 +681,14 @@ TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
         ASSERT_TRUE(game.app.runFrames(1));
         (void)UIScreenManager::instance()->topScreen();  // applies what waits
     }
+}
+
+}  // namespace
+
+TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_NO_FATAL_FAILURE(surrenderToTheFrontEnd(game));
     EXPECT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
     EXPECT_EQ(GameOverScreen::lastResult(), GameOverScreen::Result::Lost);
     EXPECT_EQ(GameOverScreen::instance(), nullptr);  // gone with the other screens of the game
@@ -720,14 +729,7 @@ TEST(GameMenus, TheInGameMenuOffersNoSurrenderOnceTheGameIsOver) {
 TEST(GameMenus, TheStatisticsCountLossesInSquadronsAsTheyCountWhatWasBuilt) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();
-    UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
-    ASSERT_TRUE(game.app.runFrames(2));
-    click(shownElement("btnSurrender"));
-    for (int frame = 0;
-         frame < 2000 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
-        ASSERT_TRUE(game.app.runFrames(1));
-        (void)UIScreenManager::instance()->topScreen();  // applies what waits
-    }
+    ASSERT_NO_FATAL_FAILURE(surrenderToTheFrontEnd(game));
     // A game named on the command line comes back to no menus: the screen that follows a game is shown by hand.
     UIScreenManager& screens = *UIScreenManager::instance();
     UI::NewUIScreen* stats = screens.findScreen("Stats", false);
