@@ -409,7 +409,9 @@ TEST(PlayedGame, EscapeCancelsTheValueWatchersEditBoxAndF10ThenOpensTheMenuOverT
 
 // A value changed in the watcher's edit box is no order: a recording would not replay it. So the box changes the
 // mission's value in a game that is not recorded, and nothing in one that is, with a warning. The mission's rule beats
-// the computer player once its watched value is not 1; the edit puts a 2 before it.
+// the computer player once its watched value is not 1; the edit puts a 2 before it. Refused, the OK still closes the
+// box and gives the game its keys back: Escape then opens the in-game menu (on a box left up it would only cancel
+// that), and the menu's button leads home.
 TEST(PlayedGame, TheValueWatcherChangesAValueOnlyInAGameThatIsNotRecorded) {
     constexpr const char* kWatchedMission = "AAAWatched = 1\n"  // first among the watched names
                                             "function OnInit()\n"
@@ -432,8 +434,9 @@ TEST(PlayedGame, TheValueWatcherChangesAValueOnlyInAGameThatIsNotRecorded) {
                                     "1.5 click 80 28\n"  // the first value
                                     "2 click 400 281\n"  // the box's text, after its value
                                     "2.5 type 2\n"       // 1.00002
-                                    "3 click VornTextInputOk\n"
-                                    "6 quit\n");
+                                    "3 click VornTextInputOk\n" +
+                                        std::string(recorded ? "4 key ESCKEY\n4.5 click btnQuitToMenu\n" : "") +
+                                        "6 quit\n");
         const ProgramResult result =
             ProgramRun::game(files / "run")
                 .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -scriptFile data:scripts/watched.lua")
