@@ -7,7 +7,7 @@
 
 namespace UI {
 
-/// The "Stats" screen after a game: how it ended and, for each player, the ships built, kills and losses, the
+/// The "Stats" screen after a game: how it ended and, for each player, the squadrons built, wiped out and lost, the
 /// resources gathered and spent and the research done. Its button leads to the screen that it was given to return to.
 class Statistics : public NewUIScreen {
 public:
