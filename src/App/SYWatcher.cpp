@@ -36,11 +36,8 @@ bool editsMayChangeTheGame() {
         dbWarningf("A watched value cannot be changed in a multiplayer game.");
         return false;
     }
-    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
-        dbWarningf("A watched value cannot be changed while a game is recorded or played back.");
-        return false;
-    }
-    return true;
+    return Recorder::allowsChangesOutsideTheOrders(
+        "A watched value cannot be changed while a game is recorded or played back.");
 }
 
 bool isWatchable(LuaType type) {

@@ -117,6 +117,13 @@ bool Recorder::isRecording() {
     return g_recorder && g_recorder->m_mode == RecorderMode::Recording;
 }
 
+bool Recorder::allowsChangesOutsideTheOrders(const char* refusal) {
+    if (!isRecording() && !isPlayingBack())
+        return true;
+    dbWarningf("%s", refusal);
+    return false;
+}
+
 bool Recorder::gameStartup() {
     if (GameSettings::i()->getSyncCheckingLevel() != SyncChecker::NoChecking)
         instance()->enableRecording(true);

@@ -48,6 +48,10 @@ public:
     static Recorder* instance();
     static bool isPlayingBack();
     static bool isRecording();
+    /// What changes a game and is no order cannot be recorded, so a recording or its replay would go another way:
+    /// while a game is recorded or played back such a change is refused, with `refusal` as the warning. True where it
+    /// may go ahead.
+    static bool allowsChangesOutsideTheOrders(const char* refusal);
 
     // The game module's hooks, and the application module's.
     static bool gameStartup();

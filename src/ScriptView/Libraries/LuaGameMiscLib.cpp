@@ -91,45 +91,36 @@ Selection selectedSobs() {
     return UISelection::instance() ? UISelection::instance()->getSelected() : Selection();
 }
 
-/// What these functions do is no order, so a recording cannot tell when it was done: its replay would go another way.
-/// So none changes a game that is recorded or played back; `refusal` is the warning that says so.
-bool changesAGameOutsideTheOrders(const char* refusal) {
-    if (Recorder::isRecording() || Recorder::isPlayingBack()) {
-        dbWarningf("%s", refusal);
-        return false;
-    }
-    return true;
-}
-
 // The mission script
 
 void reloadMissionScript() {
     if (Vorn::i() && cheatsAllowed() &&
-        changesAGameOutsideTheOrders("The mission's script cannot be loaded again while a game is recorded or played "
-                                     "back."))
+        Recorder::allowsChangesOutsideTheOrders(
+            "The mission's script cannot be loaded again while a game is recorded or played back."))
         Vorn::i()->reload();
 }
 
 void runInMissionScript(std::string_view path) {
     if (Vorn::i() && cheatsAllowed() && mayOpenDataScriptPath("Vorn_ReloadFile", path) &&
-        changesAGameOutsideTheOrders("No file can be run in the mission's script while a game is recorded or played "
-                                     "back."))
+        Recorder::allowsChangesOutsideTheOrders(
+            "No file can be run in the mission's script while a game is recorded or played back."))
         Vorn::i()->reloadFile(path);
 }
 
 void setGameResult(bool won) {
-    if (changesAGameOutsideTheOrders("A game cannot be won or lost by command while it is recorded or played back."))
+    if (Recorder::allowsChangesOutsideTheOrders(
+            "A game cannot be won or lost by command while it is recorded or played back."))
         GameHost::i()->setGameOverResult(won);
 }
 
 void setWinLoseOff(bool off) {
-    if (changesAGameOutsideTheOrders(
+    if (Recorder::allowsChangesOutsideTheOrders(
             "Winning and losing cannot be switched on or off while a game is recorded or played back."))
         GameHost::i()->setWinLoseEnabled(!off);
 }
 
 void distributePebbles() {
-    if (changesAGameOutsideTheOrders("The pebbles cannot be moved while a game is recorded or played back."))
+    if (Recorder::allowsChangesOutsideTheOrders("The pebbles cannot be moved while a game is recorded or played back."))
         Pebble::distribute();
 }
 
@@ -144,7 +135,7 @@ void dumpRules() {
 // Cheats
 
 bool cheatChangesTheGame(const char* refusal) {
-    return cheatsAllowed() && changesAGameOutsideTheOrders(refusal);
+    return cheatsAllowed() && Recorder::allowsChangesOutsideTheOrders(refusal);
 }
 
 void setSelectionHealth(float fraction) {

@@ -1,6 +1,5 @@
 #include "ScriptView/Libraries/MissionOnlyCalls.h"
 
-#include "Debug/Debug.h"
 #include "Net/Recorder.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
@@ -40,12 +39,11 @@ const std::set<std::string_view, std::less<>> kChangesOutsideTheOrders{
 }  // namespace
 
 bool mayChangeTheGame(std::string_view function, lua_State* caller) {
-    if ((Vorn::i() && caller == Vorn::i()->getState().GetState()) ||
-        (!Recorder::isRecording() && !Recorder::isPlayingBack()))
+    if (Vorn::i() && caller == Vorn::i()->getState().GetState())
         return true;
-    dbWarningf("%s cannot be used outside the mission's script while a game is recorded or played back.",
-               std::string(function).c_str());
-    return false;
+    const std::string refusal =
+        std::string(function) + " cannot be used outside the mission's script while a game is recorded or played back.";
+    return Recorder::allowsChangesOutsideTheOrders(refusal.c_str());
 }
 
 void guardChangesToTheGame(LuaLibrary& lib) {
