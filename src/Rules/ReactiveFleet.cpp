@@ -27,8 +27,11 @@ constexpr int kFullPercent = 100;
 
 std::unique_ptr<ReactiveFleet> g_reactiveFleet;
 
+// The reinforcements are part of the game, so they draw from one of its own streams. The computer player's stream is
+// seeded from each machine's clock and goes on only where the computer player runs: a recording, played again, would
+// send other ships.
 RandomStream& randomStream() {
-    return gameRandom().m_randyAIPlayer;
+    return gameRandom().m_randyGame;
 }
 
 FixedRU toFixed(float units) {

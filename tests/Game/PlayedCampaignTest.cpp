@@ -1,7 +1,8 @@
 // The first campaign mission played into the real program as a person plays it, from the first start to the second
 // mission: menus, the opening movie and the mission's cinematic watched through, the fleet's orders from the keyboard
 // and the mouse, the raid beaten, the win heard and seen among the objectives, and the next mission under way. The
-// first mission's recording, played again, gives the live game's checksums.
+// first mission's recording, played again, gives the live game's checksums, and so does the second's, whose
+// reinforcements come as the game went.
 #include "Support/BuildPaths.h"
 #include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -103,4 +105,50 @@ TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
     EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const RecordedOrder& order) {
         return order.player == 0 && order.type == OrderType::Move && order.attackMove;
     })) << replayed;
+}
+
+// The second mission sends reinforcements against a fleet stronger than it was made for. They are part of the game:
+// the recording of the second mission, played again with the fleet that the first one handed on, gives the live
+// game's checksum at every step, whatever seed the replay gives the computer player.
+TEST(PlayedCampaign, TheSecondMissionsReinforcementsReplayAsTheyCame) {
+    TempFolder files;
+    std::ifstream file(sourceFolder() / "tests/Game/Played/first-mission.txt");
+    files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(file), {}));
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings")
+                                     .arguments("-recordTo game.rec -checksums live.txt")
+                                     .played("play.txt", 10)
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const std::string log = files.read("LogFiles/Velkaris2.log");
+    const std::size_t second = log.find("Starting Level: m02_reprisal");
+    ASSERT_NE(second, std::string::npos) << log;
+    ASSERT_NE(log.find("REACTIVE FLEET: Creating", second), std::string::npos) << log;
+
+    // The fleet handed on lives in the profile, not in the recording: the replay reads it from the persistent folder.
+    std::filesystem::path handedOn;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(files.path()))
+        if (entry.path().filename() == "persist2.lua")
+            handedOn = entry.path();
+    ASSERT_FALSE(handedOn.empty());
+    std::filesystem::create_directories(files / "root/bin/persist");
+    std::filesystem::copy_file(handedOn, files / "root/bin/persist/persist2.lua");
+    const std::string replayed = ProgramRun("vkr-match")
+                                     .workIn(files / "replay")
+                                     .environment("VKR_Root", files / "root")
+                                     .argument("--data")
+                                     .argument(builtDataFolder().string())
+                                     .argument("--replay")
+                                     .argument(files / "run/game.rec")
+                                     .argument("--checksums")
+                                     .argument(files / "replayed.txt")
+                                     .arguments("-- -persist")
+                                     .run()
+                                     .output;
+    const std::vector<std::string> live = textLines(files.read("run/live.txt"));
+    const std::vector<std::string> again = textLines(files.read("replayed.txt"));
+    // The second mission runs for the last minute of the file, at ten steps a second.
+    ASSERT_GT(again.size(), 400u) << replayed;
+    ASSERT_GE(live.size(), again.size()) << replayed;
+    EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(again.size())), again);
 }
