@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace Tessarel {
 
@@ -144,46 +146,164 @@ std::unique_ptr<Mesh::Link> Mesh::newLink(void* peer, Role role) {
     return link;
 }
 
-/// The ENet host and the datagrams it drops for the link simulation.
+/// The ENet host, and the datagrams it drops for the link simulation. It outlives its transport while that takes its
+/// leave, so it keeps the simulation's random numbers itself.
 class Mesh::Engine {
 public:
-    Engine(const std::string& bindHost, std::uint16_t port, Mesh& owner) {
+    Engine(const std::string& bindHost, std::uint16_t port, std::size_t players, const LinkSimulation& simulation)
+        : m_lossPercent(simulation.lossPercent), m_random(simulation.seed) {
         enetStartOnce();
         ENetAddress address{};
         if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0) {
             throw NetworkError("cannot bind to " + bindHost);
         }
         address.port = port;
-        m_host = enet_host_create(&address, owner.m_limits.players + kMostPendingLinks, Channel::Lanes, 0, 0);
+        m_host = enet_host_create(&address, players + kMostPendingLinks, Channel::Lanes, 0, 0);
         if (m_host == nullptr) {
             throw NetworkError("cannot open UDP port " + std::to_string(port));
         }
-        if (owner.m_simulation.lossPercent != 0) {
+        if (m_lossPercent != 0) {
             m_host->intercept = &Engine::loseSome;
-            s_owners[m_host] = &owner;
+            const std::lock_guard lock(s_ownersLock);
+            s_owners[m_host] = this;
         }
     }
     ~Engine() {
-        s_owners.erase(m_host);
+        {
+            const std::lock_guard lock(s_ownersLock);
+            s_owners.erase(m_host);
+        }
         enet_host_destroy(m_host);
     }
 
     ENetHost* host() const { return m_host; }
+    /// The next of the link simulation's random numbers.
+    std::uint32_t draw() {
+        m_random = m_random * 1103515245u + 12345u;
+        return m_random >> 16;
+    }
 
 private:
     static int loseSome(ENetHost* host, ENetEvent*) {
-        const auto it = s_owners.find(host);
-        if (it == s_owners.end()) {
-            return 0;
+        Engine* engine = nullptr;
+        {
+            const std::lock_guard lock(s_ownersLock);
+            const auto it = s_owners.find(host);
+            if (it == s_owners.end()) {
+                return 0;
+            }
+            engine = it->second;
         }
-        Mesh& owner = *it->second;
-        owner.m_random = owner.m_random * 1103515245u + 12345u;
-        return (owner.m_random >> 16) % 100 < owner.m_simulation.lossPercent ? 1 : 0;
+        return engine->draw() % 100 < engine->m_lossPercent ? 1 : 0;
     }
 
     ENetHost* m_host = nullptr;
-    static inline std::map<ENetHost*, Mesh*> s_owners;  // main thread only, like the rest
+    std::uint32_t m_lossPercent = 0;
+    std::uint32_t m_random = 1;
+    // Each host is serviced by one thread at a time; the map is shared by all of them.
+    static inline std::mutex s_ownersLock;
+    static inline std::map<ENetHost*, Engine*> s_owners;
 };
+
+/// A transport that takes its leave: its host goes on until each member has acknowledged all that it was sent and
+/// taken the leave, or has not answered for the silence's time, or the farewell's time is up; then every connection
+/// closes at once.
+class Mesh::Departure {
+public:
+    Departure(std::unique_ptr<Engine> engine, std::map<ENetPeer*, LowestRoundTrip> roundTrips, std::uint16_t port)
+        : m_engine(std::move(engine)), m_roundTrips(std::move(roundTrips)), m_start(nowMs()), m_port(port) {}
+
+    std::uint16_t port() const { return m_port; }
+
+    /// Takes what arrived and sends again what the link lost; false once it is over.
+    bool service() {
+        ENetHost* host = m_engine->host();
+        const std::uint32_t elapsed = nowMs() - m_start;
+        const auto awaited = [&](const ENetPeer& peer) {
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED)
+                return false;
+            const bool answers = std::uint32_t(host->serviceTime - peer.lastReceiveTime) < kFarewellSilenceMs;
+            return elapsed < kFarewellSilenceMs || answers;
+        };
+        if (!std::any_of(host->peers, host->peers + host->peerCount, awaited) || elapsed >= kFarewellMs) {
+            close();
+            return false;
+        }
+        ENetEvent event{};
+        while (enet_host_service(host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+            else if (event.type == ENET_EVENT_TYPE_CONNECT)
+                enet_peer_disconnect_now(event.peer, 0);  // came as we leave: nothing to wait for from it
+        }
+        boundResendWaits();
+        return true;
+    }
+
+private:
+    void boundResendWaits() {
+        const std::uint32_t serviceTime = m_engine->host()->serviceTime;
+        for (auto& [peer, roundTrip] : m_roundTrips) {
+            if (peer->state == ENET_PEER_STATE_CONNECTED)
+                roundTrip.sample(peer->roundTripTime, serviceTime);
+            boundResendWaitsOf(*peer, kLongestFarewellResendWaitMs, roundTrip.value().value_or(peer->roundTripTime),
+                               serviceTime);
+        }
+    }
+    void close() {
+        ENetHost* host = m_engine->host();
+        for (ENetPeer* peer = host->peers; peer != host->peers + host->peerCount; ++peer) {
+            if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
+                enet_peer_disconnect_now(peer, 0);
+            }
+        }
+        enet_host_flush(host);
+    }
+
+    std::unique_ptr<Engine> m_engine;
+    std::map<ENetPeer*, LowestRoundTrip> m_roundTrips;  // of the links that were members' when it left
+    std::uint32_t m_start = 0;
+    std::uint16_t m_port = 0;
+};
+
+/// Shared by every thread that services a transport; main thread only in the game.
+struct Mesh::Departures {
+    std::mutex lock;
+    std::vector<std::unique_ptr<Departure>> list;
+};
+
+Mesh::Departures& Mesh::departureList() {
+    static Departures* const list = new Departures;  // never destroyed: the network's shutdown at exit still uses it
+    return *list;
+}
+
+void Mesh::serviceDepartures() {
+    Departures& all = departureList();
+    const std::unique_lock lock(all.lock, std::try_to_lock);
+    if (lock.owns_lock())
+        std::erase_if(all.list, [](const std::unique_ptr<Departure>& departure) { return !departure->service(); });
+}
+
+void Mesh::awaitDepartures(std::uint16_t port) {
+    Departures& all = departureList();
+    for (;;) {
+        {
+            const std::lock_guard lock(all.lock);
+            std::erase_if(all.list, [](const std::unique_ptr<Departure>& departure) { return !departure->service(); });
+            if (std::none_of(all.list.begin(), all.list.end(), [&](const std::unique_ptr<Departure>& departure) {
+                    return port == 0 || departure->port() == port;
+                }))
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::size_t Mesh::departures() {
+    Departures& all = departureList();
+    const std::lock_guard lock(all.lock);
+    return all.list.size();
+}
 
 Mesh::Mesh(Limits limits) : m_limits(limits) {}
 
@@ -194,33 +314,17 @@ Mesh::~Mesh() {
     // Each member is told once what was sent to it has arrived, as far as a few seconds allow, while what the link
     // loses goes again: a lone datagram lost on the way would leave it waiting for the time-out of a member that
     // stopped answering.
-    ENetHost* host = m_engine->host();
+    std::map<ENetPeer*, LowestRoundTrip> roundTrips;
     for (auto& [peer, link] : m_links) {
         enet_peer_disconnect_later(static_cast<ENetPeer*>(peer), 0);
+        roundTrips[static_cast<ENetPeer*>(peer)] = link->roundTrip;
     }
-    const std::uint32_t start = nowMs();
-    const auto awaited = [&](const ENetPeer& peer) {
-        if (peer.state == ENET_PEER_STATE_DISCONNECTED)
-            return false;
-        const bool answers = std::uint32_t(host->serviceTime - peer.lastReceiveTime) < kFarewellSilenceMs;
-        return nowMs() - start < kFarewellSilenceMs || answers;
-    };
-    ENetEvent event{};
-    while (std::any_of(host->peers, host->peers + host->peerCount, awaited) && nowMs() - start < kFarewellMs) {
-        if (enet_host_service(host, &event, 1) > 0) {
-            if (event.type == ENET_EVENT_TYPE_RECEIVE)
-                enet_packet_destroy(event.packet);
-            else if (event.type == ENET_EVENT_TYPE_CONNECT)
-                enet_peer_disconnect_now(event.peer, 0);  // came as we leave: nothing to wait for from it
-        }
-        boundResendWaits(kLongestFarewellResendWaitMs);
-    }
-    for (ENetPeer* peer = host->peers; peer != host->peers + host->peerCount; ++peer) {
-        if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
-            enet_peer_disconnect_now(peer, 0);
-        }
-    }
-    enet_host_flush(host);
+    auto departure = std::make_unique<Departure>(std::move(m_engine), std::move(roundTrips), m_port);
+    if (!departure->service())
+        return;
+    Departures& all = departureList();
+    const std::lock_guard lock(all.lock);
+    all.list.push_back(std::move(departure));
 }
 
 std::unique_ptr<Mesh> Mesh::host(HostConfig config) {
@@ -228,10 +332,11 @@ std::unique_ptr<Mesh> Mesh::host(HostConfig config) {
         throw std::invalid_argument("a session needs room for 2 to " + std::to_string(config.limits.players) +
                                     " players");
     }
+    if (config.port != 0)
+        awaitDepartures(config.port);  // a transport that left may still hold it
     std::unique_ptr<Mesh> mesh(new Mesh(config.limits));
     mesh->m_simulation = config.simulation;
-    mesh->m_random = config.simulation.seed;
-    mesh->m_engine = std::make_unique<Engine>(config.bindHost, config.port, *mesh);
+    mesh->m_engine = std::make_unique<Engine>(config.bindHost, config.port, config.limits.players, config.simulation);
     mesh->m_port = mesh->m_engine->host()->address.port;
     ENetAddress bound{};
     if (enet_socket_get_address(mesh->m_engine->host()->socket, &bound) == 0) {
@@ -255,8 +360,7 @@ std::unique_ptr<Mesh> Mesh::host(HostConfig config) {
 std::unique_ptr<Mesh> Mesh::join(JoinConfig config) {
     std::unique_ptr<Mesh> mesh(new Mesh(config.limits));
     mesh->m_simulation = config.simulation;
-    mesh->m_random = config.simulation.seed;
-    mesh->m_engine = std::make_unique<Engine>(config.bindHost, 0, *mesh);
+    mesh->m_engine = std::make_unique<Engine>(config.bindHost, 0, config.limits.players, config.simulation);
     ENetAddress bound{};
     if (enet_socket_get_address(mesh->m_engine->host()->socket, &bound) == 0) {
         mesh->m_port = bound.port;
@@ -353,6 +457,7 @@ void Mesh::service() {
     }
     enet_host_flush(m_engine->host());
     boundResendWaits(kLongestResendWaitMs);
+    serviceDepartures();
 }
 
 void Mesh::boundResendWaits(std::uint32_t shortest) {
@@ -372,8 +477,8 @@ void Mesh::hold(void* peer, std::uint8_t channel, Bytes bytes) {
     }
     Link& link = *found->second;
     const std::uint32_t jitter = m_simulation.jitterMs;
-    m_random = m_random * 1103515245u + 12345u;
-    const std::uint32_t spread = jitter == 0 ? 0 : (m_random >> 16) % (2 * jitter + 1);
+    const std::uint32_t random = m_engine->draw();
+    const std::uint32_t spread = jitter == 0 ? 0 : random % (2 * jitter + 1);
     // delay - jitter .. delay + jitter, never before now, and never before what the link sent earlier
     std::uint32_t due = nowMs() + m_simulation.delayMs + spread - std::min(jitter, m_simulation.delayMs + spread);
     if (link.lastHeldDue != 0 && isEarlier(due, link.lastHeldDue)) {

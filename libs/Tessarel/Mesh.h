@@ -120,8 +120,18 @@ public:
     /// Starts the join; joinState() tells how it goes. Raises NetworkError when no socket can be had.
     static std::unique_ptr<Mesh> join(JoinConfig config);
     /// Takes leave of every member once what it was sent has arrived, sending again what the link loses meanwhile, for
-    /// a few seconds at most.
+    /// a few seconds at most. That goes on after the destructor returns, as a departure that the program's loop carries
+    /// on (serviceDepartures), so that nobody who quits sees the program stand still meanwhile.
     ~Mesh();
+
+    /// Carries every departure on by what arrived since; the program's loop calls it each frame, and every service()
+    /// does too. Another thread at it meanwhile makes it return at once.
+    static void serviceDepartures();
+    /// Carries the departures on until those bound to `port` are over, or all of them for 0: before the port is bound
+    /// again, before the loop stands still for long (a level's load) and before the network is shut down.
+    static void awaitDepartures(std::uint16_t port = 0);
+    /// The departures not over yet.
+    static std::size_t departures();
 
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
@@ -177,6 +187,9 @@ private:
         std::uint16_t port = 0;
     };
     class Engine;
+    class Departure;
+    struct Departures;
+    static Departures& departureList();
 
     explicit Mesh(Limits limits);
 
@@ -245,7 +258,6 @@ private:
     std::uint16_t m_advertisedPort = 0;
     std::size_t m_awaitedAcks = 0;
     LinkSimulation m_simulation;
-    std::uint32_t m_random = 1;
     struct Held {
         std::uint32_t due = 0;
         void* peer = nullptr;

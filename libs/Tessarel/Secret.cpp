@@ -15,7 +15,11 @@ void enetStartOnce() {
         if (enet_initialize() != 0) {
             throw NetworkError("the network cannot be started");
         }
-        std::atexit(enet_deinitialize);
+        // Transports that took their leave as the program ended finish it first.
+        std::atexit([] {
+            Mesh::awaitDepartures();
+            enet_deinitialize();
+        });
     });
 }
 

@@ -491,3 +491,32 @@ TEST(Mesh, AFloodOfLongMessagesFillsTheQueueToItsBoundInBytes) {
             << "round " << round;
     }
 }
+
+// A host that leaves keeps its port while it takes its leave; hosting again on that port waits for the farewell to end
+// instead of failing to have the port.
+TEST(Mesh, AHostThatLeftCanHostAgainAtOnceOnTheSamePort) {
+    Mesh::awaitDepartures();  // of the machines that earlier tests let go
+    auto first = Mesh::host(Loopback::hostConfig(33));
+    const std::uint16_t port = first->port();
+    auto guest = Mesh::join(Loopback::joinConfig(*first, 33, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *first, *guest));
+    first.reset();
+    ASSERT_EQ(Mesh::departures(), 1u);  // the guest has not answered yet
+    Mesh::HostConfig again = Loopback::hostConfig(33);
+    again.port = port;
+    std::unique_ptr<Mesh> second;
+    std::atomic<bool> hosting{true};
+    std::thread answering([&] {
+        while (hosting) {
+            guest->service();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    EXPECT_NO_THROW(second = Mesh::host(again));
+    hosting = false;
+    answering.join();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->port(), port);
+    EXPECT_EQ(Mesh::departures(), 0u);
+    EXPECT_TRUE(runUntil([&] { return guest->playerCount() == 1; }, 5s, *guest));
+}

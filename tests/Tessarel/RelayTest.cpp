@@ -144,3 +144,65 @@ TEST(Relay, AMachineThatLeavesOverALossyLinkIsHeardToTheEndAndGoneWithinSeconds)
         EXPECT_GT(relay.lost(), 0u);
     }
 }
+
+// The same leave, as a program takes it: the transport goes at once and the program's loop goes on drawing frames,
+// each of which carries the farewell on, while the other machine gets all that was lost on the way and hears that it
+// left, within the farewell's few seconds.
+TEST(Relay, AProgramThatLeavesOverALossyLinkGoesOnRunningFramesWhileItsFarewellGoesOn) {
+    Mesh::awaitDepartures();  // of the machines that earlier tests let go
+    for (const std::uint32_t seed : {3u, 8u}) {
+        SCOPED_TRACE(seed);
+        auto host = Mesh::host(Loopback::hostConfig(32));
+        Relay relay(host->port(), {.delayMs = 40, .jitterMs = 20, .lossPercent = 30, .seed = seed});
+        Mesh::JoinConfig join = Loopback::joinConfig(*host, 32, "Brannoc");
+        join.host.port = relay.port();
+        auto guest = Mesh::join(join);
+        ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 10s, *host, relay, *guest));
+        Loopback::drain(*host);
+        for (int i = 0; i < 40; ++i) {
+            const std::string text = std::to_string(i);
+            guest->send(0, Bytes(text.begin(), text.end()), Delivery::Unordered, Priority::Normal);
+            runUntil([] { return false; }, 5ms, *host, relay, *guest);
+        }
+
+        std::size_t heard = 0;
+        std::atomic<bool> gone{false};
+        std::atomic<bool> running{true};
+        std::thread other([&] {  // the other machine and the link, as another program
+            while (running) {
+                relay.service();
+                host->service();
+                for (const Event& event : Loopback::drain(*host))
+                    heard += event.kind == EventKind::Received;
+                gone = gone || host->playerCount() == 1;
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        const auto left = std::chrono::steady_clock::now();
+        guest.reset();
+        const auto closed = std::chrono::steady_clock::now() - left;
+        int frames = 0;
+        std::chrono::steady_clock::duration longestFrame{};
+        for (auto frame = std::chrono::steady_clock::now(); Mesh::departures() != 0 && frames < 1000; ++frames) {
+            Mesh::serviceDepartures();
+            std::this_thread::sleep_until(frame + 16ms);
+            const auto now = std::chrono::steady_clock::now();
+            longestFrame = std::max(longestFrame, now - frame);
+            frame = now;
+        }
+        const auto farewell = std::chrono::steady_clock::now() - left;
+        while (!gone && std::chrono::steady_clock::now() - left < 20s)
+            std::this_thread::sleep_for(1ms);
+        running = false;
+        other.join();
+
+        EXPECT_LT(closed, 50ms);
+        EXPECT_LT(longestFrame, 100ms);
+        EXPECT_GT(frames, 5);  // it took more than a frame: the link lost some of its last words
+        EXPECT_LT(farewell, 5s);
+        EXPECT_TRUE(gone) << "still a member 20 s after it left";
+        EXPECT_LT(std::chrono::steady_clock::now() - left, 6s);
+        EXPECT_EQ(heard, 40u);
+        EXPECT_GT(relay.lost(), 0u);
+    }
+}
