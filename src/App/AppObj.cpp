@@ -20,6 +20,7 @@
 #include "Menus/LoadingScreen.h"
 #include "Net/LobbyClient.h"
 #include "Net/Recorder.h"
+#include "Net/Session/Session.h"
 #include "Objects/Core/Core.h"
 #include "Orvask/ConfigFile.h"
 #include "Orvask/FilePath.h"
@@ -336,6 +337,7 @@ void AppObj::runFrame() {
     resetFloatingPoint();
     playInputOfFrame();
     Task::runFrame();
+    Net::serviceClosedSessions();
     noteChecksum();
     dbgConsoleUpdate();
     serve(std::exchange(m_data->m_stateRequest, AppRequest::None));
@@ -488,6 +490,8 @@ void AppObj::makeWayForGame() {
     if (m_data->m_mode == Mode::FrontEnd)
         FELogic_Leave(true);
     endGame();
+    // The load holds the loop for seconds: a session closed just before takes its whole leave first.
+    Net::awaitClosedSessions();
 }
 
 void AppObj::endGame() {

@@ -412,6 +412,43 @@ TEST_F(LeavingTheSetup, BackLeavesForTheScreenThatLedThereAndTheOtherMachineSees
     EXPECT_TRUE(runUntil([&] { return UI::NetworkGameSetup::current()->slotNames()[1] == u"Brisa"; }));
 }
 
+/// A machine that leaves the set-up while the other machine answers nothing (held back, or behind a link that lost
+/// all for now) is back at the direct connection at once: its front end goes on drawing frames while its session
+/// takes its leave behind it, and the other machine, once it answers again, hears of the departure.
+TEST_F(LeavingTheSetup, BackWhileTheOtherMachineAnswersNothingLeavesAtOnceAndTheFrontEndGoesOn) {
+    using Clock = std::chrono::steady_clock;
+    Tessarel::Mesh::awaitDepartures();  // of the sessions that earlier tests closed
+    joinTheOther();
+    ASSERT_FALSE(HasFatalFailure());
+    StagingArea& staging = UI::NetworkGameSetup::current()->staging();
+    ASSERT_TRUE(runUntil(
+        [&] { return shows("GameSetup") && staging.getSlotOfPlayer(staging.session()->getLocalPlayerId()) >= 0; }));
+
+    // From here the other machine is serviced no more until it answers again.
+    Clock::time_point frameStart = Clock::now();
+    const Clock::time_point pressed = frameStart;
+    pressBack();
+    Clock::duration longestFrame{};
+    int frames = 0;
+    // The set-up and its session go at its next frame.
+    bool departing = false;
+    for (; (frames < 5 || Tessarel::Mesh::departures() != 0) && Clock::now() - pressed < 10s; ++frames) {
+        game.runFrames(1);
+        longestFrame = std::max(longestFrame, Clock::now() - frameStart);
+        departing = departing || Tessarel::Mesh::departures() != 0;
+        std::this_thread::sleep_for(10ms);
+        frameStart = Clock::now();
+    }
+    EXPECT_EQ(UI::NetworkGameSetup::current(), nullptr);
+    EXPECT_TRUE(shows("DirectConnectionScreen"));
+    EXPECT_TRUE(departing);
+    EXPECT_EQ(Tessarel::Mesh::departures(), 0u) << "still taking its leave 10 s on";
+    EXPECT_GT(frames, 20) << "the leave took a frame or two: the other machine was answering";
+    EXPECT_LT(longestFrame, 1s) << "a frame stood still while the session took its leave";
+    EXPECT_TRUE(runUntil([&] { return other.staging->session()->getPlayerCount() == 1; }));
+    EXPECT_EQ(other.vacated.size(), 1u);
+}
+
 /// A machine that joined and is left with no game (its host gone with nobody else there, or sent away because the
 /// host has no place for it) leaves the set-up for the screen it came from and says why.
 TEST_F(LeavingTheSetup, AMachineLeftWithoutAGameLeavesItAndSaysWhy) {

@@ -240,6 +240,7 @@ void WallClockPace::beforeTick() {
 }
 
 void stopRelay() {
+    Net::awaitClosedSessions();  // the other machines hear its leave through the relays
     g_relayRunning = false;
     if (g_relayThread.joinable())
         g_relayThread.join();

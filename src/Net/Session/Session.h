@@ -173,6 +173,16 @@ private:
     std::vector<std::uint8_t> m_enumResponse;
 };
 
+/// A session that is closed goes on taking its leave of the other machines for a few seconds, sending again what the
+/// link lost, while the program goes on: its loop carries that on each frame.
+inline void serviceClosedSessions() {
+    Tessarel::Mesh::serviceDepartures();
+}
+/// Lets the closed sessions finish taking their leave: before something holds the loop for long, as a level's load.
+inline void awaitClosedSessions() {
+    Tessarel::Mesh::awaitDepartures();
+}
+
 /// Whether the raw arguments ask for the slow, lossy network of the simulation: an argument exactly "-dpsim" or
 /// "-dp8sim", in that case.
 bool simulationRequested(const std::vector<std::string>& arguments);
