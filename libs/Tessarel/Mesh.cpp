@@ -106,6 +106,15 @@ private:
     std::uint32_t m_windowStart = 0;
 };
 
+/// Takes the peer's round trip into the lowest recent one, while it is connected, and bounds the waits of its reliable
+/// messages by that (boundResendWaitsOf).
+void sampleAndBoundResendWaits(ENetPeer& peer, LowestRoundTrip& roundTrip, std::uint32_t shortest,
+                               std::uint32_t serviceTime) {
+    if (peer.state == ENET_PEER_STATE_CONNECTED)
+        roundTrip.sample(peer.roundTripTime, serviceTime);
+    boundResendWaitsOf(peer, shortest, roundTrip.value().value_or(peer.roundTripTime), serviceTime);
+}
+
 /// The message, when it is of that kind and could be read.
 template <class Message>
 const Message* as(const std::optional<ControlMessage>& message) {
@@ -243,12 +252,8 @@ public:
 private:
     void boundResendWaits() {
         const std::uint32_t serviceTime = m_engine->host()->serviceTime;
-        for (auto& [peer, roundTrip] : m_roundTrips) {
-            if (peer->state == ENET_PEER_STATE_CONNECTED)
-                roundTrip.sample(peer->roundTripTime, serviceTime);
-            boundResendWaitsOf(*peer, kLongestFarewellResendWaitMs, roundTrip.value().value_or(peer->roundTripTime),
-                               serviceTime);
-        }
+        for (auto& [peer, roundTrip] : m_roundTrips)
+            sampleAndBoundResendWaits(*peer, roundTrip, kLongestFarewellResendWaitMs, serviceTime);
     }
     void close() {
         ENetHost* host = m_engine->host();
@@ -270,6 +275,11 @@ private:
 struct Mesh::Departures {
     std::mutex lock;
     std::vector<std::unique_ptr<Departure>> list;
+
+    /// Carries each on, and lets go of those that are over; under the lock.
+    void service() {
+        std::erase_if(list, [](const std::unique_ptr<Departure>& departure) { return !departure->service(); });
+    }
 };
 
 Mesh::Departures& Mesh::departureList() {
@@ -281,7 +291,7 @@ void Mesh::serviceDepartures() {
     Departures& all = departureList();
     const std::unique_lock lock(all.lock, std::try_to_lock);
     if (lock.owns_lock())
-        std::erase_if(all.list, [](const std::unique_ptr<Departure>& departure) { return !departure->service(); });
+        all.service();
 }
 
 void Mesh::awaitDepartures(std::uint16_t port) {
@@ -289,7 +299,7 @@ void Mesh::awaitDepartures(std::uint16_t port) {
     for (;;) {
         {
             const std::lock_guard lock(all.lock);
-            std::erase_if(all.list, [](const std::unique_ptr<Departure>& departure) { return !departure->service(); });
+            all.service();
             if (std::none_of(all.list.begin(), all.list.end(), [&](const std::unique_ptr<Departure>& departure) {
                     return port == 0 || departure->port() == port;
                 }))
@@ -462,12 +472,8 @@ void Mesh::service() {
 
 void Mesh::boundResendWaits(std::uint32_t shortest) {
     const std::uint32_t serviceTime = m_engine->host()->serviceTime;
-    for (const auto& [peer, link] : m_links) {
-        auto& enetPeer = *static_cast<ENetPeer*>(peer);
-        if (enetPeer.state == ENET_PEER_STATE_CONNECTED)
-            link->roundTrip.sample(enetPeer.roundTripTime, serviceTime);
-        boundResendWaitsOf(enetPeer, shortest, link->roundTrip.value().value_or(enetPeer.roundTripTime), serviceTime);
-    }
+    for (const auto& [peer, link] : m_links)
+        sampleAndBoundResendWaits(*static_cast<ENetPeer*>(peer), link->roundTrip, shortest, serviceTime);
 }
 
 void Mesh::hold(void* peer, std::uint8_t channel, Bytes bytes) {
