@@ -296,7 +296,13 @@ void Squadron::launch(const SobID& carrier, CommandOrigin origin) {
     Ship* ship = carrier.getShip();
     if (!canDoCommand(OrderType::Launch) || !ship || !docking || !docking->isDocked() || docking->getCarrier() != ship)
         return;
+    // A launch that the game starts of itself, as the hold does, leaves waiting an order that the squadron could not
+    // follow while it was inside: the launch hands over to it once the squadron is out.
+    std::unique_ptr<Command> waiting = origin == CommandOrigin::Game ? std::move(m_pFrustratedCommand) : nullptr;
     const bool given = giveCommand(std::make_unique<LaunchCommand>(*this, carrier, origin));
+    if (!m_pFrustratedCommand)
+        m_pFrustratedCommand = std::move(waiting);
+    discard(std::move(waiting));
     announceCommand(selectionOf(given && origin == CommandOrigin::Player ? ship : nullptr));
 }
 

@@ -1,3 +1,4 @@
+#include "Net/Orders/MoveOrders.h"
 #include "Orvask/FilePath.h"
 #include "Platform/LargePages.h"
 #include "Rules/Players/Player.h"
@@ -12,6 +13,7 @@
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
+#include "Squadron/SquadronList.h"
 #include "Squadron/StrikeGroup.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
@@ -39,6 +41,33 @@ TEST(StartingFleets, EveryLevelGivesEachPlayerAFleetThatLaunches) {
         EXPECT_GT(game.player(0).getOwnedShips().size(), 10u);
         EXPECT_GT(game.player(1).getOwnedShips().size(), 10u);
     }
+}
+
+// The fleet waits in the mothership's hangar for its first second, and the hangar then sends it out. A move ordered
+// before that is followed once each squadron is out, before the hangar's rally point set elsewhere.
+TEST(StartingFleets, AMoveOrderedWhileTheFleetIsStillInsideIsFollowedOnceItIsOut) {
+    TestGame game;
+    game.startLevel("duel");
+    Squadron& flagship = game.squadron("Flagship");
+    const vector3 home = flagship.getPosition();
+    flagship.getLeadShip()->getShipHold()->setRallyPoint(home + vector3(6000, 0, 0));
+    game.step(5);
+    SquadronList inside;
+    for (const auto& [id, squadron] : game.universe().getSquadrons())
+        if (squadron->getPlayer() == &game.player(0) && squadron.get() != &flagship) {
+            ASSERT_TRUE(squadron->isSleeping()) << squadron->getFirstShip()->getSobName();
+            inside.add(squadron.get());
+        }
+    ASSERT_GT(inside.size(), 5u);
+    const vector3 destination = home * 0.5f;
+    game.order(std::make_unique<MoveOrder>(0, inside, destination, home, false));
+
+    const auto arrived = [&] {
+        return std::ranges::all_of(inside, [&](const Squadron* squadron) {
+            return !squadron->isSleeping() && distance(squadron->getPosition(), destination) < 2500;
+        });
+    };
+    EXPECT_TRUE(game.runUntil(arrived, 180s));
 }
 
 /// The fleets are the most of a great battle's memory: they move into large pages with the rest of the world as the

@@ -364,7 +364,8 @@ bool ShipHold::shouldLaunch(const Squadron& squadron, const DockCommand& dock, b
 void ShipHold::launchSquadron(Squadron& squadron) {
     squadron.launch(m_myShip->getSobID(), CommandOrigin::Game);
     const auto* move = squadron.getShipStatic()->getCommandInfo<MoveCommandStaticInfo>();
-    if (!squadron.getInactiveCommand() && move && !move->moveDeactivatesAbilities &&
+    // An order that waits for the squadron to come out, as one suspended does, goes before the rally point.
+    if (!squadron.getInactiveCommand() && !squadron.getFrustratedCommand() && move && !move->moveDeactivatesAbilities &&
         squadron.getPlayer() == m_myShip->getOwner())
         sendToRallyPoint(squadron);
     removeFromRoster(squadron);
