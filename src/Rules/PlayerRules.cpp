@@ -135,8 +135,16 @@ void Player::loadProductionScripts() {
     if (!race)
         return;
     const std::string folder = "data:scripts\\Building and Research\\" + race->name;
-    m_ResearchManager->loadResearchFile(folder + "\\research.lua");
-    m_BuildManager->loadBuildFile(folder + "\\build.lua");
+    // Every player of the race reads the same files, the neutral one last: the first of them tells what is wrong in
+    // them.
+    const Universe& universe = Universe::instance();
+    const int before = isNeutral() ? universe.getPlayerCount() : m_playerIndex;
+    bool first = true;
+    for (int earlier = 0; earlier < before && first; ++earlier)
+        if (const Player* player = universe.getPlayer(earlier))
+            first = player->getRaceID() != m_raceID;
+    m_ResearchManager->loadResearchFile(folder + "\\research.lua", first);
+    m_BuildManager->loadBuildFile(folder + "\\build.lua", first);
 }
 
 void Player::update(float dt) {

@@ -54,6 +54,14 @@ ProgramResult play(TempFolder& files) {
         .run();
 }
 
+/// How many times the text stands in the log.
+std::size_t count(const std::string& log, std::string_view text) {
+    std::size_t found = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++found;
+    return found;
+}
+
 }  // namespace
 
 TEST(ModMistakes, AMisspeltVariableAndFieldAndAnUnknownResearchAreToldAndTheGamePlays) {
@@ -63,10 +71,13 @@ TEST(ModMistakes, AMisspeltVariableAndFieldAndAnUnknownResearchAreToldAndTheGame
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(result.errors, HasSubstr("'buildCots' is no variable of ShipStatic: the assignment is ignored\n"
                                          "    at data:Ship\\KOR_LANCER\\KOR_LANCER.ship:8"));
+    // Both players read the race's build list, which tells each slip once.
     const std::string log = files.read("LogFiles/Velkaris2.log");
-    EXPECT_THAT(log, HasSubstr("Korvessan\\build.lua: 'DisplayPriorty' is no field of the item Kor_Lancer"));
-    EXPECT_THAT(log, HasSubstr("Korvessan\\build.lua: Kor_Lancer requires the research LancerHulls, which no research "
-                               "item is called"));
+    EXPECT_EQ(count(log, "Korvessan\\build.lua: 'DisplayPriorty' is no field of the item Kor_Lancer"), 1) << log;
+    EXPECT_EQ(count(log, "Korvessan\\build.lua: Kor_Lancer requires the research LancerHulls, which no research "
+                         "item is called"),
+              1)
+        << log;
 }
 
 TEST(ModMistakes, ALevelForNoPlayersStopsTheStartWithItsName) {

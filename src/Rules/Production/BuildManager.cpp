@@ -28,7 +28,7 @@ BuildManager::BuildManager(Player& player) : m_pPlayer(&player) {}
 
 BuildManager::~BuildManager() = default;
 
-void BuildManager::loadBuildFile(std::string_view path) {
+void BuildManager::loadBuildFile(std::string_view path, bool tellMistakes) {
     if (CmdLine::Exist("nobuild"))
         return;
     Scriptory lua{{}, Scriptory::kDataBudget};
@@ -38,14 +38,16 @@ void BuildManager::loadBuildFile(std::string_view path) {
     const auto items = lua.Enter("build");
     lua.ForEachTable([&](const std::string&) {
         m_BuildData.push_back(std::make_unique<BuildData>(lua, *m_pPlayer));
-        m_BuildData.back()->traceUnknownFields(lua,
-                                               {"Type", "ThingToBuild", "DisplayPriority", "DisplayedName",
-                                                "Description", "RequiredResearch", "RequiredShipSubSystems",
-                                                "RequiredFleetSubSystems"},
-                                               path);
+        if (tellMistakes)
+            m_BuildData.back()->traceUnknownFields(lua,
+                                                   {"Type", "ThingToBuild", "DisplayPriority", "DisplayedName",
+                                                    "Description", "RequiredResearch", "RequiredShipSubSystems",
+                                                    "RequiredFleetSubSystems"},
+                                                   path);
     });
-    for (const auto& item : m_BuildData)  // the player reads its research file first
-        item->traceUnknownResearch(m_pPlayer->getResearchManager(), path);
+    if (tellMistakes)
+        for (const auto& item : m_BuildData)  // the player reads its research file first
+            item->traceUnknownResearch(m_pPlayer->getResearchManager(), path);
     m_changed = true;
 }
 

@@ -23,8 +23,9 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
     void postLoad() override { m_changed = true; }
 
-    /// A file that cannot be run is fatal. With the option "nobuild" nothing is read.
-    void loadBuildFile(std::string_view path);
+    /// A file that cannot be run is fatal. With the option "nobuild" nothing is read. With `tellMistakes` the log is
+    /// told of the modder's slips in it: the first player of a race to read the file tells them, for all its players.
+    void loadBuildFile(std::string_view path, bool tellMistakes = true);
 
     const Items& getBuildData() const { return m_BuildData; }
     /// Null for an unknown or a restricted type.

@@ -53,7 +53,7 @@ void ResearchManager::postLoad() {
     m_changed = true;
 }
 
-void ResearchManager::loadResearchFile(std::string_view path) {
+void ResearchManager::loadResearchFile(std::string_view path, bool tellMistakes) {
     Scriptory lua{{}, Scriptory::kDataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     if (!lua.LoadFile(path))
@@ -61,15 +61,17 @@ void ResearchManager::loadResearchFile(std::string_view path) {
     const auto items = lua.Enter("research");
     lua.ForEachTable([&](const std::string&) {
         auto item = std::make_unique<ResearchData>(lua, *m_pPlayer);
-        item->traceUnknownFields(lua,
-                                 {"Name", "DisplayedName", "ShortDisplayedName", "Description", "Icon", "Cost", "Time",
-                                  "DisplayPriority", "RequiredResearch", "RequiredSubSystems", "UpgradeType",
-                                  "UpgradeName", "UpgradeValue", "TargetType", "TargetName"},
-                                 path);
+        if (tellMistakes)
+            item->traceUnknownFields(lua,
+                                     {"Name", "DisplayedName", "ShortDisplayedName", "Description", "Icon", "Cost",
+                                      "Time", "DisplayPriority", "RequiredResearch", "RequiredSubSystems",
+                                      "UpgradeType", "UpgradeName", "UpgradeValue", "TargetType", "TargetName"},
+                                     path);
         addItem(std::move(item));
     });
-    for (const auto& item : m_MasterList)
-        item->traceUnknownResearch(*this, path);
+    if (tellMistakes)
+        for (const auto& item : m_MasterList)
+            item->traceUnknownResearch(*this, path);
 }
 
 void ResearchManager::addItem(std::unique_ptr<ResearchData> item) {

@@ -27,8 +27,9 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
     void postLoad() override;
 
-    /// A file that cannot be run is fatal.
-    void loadResearchFile(std::string_view path);
+    /// A file that cannot be run is fatal. With `tellMistakes` the log is told of the modder's slips in it, as for
+    /// the build file.
+    void loadResearchFile(std::string_view path, bool tellMistakes = true);
     void update(float dt);
 
     // Each takes a research identifier, and returns false when the item is in no list that allows the change.
