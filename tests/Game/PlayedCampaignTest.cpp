@@ -44,6 +44,25 @@ std::string playedUntil(const std::string& played, double seconds) {
     return kept + std::to_string(seconds) + " quit\n";
 }
 
+/// Whether the replay gave more than `leastSteps` step checksums, each the live game's at that step. The live game may
+/// have gone on beyond the end of the recording.
+testing::AssertionResult replayedAsLive(const TempFolder& files, std::size_t leastSteps, const std::string& replayed) {
+    const std::vector<std::string> live = textLines(files.read("run/live.txt"));
+    const std::vector<std::string> again = textLines(files.read("replayed.txt"));
+    if (again.size() <= leastSteps)
+        return testing::AssertionFailure() << "the replay gave " << again.size() << " checksums\n" << replayed;
+    if (live.size() < again.size())
+        return testing::AssertionFailure()
+               << "the live game gave " << live.size() << " checksums, the replay " << again.size() << "\n"
+               << replayed;
+    const auto [differs, _] = std::mismatch(again.begin(), again.end(), live.begin());
+    if (differs != again.end())
+        return testing::AssertionFailure() << "replayed \"" << *differs << "\" where the live game gave \""
+                                           << live[std::size_t(differs - again.begin())] << "\"\n"
+                                           << replayed;
+    return testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
@@ -93,12 +112,8 @@ TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
     ASSERT_TRUE(won.succeeded()) << won;
     const std::string replayed = replayWithMatchTool(recorded.path(), recorded / "run/game.rec",
                                                      "--checksums '" + (recorded / "replayed.txt") + "'");
-    const std::vector<std::string> live = textLines(recorded.read("run/live.txt"));
-    const std::vector<std::string> again = textLines(recorded.read("replayed.txt"));
     // The mission's first step comes some 14 s into the run, at ten steps a second: past 700, the raid is beaten.
-    ASSERT_GT(again.size(), 700u) << replayed;
-    ASSERT_GE(live.size(), again.size()) << replayed;
-    EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(again.size())), again);
+    EXPECT_TRUE(replayedAsLive(recorded, 700, replayed));
     // The recording names the mission's rules by the data alias.
     recorded.mount("data", builtDataFolder(), 100);
     const std::vector<RecordedOrder> orders = recordedOrders(recorded / "run/game.rec");
@@ -145,10 +160,6 @@ TEST(PlayedCampaign, TheSecondMissionsReinforcementsReplayAsTheyCame) {
                                      .arguments("-- -persist")
                                      .run()
                                      .output;
-    const std::vector<std::string> live = textLines(files.read("run/live.txt"));
-    const std::vector<std::string> again = textLines(files.read("replayed.txt"));
     // The second mission runs for the last minute of the file, at ten steps a second.
-    ASSERT_GT(again.size(), 400u) << replayed;
-    ASSERT_GE(live.size(), again.size()) << replayed;
-    EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(again.size())), again);
+    EXPECT_TRUE(replayedAsLive(files, 400, replayed));
 }
