@@ -27,11 +27,20 @@ bool mayKeepGames() {
     return !Recorder::isPlayingBack() && rubric() != GameRubric::Multiplayer && rubric() != GameRubric::None;
 }
 
+/// Won or lost, as a campaign's mission is when its script has ended it.
+bool isDecided() {
+    return menuShell().isGameOver && menuShell().isGameOver();
+}
+
+/// A mission of a campaign that is over has nothing left to keep, and the campaign's one saved game, which the menu
+/// over a lost mission offers to load, is not to be overwritten by it. A skirmish saved over its result loads with it.
+bool maySave() {
+    return mayKeepGames() && !(rubric() == GameRubric::Campaign && isDecided());
+}
+
 /// A fleet gives up only in a game that is still being played, and only while it is in it.
 bool maySurrender() {
-    if (Recorder::isPlayingBack() || GameHost::i() == nullptr || !Universe::exists())
-        return false;
-    if (menuShell().isGameOver && menuShell().isGameOver())
+    if (Recorder::isPlayingBack() || GameHost::i() == nullptr || !Universe::exists() || isDecided())
         return false;
     const Player* local = Universe::instance().getLocalPlayer();
     return local && !local->isNeutral() && local->isAlive();
@@ -70,12 +79,14 @@ void InGameMenu::update(std::int32_t elapsedMs) {
     NewUIScreen::update(elapsedMs);
     if (UI::InterfaceElement* button = getElement("btnSurrender"); button && button->isEnabled() && !maySurrender())
         button->setEnabled(false);
+    if (UI::InterfaceElement* button = getElement("btnSave"); button && button->isEnabled() && !maySave())
+        button->setEnabled(false);
 }
 
 void InGameMenu::refreshButtons() {
     const bool keep = mayKeepGames();
     if (UI::InterfaceElement* button = getElement("btnSave"))
-        button->setEnabled(keep);
+        button->setEnabled(maySave());
     if (UI::InterfaceElement* button = getElement("btnLoad"))
         button->setEnabled(keep &&
                            FilePath::FileExists(rubric() == GameRubric::Campaign ? kCampaignLoadFile : kSaveFile));
@@ -99,7 +110,7 @@ void InGameMenu::resume() {
 }
 
 bool InGameMenu::save() {
-    if (!mayKeepGames())
+    if (!maySave())
         return false;
     bool saved = false;
     if (rubric() == GameRubric::Campaign) {

@@ -4,7 +4,8 @@
 
 /// The menu that Escape opens over the game: resume, save, load, options, surrender, quit to the main menu and quit
 /// the program. A single-player game stands still while it is open. Saving and loading use one saved game of the
-/// player's, in the campaign's folder during a campaign; neither is offered while a recording plays. A surrender is
+/// player's, in the campaign's folder during a campaign; neither is offered while a recording plays, nor a save over a
+/// campaign's mission that is won or lost (a lost mission opens the menu itself, for a load or a quit). A surrender is
 /// offered only while the game is played and the player's fleet is in it.
 class InGameMenu : public UI::NewUIScreen {
 public:

@@ -2,7 +2,7 @@
 // mission: menus, the opening movie and the mission's cinematic watched through, the fleet's orders from the keyboard
 // and the mouse, the raid beaten, the win heard and seen among the objectives, and the next mission under way. The
 // first mission's recording, played again, gives the live game's checksums, and so does the second's, whose
-// reinforcements come as the game went.
+// reinforcements come as the game went. Played on, the second mission is lost, and the menu over it keeps nothing.
 #include "Support/BuildPaths.h"
 #include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
@@ -162,4 +162,53 @@ TEST(PlayedCampaign, TheSecondMissionsReinforcementsReplayAsTheyCame) {
                                      .output;
     // The second mission runs for the last minute of the file, at ten steps a second.
     EXPECT_TRUE(replayedAsLive(files, 400, replayed));
+}
+
+// The second mission saved, then lost: the in-game menu that opens by itself over it offers a way out, but neither a
+// save of the lost game nor a surrender of it. A click on Save keeps the save from before, and Load brings it back.
+TEST(PlayedCampaign, TheSecondMissionLostOffersNoSaveNorSurrenderAndLoadsTheSaveFromBefore) {
+    TempFolder files;
+    std::string played;
+    for (const char* name : {"first-mission.txt", "second-mission-lost.txt"}) {
+        std::ifstream file(sourceFolder() / "tests/Game/Played" / name);
+        played += std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    played.erase(played.find("150.5 quit\n"), std::string_view("150.5 quit\n").size());  // the first ends there
+    files.write("run/play.txt", played);
+    files.write("run/console.txt", "SobGroup_Create('Lost')\n"
+                                   "Player_FillShipsByType('Lost', 0, 'Kor_Mothership')\n"
+                                   "SobGroup_SetHealth('Lost', 0)\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings")
+                                     .played("play.txt", 10)
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Starting Level: m02_reprisal"));
+    EXPECT_THAT(files.read("Profiles/Profile1/playercfg.lua"),
+                testing::Not(testing::ContainsRegex("M2 = \\{[^}]*complete = 1")));
+
+    // The buttons' texts: white where the button may be clicked, grey where it may not.
+    const Screenshot menu = result.screenshot("lost-menu.ppm");
+    ASSERT_EQ(menu.width, 800);
+    const auto offered = [&](int top) {
+        return menu.count(296, top, 502, top + 24, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    };
+    EXPECT_GT(offered(178), 20) << "Resume";
+    EXPECT_EQ(offered(214), 0) << "Save";
+    EXPECT_GT(offered(248), 20) << "Load";
+    EXPECT_EQ(offered(324), 0) << "Surrender";
+    // The view of the lost mission is black; that of the game loaded from before is drawn.
+    const auto drawn = [](const Screenshot& shot) {
+        return shot.count(0, 0, 800, 120, [](int r, int g, int b) { return r + g + b > 0; });
+    };
+    EXPECT_EQ(drawn(menu), 0);
+    const Screenshot loaded = result.screenshot("loaded.ppm");
+    EXPECT_GT(drawn(loaded), 800 * 120 / 2);
+    // The menu's frame, a gold line down its left side, is gone with the mission in play again.
+    const auto frame = [](const Screenshot& shot) {
+        return shot.count(270, 130, 272, 460, [](int r, int g, int b) { return r > 150 && g > 100 && b < 120; });
+    };
+    EXPECT_GT(frame(menu), 300);
+    EXPECT_EQ(frame(loaded), 0);
 }
