@@ -123,6 +123,7 @@ bool connectInterface() {
         .requestLoad = [](std::string_view path) { return AppObj::i()->requestLoad(path); },
         .requestRestart = [] { AppObj::i()->requestState(AppRequest::StartGame); },
         .quit = [] { AppObj::i()->quit(); },
+        .isGameOver = [] { return GameObj::exists() && GameObj::i()->isGameOver(); },
         .profileEdgePan =
             [] {
                 PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();

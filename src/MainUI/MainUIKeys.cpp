@@ -187,6 +187,9 @@ void quickSave(int) {
     if (isPlayback())
         return;
     if (rubric() == GameRubric::Campaign) {
+        // As the in-game menu does not, the key keeps no mission that is over in place of the quick save from before.
+        if (s_shell.isGameOver && s_shell.isGameOver())
+            return;
         if (Campaign* campaign = Campaign::instance())
             campaign->SaveGame(kCampaignQuickSave);
     } else if (rubric() == GameRubric::Skirmish) {

@@ -16,6 +16,8 @@ struct MainUIShell {
     void (*requestRestart)() = nullptr;
     /// Asks the application to end.
     void (*quit)() = nullptr;
+    /// Whether the game has been decided, won or lost.
+    bool (*isGameOver)() = nullptr;
     /// Whether the player's options let the screen's edges pan the camera.
     bool (*profileEdgePan)() = nullptr;
     /// The sensors view has switched in (true) or back to the main view (false); its filters show meanwhile.

@@ -227,8 +227,9 @@ TEST_F(LongWatch, ALostMissionAndAnUnknownLevelLeaveTheProgressAlone) {
     EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
 }
 
-// After a lost mission the in-game menu opens on its own, and its save keeps the defeat: the mission is not played on.
-TEST_F(LongWatch, ALostMissionSavedFromItsMenuLoadsLost) {
+// After a lost mission the in-game menu opens on its own. It offers no save, but one taken all the same, as a mission's
+// script may take it, keeps the defeat: the mission is not played on.
+TEST_F(LongWatch, ALostMissionSavedUnderItsMenuLoadsLost) {
     ASSERT_NO_FATAL_FAILURE(begin());
     destroy({"Flagship"});
     ASSERT_TRUE(runAppUntil([] { return GameObj::i()->isInGameOverMenu(); }));

@@ -165,7 +165,8 @@ TEST(PlayedCampaign, TheSecondMissionsReinforcementsReplayAsTheyCame) {
 }
 
 // The second mission saved, then lost: the in-game menu that opens by itself over it offers a way out, but neither a
-// save of the lost game nor a surrender of it. A click on Save keeps the save from before, and Load brings it back.
+// save of the lost game nor a surrender of it, and the quick-save key keeps none. A click on Save keeps the save from
+// before, and Load brings it back.
 TEST(PlayedCampaign, TheSecondMissionLostOffersNoSaveNorSurrenderAndLoadsTheSaveFromBefore) {
     TempFolder files;
     std::string played;
@@ -187,6 +188,9 @@ TEST(PlayedCampaign, TheSecondMissionLostOffersNoSaveNorSurrenderAndLoadsTheSave
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Starting Level: m02_reprisal"));
     EXPECT_THAT(files.read("Profiles/Profile1/playercfg.lua"),
                 testing::Not(testing::ContainsRegex("M2 = \\{[^}]*complete = 1")));
+    // Nor does the quick-save key keep it.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(files.path()))
+        EXPECT_NE(entry.path().filename(), "quick.sav") << entry.path();
 
     // The buttons' texts: white where the button may be clicked, grey where it may not.
     const Screenshot menu = result.screenshot("lost-menu.ppm");
