@@ -13,16 +13,19 @@ constexpr const char* kLevel = R"(
 levelDesc = "Lancers"
 maxPlayers = PLAYERS
 player = {}
-for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan, resources = 1000} end
+local races = {Race_Korvessan, Race_Drakth, Race_Korvessan}
+for i = 0, 2 do player[i] = {id = i, raceID = races[i + 1], resources = 1000} end
 function NonDetermChunk() end
 function DetermChunk()
     addPoint("StartPos0", {0, 0, -5000}, {0, 0, 0})
     addPoint("StartPos1", {0, 0, 5000}, {0, 180, 0})
+    addPoint("StartPos2", {5000, 0, 0}, {0, 90, 0})
     addSquadron("Lancer", "Kor_Lancer", {0, 0, -4000}, 0, {0, 0, 0}, 0, 0)
 end
 )";
 
-/// A mod of a ship, its place in the Korvessan build list and a level with it, for that many players.
+/// A mod of a ship, its place in the Korvessan build list, a slip in the Drakth build list and a level with it, for
+/// that many players: two Korvessan and a Drakth between them.
 void writeMod(TempFolder& files, const std::string& players) {
     files.write("mod/keeper.txt", "");
     files.write("mod/ship/kor_lancer/kor_lancer.ship", R"(dofilepath("data:scripts/shipbasics.lua")
@@ -38,6 +41,11 @@ ship.buildCots = 650
 dofilepath("data:scripts/building and research/commonbuild.lua")
 build[getn(build) + 1] = {Type = Ship, ThingToBuild = "Kor_Lancer", DisplayedName = "Lancer",
                           DisplayPriorty = 5, RequiredResearch = "LancerHulls"}
+)");
+    files.write("mod/scripts/building and research/drakth/build.lua", R"(Prefix = "Drk_"
+dofilepath("data:scripts/building and research/commonbuild.lua")
+offerShip("Infiltrator", 61030, "Cloaking")
+build[getn(build)].Descripton = "A hull that hides"
 )");
     std::string level = kLevel;
     level.replace(level.find("PLAYERS"), 7, players);
@@ -66,13 +74,15 @@ std::size_t count(const std::string& log, std::string_view text) {
 
 TEST(ModMistakes, AMisspeltVariableAndFieldAndAnUnknownResearchAreToldAndTheGamePlays) {
     TempFolder files;
-    writeMod(files, "2");
+    writeMod(files, "3");
     const ProgramResult result = play(files);
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(result.errors, HasSubstr("'buildCots' is no variable of ShipStatic: the assignment is ignored\n"
                                          "    at data:Ship\\KOR_LANCER\\KOR_LANCER.ship:8"));
-    // Both players read the race's build list, which tells each slip once.
+    // Each player reads its race's build list, which tells each slip once, that of the race of one player as those of
+    // the race of two.
     const std::string log = files.read("LogFiles/Velkaris2.log");
+    EXPECT_EQ(count(log, "Drakth\\build.lua: 'Descripton' is no field of the item Drk_Infiltrator"), 1) << log;
     EXPECT_EQ(count(log, "Korvessan\\build.lua: 'DisplayPriorty' is no field of the item Kor_Lancer"), 1) << log;
     EXPECT_EQ(count(log, "Korvessan\\build.lua: Kor_Lancer requires the research LancerHulls, which no research "
                          "item is called"),
