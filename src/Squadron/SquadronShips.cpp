@@ -732,6 +732,8 @@ void Squadron::setSpeed(float speed) {
 
 void Squadron::changeOwner(Player& owner) {
     leaveStrikeGroup();
+    // An order that waits, as one given in a hangar waits for the launch, was the previous owner's.
+    discard(std::move(m_pFrustratedCommand));
     for (Sob* sob : m_Ships.snapshot())
         sob->asShip()->setOwner(&owner);
 }

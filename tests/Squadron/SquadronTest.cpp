@@ -259,6 +259,28 @@ TEST_F(Squadrons, ARefusedCommandIsOfferedAgainUntilItIsTaken) {
     EXPECT_EQ(fighters.getFrustratedCommand(), nullptr);
 }
 
+// An order that waits for a docked squadron to come out is its owner's: handed to a player who is no ally of the
+// carrier's, the squadron comes out without it.
+TEST_F(Squadrons, AnOrderWaitingInTheHangarIsNotPassedOnWithTheSquadron) {
+    game.start();
+    Squadron& carrier = game.spawn("Kor_Carrier", 0);
+    carrier.setAutoLaunch(AutoLaunchMode::StayDockedAlways);
+    Squadron& fighters = *carrier.getFirstShip()->getShipHold()->createDockedSquadron("Kor_Fighter", 0);
+    game.step(2);
+    ASSERT_TRUE(fighters.isSleeping());
+    const vector3 destination(0, 6000, 0);
+    EXPECT_FALSE(fighters.move(destination, false, kByPlayer));
+    ASSERT_NE(fighters.getFrustratedCommand(), nullptr);
+    game.step(2);
+    ASSERT_NE(fighters.getFrustratedCommand(), nullptr) << "it waits while the squadron is inside";
+
+    game.player(0).transferSquadron(fighters, game.player(1));
+    game.run(40s);
+    EXPECT_FALSE(fighters.isSleeping());
+    EXPECT_EQ(fighters.getFrustratedCommand(), nullptr);
+    EXPECT_GT(distance(fighters.getPosition(), destination), 3000);
+}
+
 TEST_F(Squadrons, TacticsChooseThePatternAndWhomToFight) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
