@@ -7,6 +7,7 @@
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
+#include "UI/Widgets/NewScrollBar.h"
 #include "Util/WideText.h"
 
 #include <algorithm>
@@ -207,6 +208,9 @@ void OptionsScreen::fillKeys() {
     m_rekeys.clear();
     m_waitingForKey = false;
     Menus::setText(*this, "lblKeyNote", u"");
+    // Shown afresh, the list starts at its top.
+    if (auto* list = Menus::findElement<NewListBox>(*this, "lstKeys"); list && list->scrollBar())
+        list->scrollBar()->setPosition(0);
     showKeys();
 }
 
@@ -215,12 +219,17 @@ void OptionsScreen::showKeys() {
     if (!list)
         return;
     const std::int32_t selected = list->selectedIndex();
+    NewScrollBar* bar = list->scrollBar();
+    const std::int32_t scrolled = bar ? bar->getPosition() : 0;
     list->clear();
     int row = 0;
     for (const MenuKeyBinding& binding : m_keys)
         Menus::addRow(*list, "key" + std::to_string(++row), binding.keyText + u"    " + binding.action, kKeyRowHeight);
     if (selected >= 0 && selected < row)
         list->select(selected);
+    // A binding changed far down the list stays in view, under the pointer that chose it.
+    if (bar)
+        bar->setPosition(scrolled);
 }
 
 void OptionsScreen::waitForKey() {

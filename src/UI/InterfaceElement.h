@@ -123,6 +123,9 @@ public:
     virtual void onChildResized() { arrangeChildren(); }
     /// With a parent and `resizeToParent` set: setSize(parent width - x, parent height - y).
     virtual void resizeToParent();
+    /// Whether a turn of the wheel over the element moves it (a list, a scroll bar, a scroll view): with no element
+    /// holding the focus, the wheel goes to the innermost such element under the pointer, and to no other.
+    virtual bool scrollsWithWheel() const { return false; }
 
     // Tree.
     void setScreen(NewUIScreen* screen);

@@ -664,6 +664,10 @@ void UIScreenManager::handleRegionEvent(std::uint32_t code, int datum1) {
 
 namespace {
 
+bool isWheelEvent(UIEventType type) {
+    return type == UIEventType::WheelUp || type == UIEventType::WheelDown;
+}
+
 bool isButtonEvent(UIEventType type) {
     return type == UIEventType::MousePressed || type == UIEventType::MouseReleased ||
            type == UIEventType::MousePressedSecond || type == UIEventType::MouseReleasedSecond;
@@ -698,6 +702,10 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
         if (popup->getAbsoluteRect().strictlyContains({event.x, event.y})) {
             m_pointerOverInterface = true;
             const ScreenUse use(*this, popup->screen());
+            if (isWheelEvent(type) && !m_focus) {
+                InterfaceElement* scroller = wheelScrollerAt(*popup, {event.x, event.y});
+                return scroller && scroller->handleEvent(type, event);
+            }
             return dispatchToElement(popup, type, event);
         }
         if (!release)
@@ -712,8 +720,7 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
         InterfaceElement* focus = m_focus;
         const bool keyEvent =
             type == UIEventType::KeyPressed || type == UIEventType::KeyReleased || type == UIEventType::KeyRepeat;
-        const bool wheelEvent = type == UIEventType::WheelUp || type == UIEventType::WheelDown;
-        if (keyEvent || wheelEvent) {
+        if (keyEvent || isWheelEvent(type)) {
             const ScreenUse use(*this, focus->screen());
             UIEventType delivered = type;
             if (keyEvent && (event.key == UIWheel::Up || event.key == UIWheel::Down)) {
@@ -729,8 +736,8 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
             if (!alive.expired() && m_focus == focus)
                 setFocus(nullptr);
         }
-    } else if (type == UIEventType::WheelUp || type == UIEventType::WheelDown) {
-        return false;  // the wheel is the focused element's alone
+    } else if (isWheelEvent(type)) {
+        return offerWheel(type, event);
     }
 
     bool enterGiven = false;
@@ -772,6 +779,41 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
             return true;  // a click beside a question, a notice or a movie must not change the screens it stands over
     }
     return false;
+}
+
+bool UIScreenManager::offerWheel(UIEventType type, UIEvent& event) {
+    const std::vector<NewUIScreen*> screens = m_activeScreens;
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+        NewUIScreen* screen = *it;
+        InterfaceElement* root = screen->rootElement();
+        const Region* first = screen->firstRegion();
+        if (!root->isEnabled() || (first && regIsHidden(first)) || screen->isClickThrough() ||
+            !screen->containsPoint(event))
+            continue;
+        // The top screen under the pointer has the wheel: a list that it covers does not scroll.
+        m_pointerOverInterface = true;
+        InterfaceElement* scroller = wheelScrollerAt(*root, {event.x - screen->rect().x, event.y - screen->rect().y});
+        if (!scroller)
+            return false;
+        const ScreenUse use(*this, screen);
+        m_currentScreen = screen;
+        scroller->handleEvent(type, event);
+        m_currentScreen = nullptr;
+        return true;
+    }
+    return false;
+}
+
+InterfaceElement* UIScreenManager::wheelScrollerAt(InterfaceElement& e, UIPoint point) {
+    if (!e.isVisible() || !e.isEnabled())
+        return nullptr;
+    const UIPoint inside{point.x - e.m_x - e.m_marginWidth, point.y - e.m_y - e.m_marginHeight};
+    const auto children = e.childPointers();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->getRect().strictlyContains(inside))
+            if (InterfaceElement* found = wheelScrollerAt(**it, inside))
+                return found;
+    return e.scrollsWithWheel() ? &e : nullptr;
 }
 
 bool UIScreenManager::dispatchToElement(InterfaceElement* element, UIEventType type, UIEvent& event) {
@@ -1033,6 +1075,16 @@ void UIScreenManager::pollPointer(float seconds) {
         handleInput(UIEventType::MouseMoved, event);
     event = makePointerEvent();
     handleInput(UIEventType::MouseEnter, event);
+    // Each notch of the frame goes where the pointer is; an element that holds the focus hears the wheel as its keys
+    // instead, and one that holds the capture (a thumb being dragged) does not hear it.
+    if (m_focus || m_capture)
+        return;
+    for (const auto& [key, type] :
+         {std::pair{Key::WheelUp, UIEventType::WheelUp}, std::pair{Key::WheelDown, UIEventType::WheelDown}})
+        for (int notch = InputInterface::i()->getWheelNotches(key); notch > 0; --notch) {
+            event = makePointerEvent();
+            handleInput(type, event);
+        }
 }
 
 UIEvent UIScreenManager::makePointerEvent() const {

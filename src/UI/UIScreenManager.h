@@ -114,7 +114,9 @@ public:
     void popAllStates();
 
     // Input, focus and popups.
-    /// Routes one event; true when an element took it. The wheel reaches only the element that has the keyboard focus.
+    /// Routes one event; true when an element took it. The wheel reaches the element that has the keyboard focus, and
+    /// with none the innermost element under the pointer that scrolls with it (a list, a scroll bar), on the top screen
+    /// under the pointer; no other element hears it.
     bool handleInput(UIEventType type, UIEvent& event);
     /// Delivers an event into one tree whose point is in the coordinates of e's parent content box.
     bool dispatchToElement(UI::InterfaceElement* element, UIEventType type, UIEvent& event);
@@ -198,6 +200,11 @@ private:
     /// Deletes, adds, hides, shows; walks copies and never deletes a screen that is in use.
     void processQueues();
     void pollPointer(float seconds);
+    /// Gives a turn of the wheel to what scrolls under the pointer on the top screen there; false when nothing does.
+    bool offerWheel(UIEventType type, UIEvent& event);
+    /// The innermost element of e's tree under the point (in the coordinates of e's parent's content box, as
+    /// dispatchToElement takes it) that scrolls with the wheel; null when none does.
+    static UI::InterfaceElement* wheelScrollerAt(UI::InterfaceElement& e, UIPoint point);
     void loadStartList();
     /// The canvas's place in the window, for what is measured before the first frame is drawn.
     static void syncCanvas();

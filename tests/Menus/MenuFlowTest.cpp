@@ -127,6 +127,33 @@ TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNex
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::ElementsAre(OrderType::Move));
 }
 
+// The key list scrolls with the wheel under the pointer, and only there: the rows that the clicks pick after it are
+// the ones the wheel brought under the pointer, as the profile's keys tell, and it stays scrolled while a binding
+// changes.
+TEST_F(PlayedMenus, TheOptionsKeyListScrollsWithTheWheelUnderThePointer) {
+    play("options-wheel.txt");
+    ASSERT_EQ(run("options-wheel.txt", "-w 800 -h 600"), 0) << errors();
+    const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
+    const std::size_t controls = kept.find("ControlsOptions");
+    ASSERT_NE(controls, kept.npos) << kept;
+    const std::string keys = kept.substr(controls, kept.find("FXOptions") - controls);
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Harvest\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 78,"));
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Dock\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 75,"));
+
+    EXPECT_NE(files.read("run/top.ppm"), files.read("run/scrolled.ppm"));
+    EXPECT_EQ(files.read("run/rekeyed.ppm"), files.read("run/beside.ppm")) << "the wheel over the button moved nothing";
+    // The first three rows, the one under the pointer among them, read as before once the wheel brought them back.
+    const Screenshot top(files.read("run/top.ppm"));
+    const Screenshot again(files.read("run/top-again.ppm"));
+    ASSERT_FALSE(top.empty());
+    ASSERT_EQ(again.width, top.width);
+    int differing = 0;
+    for (int y = 162; y < 222; ++y)
+        for (int x = 572; x < 730; ++x)
+            differing += top.rgb(x, y) != again.rgb(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // A click elsewhere after "Change key" ends the wait for a key: the screen asks for none, as before the button was
 // pressed, and Escape leaves it as its Back button does.
 TEST_F(PlayedMenus, TheOptionsScreenStopsAskingForAKeyOnceAClickTakesTheFocusElsewhere) {

@@ -182,6 +182,16 @@ void NewListBox::onChildResized() {
     m_scrollBar->setVisibleLength(m_height - 2 * m_marginHeight);
 }
 
+void NewListBox::onWheelUp() {
+    if (m_scrollBar)
+        m_scrollBar->onWheelUp();
+}
+
+void NewListBox::onWheelDown() {
+    if (m_scrollBar)
+        m_scrollBar->onWheelDown();
+}
+
 void NewListBox::copyListBoxFrom(const NewListBox& other) {
     if (&other == this)
         return;

@@ -38,6 +38,10 @@ public:
     void onChildMoved() override {}
     /// The scroll range follows the contents.
     void onChildResized() override;
+    /// The wheel over the list, its items among them, steps its bar.
+    void onWheelUp() override;
+    void onWheelDown() override;
+    bool scrollsWithWheel() const override { return true; }
 
     /// The settings, the bar's and the contents' look; not the items. itemCount stays the number of items.
     void copyListBoxFrom(const NewListBox& other);

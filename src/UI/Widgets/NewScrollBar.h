@@ -36,6 +36,7 @@ public:
     void onResized(std::int32_t oldWidth, std::int32_t oldHeight) override;
     void onWheelUp() override { step(-1); }
     void onWheelDown() override { step(1); }
+    bool scrollsWithWheel() const override { return true; }
     /// Before the listeners, on every setPosition.
     virtual void onPositionChanged(std::int32_t position) {}
 

@@ -141,6 +141,16 @@ void ScrollView::onResized(std::int32_t oldWidth, std::int32_t oldHeight) {
     placeContents();
 }
 
+void ScrollView::onWheelUp() {
+    if (m_sbarVert && m_sbarVert->isVisible())
+        m_sbarVert->onWheelUp();
+}
+
+void ScrollView::onWheelDown() {
+    if (m_sbarVert && m_sbarVert->isVisible())
+        m_sbarVert->onWheelDown();
+}
+
 void ScrollView::copyScrollViewFrom(const ScrollView& other) {
     if (&other == this)
         return;

@@ -26,6 +26,10 @@ public:
     void addChild(std::unique_ptr<InterfaceElement> child) override;
     std::unique_ptr<InterfaceElement> removeChild(InterfaceElement* child) override;
     void onResized(std::int32_t oldWidth, std::int32_t oldHeight) override;
+    /// The wheel over the view steps its vertical bar while that shows.
+    void onWheelUp() override;
+    void onWheelDown() override;
+    bool scrollsWithWheel() const override { return true; }
 
     void copyScrollViewFrom(const ScrollView& other);
     /// Scrolls back to 0, 0 and lays out contents and bars.
