@@ -169,9 +169,16 @@ bool SensorsManager::startModule() {
     ATIKeywords::add(kKeywords);
     loadSettings(kFile);
     if (MainUI* ui = MainUI::instance()) {
+        // The view is the map's from the farthest that the game camera zooms, or from the settings' own distance
+        // when that is nearer: there its marks lose the main view's flag and blink, and the filters choose them.
         const CameraSettings* camera = CameraSettings::instance();
-        ui->setSensorsDistances(camera ? camera->maxDistance : s_settings.maxZoomOutDistance,
-                                s_settings.minZoomOutDistance, 1.0f);
+        const float reach = command() ? command()->getCamera().getMaxDistance()
+                            : camera  ? camera->defaultMaxDistance
+                                      : 0.0f;
+        const float first = !camera        ? s_settings.maxZoomOutDistance
+                            : reach > 0.0f ? std::min(camera->maxDistance, reach)
+                                           : camera->maxDistance;
+        ui->setSensorsDistances(first, s_settings.minZoomOutDistance, 1.0f);
         if (SensorsManager* manager = ui->sensorsManager())
             manager->m_smDistance = s_settings.zoomOutDistance;
     }

@@ -150,6 +150,47 @@ TEST(PlayedScreenEffects, TheSensorsViewsResourcesFilterHidesTheCountsOfTheField
     EXPECT_GT(again, filtered + 100) << "and back";
 }
 
+// The sensors view's Friendly filter, clicked off, takes the icons of the player's own ships off the map and leaves the
+// enemy's; the Enemy filter does the same the other way round, and clicked on again it brings them back. The two fleets
+// of the level face each other in the middle of the map, before the first shots make a battle of them.
+TEST(PlayedScreenEffects, TheSensorsViewsFriendlyAndEnemyFiltersHideTheIconsOfTheirSide) {
+    TempFolder files;
+    files.write("run/play.txt", "0.3 hover 400 560\n"
+                                "0.5 key SPACEKEY\n"
+                                "1.5 wheel 8\n"
+                                "2.4 screenshot all.ppm\n"
+                                "2.5 click btnFriendly\n"
+                                "2.6 hover 400 560\n"
+                                "2.9 screenshot nofriendly.ppm\n"
+                                "3 click btnFriendly\n"
+                                "3.1 click btnEnemy\n"
+                                "3.2 hover 400 560\n"
+                                "3.5 screenshot noenemy.ppm\n"
+                                "3.6 click btnEnemy\n"
+                                "3.7 hover 400 560\n"
+                                "4 screenshot again.ppm\n"
+                                "4.1 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -noWarnings -load battle200 -w 1280 -h 720")
+                                     .played("play.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    // The icons are the brightest green and red of the map: the blobs and the grid are drawn faint.
+    const auto green = [](int r, int g, int b) { return g > 230 && r < 120 && b < 150; };
+    const auto red = [](int r, int g, int b) { return r > 230 && g > 50 && g < 110 && b < 100; };
+    const Screenshot all = result.screenshot("all.ppm");
+    const Screenshot noFriendly = result.screenshot("nofriendly.ppm");
+    const Screenshot noEnemy = result.screenshot("noenemy.ppm");
+    const Screenshot again = result.screenshot("again.ppm");
+    ASSERT_GT(all.count(green), 500);
+    ASSERT_GT(all.count(red), 500);
+    EXPECT_LT(noFriendly.count(green), 20) << "the own ships' icons are gone";
+    EXPECT_GT(noFriendly.count(red), all.count(red) / 2) << "the enemy's stay";
+    EXPECT_LT(noEnemy.count(red), 20) << "the enemy's icons are gone";
+    EXPECT_GT(noEnemy.count(green), all.count(green) / 2) << "the own ships' stay";
+    EXPECT_GT(again.count(red), all.count(red) / 2) << "and the enemy's are back";
+}
+
 TEST(PlayedScreenEffects, KeysThatAScriptBindsPauseTheGameAndWriteTheCamerasPlace) {
     TempFolder files;
     const std::string play = "0.5 key TILDEKEY\n"

@@ -3,14 +3,17 @@
 -- which it shows, and the object's parameters that feed it: 1 health colour, 2 health share, 11 health bar,
 -- 12 its frame, 16 tactical icon colour, 17 tactical icon, 18 health background colour.
 
--- The icon that stands for a ship too far away to make out, a fixed size on the screen whatever its distance.
+-- The icon that stands for a ship too far away to make out, a fixed size on the screen whatever its distance. In the
+-- main view it always shows; in the sensors view only where its side's filter is on (AVF_NearTOs), or for what is
+-- selected or under the mouse, which have that flag whatever the filters.
 function iconElement()
     return {
         colourParam = 16, graphicParam = 17,
         placement2D = {
             factorWidth = 1, factorHeight = 1, minWidth = 0.016, maxWidth = 0.016, orthogonal = 1,
             placementFlags = {"orthogonal"},
-            visibility0 = {"AVF_TacticalOverlay"},
+            visibility0 = {"AVF_TacticalOverlay", "AVF_MainGameView"},
+            visibility1 = {"AVF_TacticalOverlay", "AVF_NearTOs"},
         },
     }
 end

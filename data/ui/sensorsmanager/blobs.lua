@@ -31,7 +31,7 @@ friendlies = {
     colourMouseOverFootNear = {0.6, 1, 0.6, 0.9}, colourMouseOverFootFar = {0.6, 1, 0.6, 0.7},
     colourEquatorNear = {0.2, 0.9, 0.3, 0.5}, colourEquatorFar = {0.2, 0.9, 0.3, 0.3},
     equatorScale = 1, blobColourCurve = 1, blobInsideRadius = 1,
-    body = body(), foot = foot(), name = label(8, 0.01),
+    body = body(), foot = foot(), name = label(8, 0.01, "BVF_FriendlyTO"),
 }
 allies = {
     protrude = 0.5, borderPadding = 200, clickable = 1, bandboxable = 1, metaSelPriority = 10,
