@@ -6,6 +6,7 @@
 #include "MainUI/PingManager.h"
 #include "MainUI/TacticalOverlay.h"
 #include "MainUI/UISelection.h"
+#include "Objects/Texture/Font/FontSystem.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Players/ResourceUnits.h"
@@ -121,6 +122,20 @@ std::uint32_t stageFlags() {
     const std::uint32_t settings = TacticalOverlay::getSettings();
     return (settings & TOSetting::Resources ? BVF::ResourceTO : 0) |
            (settings & TOSetting::Friendly ? BVF::FriendlyTO : 0) | (settings & TOSetting::Enemy ? BVF::EnemyTO : 0);
+}
+
+/// A count's size in the default font, which the counts of the starter data use; nothing without fonts.
+vector2 countSize(const std::u16string& text) {
+    constexpr std::string_view kCountFont = "default";
+    FontSystem* fonts = FontSystem::instance();
+    if (!fonts)
+        return {};
+    fonts->stateSaver(true);
+    if (!fonts->setFont(kCountFont))
+        fonts->loadBitmapFont(kCountFont);
+    const vector2 size = fonts->getPrintSize(text);
+    fonts->stateSaver(false);
+    return size;
 }
 
 /// The blobs draw over the scene without writing depth, and without textures.
@@ -438,6 +453,7 @@ void SensorsBlobList::drawOverlays(float alpha, const Camera& camera, bool moveD
     const BlobDrawingState state(*gl);
     OutlineCircleList equators;
     const BlobStyle* unknown = SensorsBlobs::style("unknownEnemy");
+    SensorsCountLayout counts;
     for (const auto& owned : m_blobs) {
         const SensorsBlob& blob = *owned;
         if (!blob.target.isOnScreen())
@@ -450,10 +466,15 @@ void SensorsBlobList::drawOverlays(float alpha, const Camera& camera, bool moveD
         if (moveDiscUp)
             flags |= BVF::MovementMode;
         std::array<ATIParameter, kBlobParameters> p{};
+        float countLift = 0.0f;
         if (blob.resourceAmount >= 1 && (blob.flags & BlobFlag::ResourceSeen)) {
-            const std::string count = formatChecked("%d RUs", blob.resourceAmount).substr(0, kLongestCount);
-            p[kParamCount] = ATIParameter::ofText(toWide(count));
+            const std::u16string count = toWide(formatChecked("%d RUs", blob.resourceAmount).substr(0, kLongestCount));
+            p[kParamCount] = ATIParameter::ofText(count);
             flags |= BVF::RUCount;
+            ScreenRect rect;
+            blob.target.screenRect(rect);
+            if (flags & BVF::ResourceTO)  // a count that the filter hides takes no room
+                countLift = counts.lift({rect.x, rect.y, rect.width, rect.height}, countSize(count));
         } else if (blob.subBlobs && unknown) {
             for (const auto& sub : blob.subBlobs->blobs()) {
                 sub->target.project(sub->position, sub->radius, {}, 0.0f, camera);
@@ -495,11 +516,31 @@ void SensorsBlobList::drawOverlays(float alpha, const Camera& camera, bool moveD
         }
         ScreenRect rect;
         blob.target.screenRect(rect);
-        style.elements.draw2D({rect.x, rect.y, rect.width, rect.height}, p, flags, 0.0f);
+        style.elements.draw2D({rect.x, rect.y + countLift, rect.width, rect.height}, p, flags, 0.0f);
         style.elements.draw3D(camera, blob.position, {blob.radius, blob.radius, blob.radius}, rect.area(), p, flags,
                               0.0f);
     }
     equators.draw(*gl);
+}
+
+// Counts
+
+float SensorsCountLayout::lift(const ATIRect& object, vector2 size) {
+    Box box{object.x + object.w / 2.0f - size.x / 2.0f, object.y + object.h, size.x, size.y};
+    const float start = box.y;
+    const auto covers = [&](const Box& other) {
+        return box.x < other.x + other.w && other.x < box.x + box.w && box.y < other.y + other.h &&
+               other.y < box.y + box.h;
+    };
+    // Each move clears one count for good, as the boxes below stay behind: as many moves as counts suffice.
+    for (std::size_t moves = 0; moves < m_placed.size(); ++moves) {
+        const auto covered = std::ranges::find_if(m_placed, covers);
+        if (covered == m_placed.end())
+            break;
+        box.y = covered->y + covered->h;
+    }
+    m_placed.push_back(box);
+    return box.y - start;
 }
 
 // The module

@@ -60,6 +60,25 @@ struct BlobStyle {
     void read(Scriptory& config);
 };
 
+/// Where the resource counts of one overlay pass stand, in shares of the screen from the bottom left. Blobs are drawn
+/// nearest first, so a field's count that would cover the count of a nearer field goes up, just clear of it, until it
+/// covers none: where fields crowd on the screen their counts stand one over the other, each readable above its field.
+/// The counts of one style share a placement over their blob's rectangle, so their boxes are taken from its top centre.
+class SensorsCountLayout {
+public:
+    /// How far up the count of this size, centred over the rectangle, goes.
+    float lift(const ATIRect& object, vector2 size);
+
+private:
+    struct Box {
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+    };
+    std::vector<Box> m_placed;
+};
+
 class SensorsBlobList;
 
 class SensorsBlob {

@@ -201,6 +201,19 @@ TEST_F(SensorsView, ARowOfShipsMergesInPairsFromTheOriginOutward) {
 
 // The map shows the effects that were made for it, such as a defence field's, and not the rest of the battle's; nor
 // are engine trails drawn on it. Both come back with the main view.
+// Counts 0.06 wide and 0.02 high, in the order of their fields' nearness: one that would cover a count drawn before it
+// goes up just clear of it, and on past any other that it would then cover; one clear of all stays where it is.
+TEST(SensorsViewCounts, ACountThatWouldCoverANearerFieldsCountStandsClearAboveIt) {
+    SensorsCountLayout counts;
+    const vector2 size{0.06f, 0.02f};
+    constexpr float kExact = 1e-5f;
+    EXPECT_NEAR(counts.lift({0.40f, 0.50f, 0.10f, 0.10f}, size), 0.0f, kExact);
+    EXPECT_NEAR(counts.lift({0.42f, 0.49f, 0.10f, 0.10f}, size), 0.03f, kExact) << "just above the first";
+    EXPECT_NEAR(counts.lift({0.41f, 0.50f, 0.10f, 0.10f}, size), 0.04f, kExact) << "above both";
+    EXPECT_NEAR(counts.lift({0.60f, 0.50f, 0.10f, 0.10f}, size), 0.0f, kExact) << "beside them";
+    EXPECT_NEAR(counts.lift({0.45f, 0.62f, 0.05f, 0.05f}, size), 0.0f, kExact) << "above them all";
+}
+
 TEST(SensorsViewDrawing, OnlyTheEffectsMadeForTheMapAndNoEngineTrailsAreDrawnWhileItIsUp) {
     TestGame game;
     game.setup.renderDevice = kOpenGLDeviceName;
