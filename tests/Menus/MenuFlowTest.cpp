@@ -260,6 +260,35 @@ TEST(PlayedGameMenus, TheShipyardAndTheResearchMenuShowTheirButtonsWhole) {
     }
 }
 
+// The in-game menu's panel runs from canvas y 124 to 468, edges that fall inside a pixel row at 1920 by 1080: its brass
+// top and bottom lines are one whole row each at every size, along the panel's width, as the clip keeps them.
+TEST(PlayedInGameMenu, ThePanelKeepsItsTopAndBottomBordersWholeAtEverySize) {
+    struct Size {
+        int width, height;
+        int topRow, bottomRow;  // the rows of the brass lines
+        int left, right;        // the columns between the side borders
+    };
+    const auto brass = [](int r, int g, int b) { return r > 150 && g > 120 && b < 100; };
+    for (const Size size : {Size{1280, 720, 149, 561, 486, 794}, Size{1920, 1080, 223, 841, 728, 1192}}) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        TempFolder files;
+        files.write("run/play.txt", "0.5 hover 10 590\n8 key F10KEY\n9 screenshot menu.ppm\n9.1 quit\n");
+        const ProgramResult result = ProgramRun::game(files / "run")
+                                         .arguments("-windowed -noWarnings -load duel -w " +
+                                                    std::to_string(size.width) + " -h " + std::to_string(size.height))
+                                         .played("play.txt")
+                                         .run();
+        ASSERT_TRUE(result.succeeded()) << name << ": " << result;
+        const Screenshot shot = result.screenshot("menu.ppm");
+        ASSERT_EQ(shot.width, size.width) << name;
+        const int across = size.right - size.left;
+        for (const auto& [what, row] : {std::pair{"top", size.topRow}, std::pair{"bottom", size.bottomRow}}) {
+            EXPECT_EQ(shot.count(size.left, row, size.right, row + 1, brass), across) << name << ": the " << what;
+            EXPECT_EQ(shot.count(size.left, row + 1, size.right, row + 2, brass), 0) << name << ": one row " << what;
+        }
+    }
+}
+
 /// Computers fight a duel from a script, as `make watch` starts one.
 constexpr const char* kWatchScript = "function SCRIPT_Before() SetGameType(\"Deathmatch\") SetSkirmishLevel(\"duel\") "
                                      "return 1 end\n"

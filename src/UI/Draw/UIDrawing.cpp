@@ -31,6 +31,13 @@ Snapped snapThickness(float thickness, float epsilon) {
     return {static_cast<float>(across) / s_map.screenWidth, static_cast<float>(down) / s_map.screenHeight};
 }
 
+/// The nearest boundary between pixels to a renderer coordinate, across a window of that many pixels.
+float snapToPixel(float coordinate, std::int32_t pixels) {
+    if (pixels <= 0)
+        return coordinate;
+    return std::floor(coordinate * static_cast<float>(pixels) + 0.5f) / static_cast<float>(pixels);
+}
+
 vector4 toColour(UIColor colour) {
     constexpr float k = 1.0f / 255.0f;
     return {colour.r * k, colour.g * k, colour.b * k, colour.a * k};
@@ -264,10 +271,12 @@ void drawRect(const UIRectDesc& rect, const UIBox& clip) {
     const float iy = inner.y + kRectEpsilon;
     const float ox = outer.x + kRectEpsilon;
     const float oy = outer.y + kRectEpsilon;
-    const float L = toRendererX(rect.left);
-    const float T = toRendererY(rect.top);
-    const float R = toRendererX(rect.right);
-    const float B = toRendererY(rect.bottom);
+    // Each edge goes to the nearest pixel boundary, as the clip's edges do: a border of whole pixels then lies on
+    // whole rows and columns, and a clip along the rectangle's edge keeps or cuts it whole, at every window size.
+    const float L = snapToPixel(toRendererX(rect.left), s_map.screenWidth);
+    const float T = snapToPixel(toRendererY(rect.top), s_map.screenHeight);
+    const float R = snapToPixel(toRendererX(rect.right), s_map.screenWidth);
+    const float B = snapToPixel(toRendererY(rect.bottom), s_map.screenHeight);
     setClip(proxy, clip);
     if (rect.fill.isSet()) {
         quad(proxy, {{{L + ix, T - iy}, {R - ix, T - iy}, {R - ix, B + iy}, {L + ix, B + iy}}}, rect.depth,
