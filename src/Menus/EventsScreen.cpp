@@ -4,7 +4,10 @@
 #include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/Taskbar.h"
+#include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/GameEvents.h"
+#include "Sim/Universe.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
 
@@ -21,7 +24,47 @@ std::string upper(std::string_view text) {
     return result;
 }
 
+/// The events that may have a line of their own: the others are not listened to.
+const GameEventSys::Interest kListened = GameEventSys::Interest::of(
+    {GameEventKind::BuildUnitComplete, GameEventKind::BuildSubSystemComplete, GameEventKind::Research,
+     GameEventKind::PlayerKilled, GameEventKind::ShipRemoved, GameEventKind::Combat, GameEventKind::ResourceCollection,
+     GameEventKind::PlayerAlliance, GameEventKind::Objectives});
+
+/// Whether the local player hears of the event: it concerns that player, or, as a fleet destroyed, every player.
+bool concernsLocalPlayer(const GameEventSys::Event& event) {
+    if (event.as<GameEvent_PlayerKilled>())
+        return true;
+    const Player* local = Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
+    return local && event.player == local;
+}
+
+std::u16string counted(const std::u16string& text, int times) {
+    if (times <= 1)
+        return text;
+    std::u16string count;
+    for (const char digit : std::to_string(times))
+        count.push_back(static_cast<char16_t>(digit));
+    return text + u" (" + count + u")";
+}
+
 }  // namespace
+
+EventsScreen::EventsScreen(std::string_view name) : NewUIScreen(name), m_events(GameEventSys::instance()) {
+    if (m_events)
+        m_events->addListener(this, kListened);
+}
+
+EventsScreen::~EventsScreen() {
+    if (m_events && GameEventSys::instance() == m_events)
+        m_events->removeListener(this);
+}
+
+void EventsScreen::onEvent(const GameEventSys::Event& event) {
+    if (!concernsLocalPlayer(event))
+        return;
+    if (const std::optional<std::u16string> text = event.getText(); text && !text->empty())
+        addLine(*text, event.as<NDGameEvent_Objectives>() != nullptr);  // as the objectives' own lines stay
+}
 
 void EventsScreen::afterLoad(Scriptory& state) {
     m_texts.clear();
@@ -57,7 +100,21 @@ void EventsScreen::addEvent(std::string_view key) {
     const auto found = std::ranges::find(m_texts, wanted, &EventText::key);
     if (found == m_texts.end())
         return;
-    m_lines.push_back({found->text, found->stays});
+    addLine(found->text, found->stays);
+}
+
+void EventsScreen::addLine(const std::u16string& text, bool stays) {
+    if (!m_lines.empty() && m_lines.back().said == text && m_lines.back().stays == stays) {
+        Line& newest = m_lines.back();
+        newest.text = counted(text, ++newest.times);
+    } else {
+        m_lines.push_back({text, stays, text, 1});
+    }
+    // A long battle loses its oldest news first, and what clearing keeps only when nothing else is left to lose.
+    while (m_lines.size() > kKeptLines) {
+        const auto passing = std::ranges::find_if(m_lines, [](const Line& line) { return !line.stays; });
+        m_lines.erase(passing == m_lines.end() ? m_lines.begin() : passing);
+    }
     if (NewTaskbar* taskbar = NewTaskbar::instance())
         taskbar->flashEvents();
     refreshList();

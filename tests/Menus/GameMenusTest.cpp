@@ -43,6 +43,7 @@
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/GameEvents.h"
 #include "Sim/GameHost.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
@@ -272,6 +273,44 @@ TEST(GameMenus, TheTaskBarInItsEmptyDisplayModeTakesNoClicks) {
         ASSERT_TRUE(game.app.runFrames(2));
         EXPECT_EQ(!regIsHidden(taskbar->firstRegion()), takesClicks) << "mode " << taskbar->displayMode();
     }
+}
+
+// The game itself tells the events screen of what it has a line for and what concerns the local player, and of any
+// fleet destroyed; the same line again counts up on the newest line, and the oldest lines go beyond the limit.
+TEST(GameMenus, TheEventsScreenListsTheGamesOwnEventsOfTheLocalPlayer) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    auto* events = dynamic_cast<UI::EventsScreen*>(UIScreenManager::instance()->findScreen("EventsScreen", false));
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(events->lines().empty());
+    Player& local = game.local();
+    Player* other = nullptr;
+    for (int index = 0; index < Universe::instance().getPlayerCount(); ++index)
+        if (Player* player = Universe::instance().getPlayer(index); player && player != &local)
+            other = player;
+    ASSERT_NE(other, nullptr);
+    const ResearchData* research = local.getResearchManager().getMasterList().front().get();
+
+    raiseGameEvent(GameEvent_Research{&local, research, GameEvent_Research::Completed});
+    raiseGameEvent(GameEvent_Research{&local, research, GameEvent_Research::Started});   // no line of its own
+    raiseGameEvent(GameEvent_Research{other, research, GameEvent_Research::Completed});  // another's
+    raiseGameEvent(GameEvent_PlayerKilled{nullptr, other});                              // told to everyone
+    raiseGameEvent(GameEvent_PlayerKilled{nullptr, other});
+    raiseGameEvent(NDGameEvent_Objectives{&local, NDGameEvent_Objectives::Added, nullptr});
+    ASSERT_EQ(events->lines().size(), 3u);
+    EXPECT_EQ(events->lines()[0].text, u"Research complete.");
+    EXPECT_EQ(events->lines()[1].text, u"A fleet has been destroyed. (2)");
+    EXPECT_EQ(events->lines()[2].text, u"New orders have come in.");
+    events->clear();
+    ASSERT_EQ(events->lines().size(), 1u) << "the objective's line stays, as the scripts' own does";
+
+    for (std::size_t n = 0; n < UI::EventsScreen::kKeptLines; ++n) {
+        raiseGameEvent(GameEvent_Research{&local, research, GameEvent_Research::Completed});
+        raiseGameEvent(GameEvent_PlayerKilled{nullptr, other});
+    }
+    ASSERT_EQ(events->lines().size(), UI::EventsScreen::kKeptLines);
+    EXPECT_EQ(events->lines().front().text, u"New orders have come in.") << "kept while others can go";
+    EXPECT_EQ(events->lines().back().text, u"A fleet has been destroyed.");
 }
 
 TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {

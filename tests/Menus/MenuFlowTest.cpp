@@ -260,6 +260,21 @@ TEST(PlayedGameMenus, TheShipyardAndTheResearchMenuShowTheirButtonsWhole) {
     }
 }
 
+// The events screen of a skirmish, which no script writes to, lists the fighter built: its first row, empty while
+// nothing had happened, holds a line of white text once the fighter is out.
+TEST_F(PlayedMenus, TheEventsScreenOfASkirmishListsWhatTheGameDid) {
+    play("events.txt");
+    ASSERT_EQ(run("events.txt", "-load duel -w 1280 -h 720"), 0) << errors();
+    const auto white = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
+    const Screenshot before(files.read("run/before.ppm"));
+    const Screenshot after(files.read("run/after.ppm"));
+    ASSERT_EQ(before.width, 1280);
+    ASSERT_EQ(after.width, 1280);
+    // The first row of the list, from canvas y 348 to 364 over the screen's width, at 1.2 pixels a unit.
+    EXPECT_EQ(before.count(752, 417, 1090, 437, white), 0);
+    EXPECT_GT(after.count(752, 417, 1090, 437, white), 100);
+}
+
 // The in-game menu's panel runs from canvas y 124 to 468, edges that fall inside a pixel row at 1920 by 1080: its brass
 // top and bottom lines are one whole row each at every size, along the panel's width, as the clip keeps them.
 TEST(PlayedInGameMenu, ThePanelKeepsItsTopAndBottomBordersWholeAtEverySize) {
