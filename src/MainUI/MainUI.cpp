@@ -20,6 +20,7 @@
 #include "SimVis/GameRender.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
+#include "UI/UIScreenManager.h"
 #include "UI/UIScript.h"
 
 #include <memory>
@@ -50,6 +51,9 @@ std::optional<ATIRect> mouseRectOf(const MainUIImpl& impl) {
 }
 
 void zoomByWheel() {
+    // A turn of the wheel that scrolled a list of a screen over the game is that list's alone.
+    if (const UIScreenManager* screens = UIScreenManager::instance(); screens && screens->tookWheel())
+        return;
     // Several notches may arrive within one frame: each counts.
     for (const KeyCode notch : {Key::WheelUp, Key::WheelDown}) {
         for (int count = InputInterface::i()->getWheelNotches(notch); count > 0; --count) {

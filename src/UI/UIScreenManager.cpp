@@ -1077,13 +1077,15 @@ void UIScreenManager::pollPointer(float seconds) {
     handleInput(UIEventType::MouseEnter, event);
     // Each notch of the frame goes where the pointer is; an element that holds the focus hears the wheel as its keys
     // instead, and one that holds the capture (a thumb being dragged) does not hear it.
+    m_wheelTaken = false;
     if (m_focus || m_capture)
         return;
     for (const auto& [key, type] :
          {std::pair{Key::WheelUp, UIEventType::WheelUp}, std::pair{Key::WheelDown, UIEventType::WheelDown}})
         for (int notch = InputInterface::i()->getWheelNotches(key); notch > 0; --notch) {
             event = makePointerEvent();
-            handleInput(type, event);
+            if (handleInput(type, event))
+                m_wheelTaken = true;
         }
 }
 

@@ -135,6 +135,9 @@ public:
     void forgetElement(UI::InterfaceElement* element);
     /// Set during a frame when the interface took a pointer event; the in-game selection then ignores the pointer.
     bool isPointerOverInterface() const { return m_pointerOverInterface; }
+    /// Set during a frame when a list, scroll bar or scroll view under the pointer took that frame's wheel: the game
+    /// camera then does not zoom with it.
+    bool tookWheel() const { return m_wheelTaken; }
     /// The event operation of every screen region: region codes become interface events for handleInput.
     void handleRegionEvent(std::uint32_t code, int datum1);
     /// The canvas unit under the pointer, where drawing places the canvas in the window; outside 0 to 800 by 600 on a
@@ -231,6 +234,7 @@ private:
     bool m_updating = false;
     bool m_processingQueues = false;
     bool m_pointerOverInterface = false;
+    bool m_wheelTaken = false;
     UI::InterfaceElement* m_capture = nullptr;
     UI::InterfaceElement* m_modalPopup = nullptr;
     UI::InterfaceElement* m_focus = nullptr;

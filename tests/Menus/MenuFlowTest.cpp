@@ -154,6 +154,30 @@ TEST_F(PlayedMenus, TheOptionsKeyListScrollsWithTheWheelUnderThePointer) {
     EXPECT_EQ(differing, 0);
 }
 
+// The wheel that the options' key list takes, over a game, is that list's alone: back in the game the camera stands
+// where it stood before, as in the same game played without the wheel, and does not zoom in to the mothership.
+TEST_F(PlayedMenus, TheWheelOverTheKeyListOfTheOptionsInAGameLeavesTheCameraWhereItWas) {
+    const auto played = [](const std::string& wheel) {
+        return "0.5 hover 10 590\n2 key F10KEY\n2.5 click btnOptions\n3 hover 650 211\n" + wheel +
+               "3.5 click btnBack\n4 click btnResume\n4.5 hover 400 300\n7 screenshot game.ppm\n7.1 quit\n";
+    };
+    TempFolder still;
+    still.write("run/play.txt", played(""));
+    files.write("run/play.txt", played("3.2 wheel 5\n"));
+    ASSERT_EQ(runProgram(still, "play.txt", "-load duel -w 1280 -h 720"), 0) << still.read("run/errors.txt");
+    ASSERT_EQ(run("play.txt", "-load duel -w 1280 -h 720"), 0) << errors();
+    const Screenshot without(still.read("run/game.ppm"));
+    const Screenshot with(files.read("run/game.ppm"));
+    ASSERT_EQ(without.width, 1280);
+    ASSERT_EQ(with.width, 1280);
+    // Above the line of speech that the launch gives, which the two games time alike only to a frame.
+    int differing = 0;
+    for (int y = 0; y < 540; ++y)
+        for (int x = 0; x < with.width; ++x)
+            differing += with.rgb(x, y) != without.rgb(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // A click elsewhere after "Change key" ends the wait for a key: the screen asks for none, as before the button was
 // pressed, and Escape leaves it as its Back button does.
 TEST_F(PlayedMenus, TheOptionsScreenStopsAskingForAKeyOnceAClickTakesTheFocusElsewhere) {
