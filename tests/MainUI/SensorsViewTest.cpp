@@ -199,8 +199,6 @@ TEST_F(SensorsView, ARowOfShipsMergesInPairsFromTheOriginOutward) {
     EXPECT_EQ(blobs.blobs()[1]->objects[1], ships[3]);
 }
 
-// The map shows the effects that were made for it, such as a defence field's, and not the rest of the battle's; nor
-// are engine trails drawn on it. Both come back with the main view.
 // Counts 0.06 wide and 0.02 high, in the order of their fields' nearness: one that would cover a count drawn before it
 // goes up just clear of it, and on past any other that it would then cover; one clear of all stays where it is.
 TEST(SensorsViewCounts, ACountThatWouldCoverANearerFieldsCountStandsClearAboveIt) {
@@ -214,6 +212,8 @@ TEST(SensorsViewCounts, ACountThatWouldCoverANearerFieldsCountStandsClearAboveIt
     EXPECT_NEAR(counts.lift({0.45f, 0.62f, 0.05f, 0.05f}, size), 0.0f, kExact) << "above them all";
 }
 
+// The map shows the effects that were made for it, such as a defence field's, and not the rest of the battle's; nor
+// are engine trails drawn on it. Both come back with the main view.
 TEST(SensorsViewDrawing, OnlyTheEffectsMadeForTheMapAndNoEngineTrailsAreDrawnWhileItIsUp) {
     TestGame game;
     game.setup.renderDevice = kOpenGLDeviceName;
