@@ -191,6 +191,31 @@ TEST(PlayedScreenEffects, TheSensorsViewsFriendlyAndEnemyFiltersHideTheIconsOfTh
     EXPECT_GT(again.count(red), all.count(red) / 2) << "and the enemy's are back";
 }
 
+// Zoomed out on the map of Outpost, the two asteroid fields by the mothership crowd together: their counts stand one
+// above the other, two bands of white writing with dark rows between, where they would otherwise run into one.
+TEST(PlayedScreenEffects, TheCountsOfCrowdedFieldsOnTheSensorsViewStandOneAboveTheOther) {
+    TempFolder files;
+    files.write("run/play.txt",
+                "0.3 hover 400 560\n0.5 key SPACEKEY\n1.5 wheel -10\n3.5 screenshot map.ppm\n3.6 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -noWarnings -load outpost -w 1280 -h 720")
+                                     .played("play.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot map = result.screenshot("map.ppm");
+    ASSERT_EQ(map.width, 1280);
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    // The runs of rows with writing in them, over the fields' counts.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 270; y < 340; ++y) {
+        const bool written = map.count(560, y, 720, y + 1, white) > 0;
+        bands += written && !inBand;
+        inBand = written;
+    }
+    EXPECT_EQ(bands, 2);
+}
+
 TEST(PlayedScreenEffects, KeysThatAScriptBindsPauseTheGameAndWriteTheCamerasPlace) {
     TempFolder files;
     const std::string play = "0.5 key TILDEKEY\n"
