@@ -59,6 +59,16 @@ std::u16string costText(std::int32_t cost) {
     return Menus::number(cost) + u" RU";
 }
 
+/// Why a design that the builder may not take now is shut: a module that the builder carries already, or has no
+/// hardpoint for, or what the design waits for.
+std::u16string lockedState(const BuildData& item, const Ship* builder) {
+    if (!item.isSubSystem() || !item.requirementsMet(nullptr))
+        return Menus::text("BuildLocked", u"locked");
+    if (builder && builder->hasSubSystemOfType(item.getSubSystemTypeStringId()))
+        return Menus::text("BuildFitted", u"fitted");
+    return Menus::text("BuildNoHardpoint", u"no hardpoint");
+}
+
 }  // namespace
 
 BuildMenu::BuildMenu(std::string_view name) : NewUIScreen(name) {
@@ -337,9 +347,7 @@ void BuildMenu::writeItemRows() {
         writeChild(*row, "lblTime", Menus::duration(item->getBuildTime()));
         std::u16string state;
         if (!item->requirementsMet(ship))
-            state = item->isSubSystem() && item->requirementsMet(nullptr)
-                        ? Menus::text("BuildNoHardpoint", u"no hardpoint")
-                        : Menus::text("BuildLocked", u"locked");
+            state = lockedState(*item, ship);
         else if (!item->isSubSystem())
             state = Menus::text("BuildCapPrefix", u"cap ") +
                     Menus::number(

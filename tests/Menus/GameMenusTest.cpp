@@ -138,6 +138,20 @@ TEST(GameMenus, TheShipyardNamesTheHardpointsAndTheirModulesAsAPlayerReadsThem) 
         EXPECT_EQ(cell(row, "lblPoint"), point) << row;
         EXPECT_EQ(cell(row, "lblFitted"), fitted) << row;
     }
+
+    // A module that the builder carries already is shut for it as fitted, though a bay for a second is free; one
+    // that no bay takes has no hardpoint.
+    Ship* builder = BuildMenu::instance()->builder();
+    ASSERT_NE(builder, nullptr);
+    std::uint32_t laboratory = 0;
+    for (const auto& item : game.local().getBuildManager().getBuildData())
+        if (item->getThingToBuild() == "Sub_Research")
+            laboratory = item->getTypeId();
+    ASSERT_TRUE(builder->getBuildQueue()->placeSubSystem(laboratory));
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_EQ(cell("hpModule2", "lblFitted"), u"free");
+    EXPECT_EQ(cell("Sub_Research", "lblState"), u"fitted");
+    EXPECT_EQ(cell("Sub_CapitalYard", "lblState"), u"no hardpoint");
 }
 
 TEST(GameMenus, TheBuildMenuQueuesCancelsAndPausesThroughOrders) {

@@ -17,6 +17,7 @@ StringTable = {
     {name = "BuildAllFamilies", string = "All"},
     {name = "BuildCancelTip", string = "Click to cancel this order, Shift and click to build it first"},
     {name = "BuildCapPrefix", string = "cap "},
+    {name = "BuildFitted", string = "fitted"},
     {name = "BuildFreeHardpoint", string = "free"},
     {name = "BuildLocked", string = "locked"},
     {name = "BuildNoBuilder", string = "No ship can build"},
