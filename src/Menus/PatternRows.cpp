@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace Menus {
 
@@ -92,17 +93,34 @@ void writeChild(UI::InterfaceElement& row, std::string_view label, std::u16strin
 
 void showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines,
                      std::u16string_view emptyText) {
-    if (!pattern.parent())
+    UI::InterfaceElement* parent = pattern.parent();
+    if (!parent)
         return;
     clearRows(pattern);
-    setText(pattern.parent()->findChild("lblEmpty"), lines.empty() ? emptyText : std::u16string_view());
+    setText(parent->findChild("lblEmpty"), lines.empty() ? emptyText : std::u16string_view());
+    // From the newest line up, as many rows as the room below the pattern holds: a row of a pattern that wraps its
+    // text is as tall as its lines, and the oldest row that does not fit goes again.
     const UIBox box = pattern.getRect();
-    const std::int32_t rows = std::max(1, (pattern.parent()->height() - box.y) / (box.h + kLineGap));
-    const std::size_t first = lines.size() > static_cast<std::size_t>(rows) ? lines.size() - rows : 0;
+    const std::int32_t room = parent->height() - box.y;
+    std::vector<UI::InterfaceElement*> shown;  // newest first
+    std::int32_t used = 0;
+    for (std::size_t n = lines.size(); n-- > 0;) {
+        UI::InterfaceElement* row = addRow(pattern, std::string(stem) + std::to_string(n), box.x, box.y);
+        if (!row)
+            break;
+        setText(row, lines[n]);
+        const std::int32_t height = std::max(row->height(), box.h) + kLineGap;
+        if (!shown.empty() && used + height > room) {
+            parent->removeChild(row);
+            break;
+        }
+        shown.push_back(row);
+        used += height;
+    }
     std::int32_t y = box.y;
-    for (std::size_t n = first; n < lines.size(); ++n) {
-        setText(addRow(pattern, std::string(stem) + std::to_string(n), box.x, y), lines[n]);
-        y += box.h + kLineGap;
+    for (auto row = shown.rbegin(); row != shown.rend(); ++row) {
+        (*row)->setPosition(box.x, y);
+        y += std::max((*row)->height(), box.h) + kLineGap;
     }
 }
 

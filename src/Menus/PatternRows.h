@@ -59,7 +59,8 @@ private:
 void writeChild(UI::InterfaceElement& row, std::string_view label, std::u16string_view text);
 
 /// The newest of `lines`, as many as fit below the pattern in its parent, the newest at the bottom; each row is named
-/// `stem` and its line's place in `lines`. While there is none, the parent's label "lblEmpty", where it has one, says
+/// `stem` and its line's place in `lines`. A pattern label that wraps and sizes itself gives each line the rows of
+/// text it takes. While there is none, the parent's label "lblEmpty", where it has one, says
 /// `emptyText`.
 void showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines,
                      std::u16string_view emptyText);

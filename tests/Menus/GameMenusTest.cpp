@@ -373,7 +373,8 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
     EXPECT_EQ(ChatMsg::i().messages().size(), lines);
 }
 
-// The task bar's speech button opens the lines spoken so far, and closes them again.
+// The task bar's speech button opens the lines spoken so far, and closes them again. A line too long for the window
+// is wrapped onto a taller row, whole, with the next line below it; the window holds as many as fit.
 TEST(GameMenus, TheTaskBarOpensAndClosesTheSpeechRecall) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();
@@ -381,6 +382,27 @@ TEST(GameMenus, TheTaskBarOpensAndClosesTheSpeechRecall) {
     click(shownElement("btnSpeech"));
     ASSERT_TRUE(game.app.runFrames(2));
     EXPECT_TRUE(UI::SpeechRecall::instance()->isShown());
+
+    UI::SpeechRecall& recall = *UI::SpeechRecall::instance();
+    const std::u16string longLine = u"Reserve wing, this is the flagship. Take station on our flank and keep your guns "
+                                    u"cold until the raiders show, then fall on them from above.";
+    const std::string first = "line" + std::to_string(recall.lines().size());  // after what the fleet said already
+    recall.addLine(longLine, 0);
+    recall.addLine(u"Understood.", 0);
+    ASSERT_TRUE(game.app.runFrames(2));
+    const std::string second = "line" + std::to_string(recall.lines().size() - 1);
+    const UIBox wrapped = shownElement(first).getRect(), next = shownElement(second).getRect();
+    const UIBox pattern = recall.getElement("tplLine")->getRect();
+    EXPECT_GT(wrapped.h, pattern.h);
+    EXPECT_GE(next.y, wrapped.y + wrapped.h);
+    EXPECT_EQ(labelText(recall, first), longLine);
+    for (int n = 0; n < 30; ++n)
+        recall.addLine(longLine, 0);
+    ASSERT_TRUE(game.app.runFrames(2));
+    const UI::InterfaceElement& lines = *recall.getElement("frmLines");
+    const UIBox newest = shownElement("line" + std::to_string(recall.lines().size() - 1)).getRect();
+    EXPECT_LE(newest.y + newest.h, lines.height());
+    EXPECT_EQ(UIScreenManager::instance()->findShownElement(second), nullptr) << "the oldest lines give way";
     click(shownElement("btnSpeech"));
     ASSERT_TRUE(game.app.runFrames(2));
     EXPECT_FALSE(UI::SpeechRecall::instance()->isShown());

@@ -6,7 +6,8 @@ SpeechRecall = {
           Text = {textStyle = "TitleText"}, text = "Transmissions" },
         { type = "Frame", name = "frmRule", style = "Divider", position = {0, 30}, size = {542, 1}, resizeToParent = 0 },
         { type = "Frame", name = "frmLines", style = "Inset", position = {0, 38}, size = {542, 328};
-            { type = "TextLabel", name = "tplLine", position = {6, 2}, size = {530, 16}, text = "", visible = 0 },
+            { type = "TextLabel", name = "tplLine", position = {6, 2}, size = {530, 16}, wrapping = 1, autosize = 1,
+              text = "", visible = 0 },
             { type = "TextLabel", name = "lblEmpty", position = {0, 154}, size = {542, 20},
               Text = {textStyle = "CaptionText", hAlign = "Center"}, text = "" },
         },
