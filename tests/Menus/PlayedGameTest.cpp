@@ -169,6 +169,26 @@ TEST(PlayedGame, TheInGameMenuSavesLoadsAndQuits) {
     EXPECT_FALSE(std::filesystem::exists(files / "run/never.ppm"));
 }
 
+// Ctrl and a digit make the selection a group, and each selected ship of it then shows the group's number over its
+// health bar: over the carrier, in the middle of the view, the number stands in green where nothing did before.
+TEST(PlayedGame, AGroupsNumberShowsOverItsSelectedShips) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 3\n"
+                                "2 key EKEY\n"
+                                "3 screenshot before.ppm\n"
+                                "3.5 key CTRL+ONEKEY\n"
+                                "5 screenshot grouped.ppm\n"
+                                "6 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
+        << files.read("run/errors.txt");
+    const auto green = [](int r, int g, int b) { return g > 150 && r < 150 && b < 150; };
+    const auto overTheCarrier = [&](const std::string& shot) {
+        return Screenshot(files.read("run/" + shot)).count(600, 290, 640, 318, green);
+    };
+    EXPECT_EQ(overTheCarrier("before.ppm"), 0);
+    EXPECT_GT(overTheCarrier("grouped.ppm"), 10);
+}
+
 // With nothing left to cancel, Escape opens the in-game menu and the game stands still behind it; a second Escape
 // closes it and the game goes on. Of nine seconds played, four ran: the recording ends near step 50, not 90.
 TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {

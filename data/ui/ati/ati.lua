@@ -1,7 +1,8 @@
 -- The marks of the tactical overlay on objects. Each record lists elements: a graphic ("mesh", "text" or "texture"),
 -- where it goes round the object's rectangle on the screen ("placement2D", in shares of the screen), the flags under
 -- which it shows, and the object's parameters that feed it: 1 health colour, 2 health share, 11 health bar,
--- 12 its frame, 16 tactical icon colour, 17 tactical icon, 18 health background colour.
+-- 12 its frame, 16 tactical icon colour, 17 tactical icon, 18 health background colour; and the texts 0 the number of
+-- its group and 21 a gate's cost.
 
 -- The icon that stands for a ship too far away to make out, a fixed size on the screen whatever its distance. In the
 -- main view it always shows; in the sensors view only where its side's filter is on (AVF_NearTOs), or for what is
@@ -57,6 +58,15 @@ function gateCostElement()
     }
 end
 
+-- Over a selected ship's health bar, the number of the group that its keys select, in the colour of its side.
+function groupNumberElement(colour)
+    return {
+        stringParam = 0,
+        text = {colour = colour, dropshadow = 1, renderFlags = {"justifyHorizCentre"}, LODs = {0, "nothing"}},
+        placement2D = {factorY = 1, plusY = 0.032, visibility0 = {"AVF_GroupNumber"}},
+    }
+end
+
 function shipRecord(iconColour, iconColourFar)
     local record = {
         healthColourOK = {0.2, 0.9, 0.3, 1}, healthColourHurt = {0.95, 0.8, 0.15, 1},
@@ -70,6 +80,7 @@ function shipRecord(iconColour, iconColourFar)
         RUFormatString = "", totalRUFormatString = "", unknownRUFormatString = "",
         unknownTotalRUFormatString = "", gateCostFormatString = "$3710",
         tacticalIcon = iconElement(),
+        groupNumber = groupNumberElement(iconColour),
         gateCost = gateCostElement(),
     }
     return healthElements(record)
