@@ -396,6 +396,7 @@ bool createGroup(MainUIImpl& ui) {
     if (ships.empty())
         return true;
     const Selection old = ui.selection->getControlGroup(group);
+    ui.selection->clearControlGroup(group);  // the selection becomes the group: earlier members leave it
     ui.selection->assignControlGroup(group, ships);
     const bool extended = ships.containsAllOf(old) && ships.size() > old.size();
     hotkeyEvent(ui.selection->getControlGroup(group), group,

@@ -8,6 +8,7 @@
 #include "MainUI/PiePlate.h"
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/Ship.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
@@ -136,6 +137,17 @@ TEST_F(KeyCommands, AGroupIsMadeFromOwnShipsAndItsKeyTwiceQuicklyFocusesTheCamer
     EXPECT_TRUE(ui().selection().getSelected().equals(mine.getShips()));
     ui().runKeyCommand(kSelectGroup, 3, 0);
     EXPECT_TRUE(CameraCommand::instance()->isFocusedOn(mine.getShips())) << "the second press within 0.25 s";
+
+    // The group made again of other ships is those ships alone: the old ones leave it and show its number no more.
+    Squadron& others = game.spawn("Kor_Scout", 0, {0, 0, 2000}, 2);
+    ui().selection().clearSelected();
+    ui().selection().selectList(others.getShips());
+    ui().runKeyCommand(kCreateGroup, 3, 0);
+    EXPECT_TRUE(ui().selection().getControlGroup(3).equals(others.getShips())) << "the group is made anew";
+    for (const Sob* ship : mine.getShips()) {
+        EXPECT_FALSE(ship->isInHotkeyGroup(3));
+        EXPECT_EQ(ship->asShip()->getDisplayedHotkeyGroup(), 0);
+    }
 
     ui().runKeyCommand(kCreateGroup, 99, 0);  // no such group: ignored
     ui().selection().clearSelected();
