@@ -315,11 +315,9 @@ std::uint32_t ATIRelation::fillSquadron(const Squadron& squadron, std::span<ATIP
     } else {
         flags &= ~AVF::Resources;
     }
-    for (int group = 1; group <= kHotkeyGroupCount; ++group)
-        if (lead->isInHotkeyGroup(group)) {
-            p[ATISlot::GroupNumber].setText(toWide(std::to_string(group)));
-            break;
-        }
+    // The group the ship shows: the one it was last put in or selected by, not the lowest of those it is in.
+    if (const std::int32_t group = lead->getDisplayedHotkeyGroup(); group >= 1 && group <= kHotkeyGroupCount)
+        p[ATISlot::GroupNumber].setText(toWide(std::to_string(group)));
     fillOwner(p, lead->getOwner());
     p[ATISlot::TypeName].setText(type.displayedName);
     if (const UIGraphicTexture2D* tactics = TacticsIcons::getIcon(squadron.getTactics()))

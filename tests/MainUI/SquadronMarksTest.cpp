@@ -37,11 +37,12 @@ protected:
     struct Marks {
         std::uint32_t flags = 0;
         std::u16string gateCost;
+        std::u16string groupNumber;
     };
     Marks marksOf(const Squadron& squadron) const {
         std::array<ATIParameter, ATISlot::Count> parameters{};
         const std::uint32_t flags = friendly->fillSquadron(squadron, parameters, 0);
-        return {flags, parameters[ATISlot::GateCost].text};
+        return {flags, parameters[ATISlot::GateCost].text, parameters[ATISlot::GroupNumber].text};
     }
 
     TestGame game;
@@ -63,6 +64,25 @@ TEST_F(SquadronMarks, AGateShowsItsPassageCostOnlyWhileThePlayerPicksAGateToTrav
     EXPECT_EQ(picking.gateCost, u"Passage: 10 RU") << "the localised format, with the whole units";
     EXPECT_EQ(marksOf(frigate).flags & AVF::GateCost, 0u) << "a ship that forms no gate";
     EXPECT_EQ(marksOf(frigate).gateCost, u"");
+}
+
+// A ship in two groups shows the number of the one it was last put in or selected by, and when it leaves that group,
+// the lowest it still belongs to.
+TEST_F(SquadronMarks, AShipShowsTheNumberOfTheGroupItWasLastGivenOrSelectedBy) {
+    const Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    UISelection& selection = MainUI::instance()->selection();
+    Sob* ship = frigate.getShips().front();
+    EXPECT_EQ(marksOf(frigate).groupNumber, u"") << "in no group";
+    selection.assignControlGroup(5, frigate.getShips());
+    selection.assignControlGroup(2, frigate.getShips());
+    selection.assignControlGroup(20, frigate.getShips());
+    EXPECT_EQ(marksOf(frigate).groupNumber, u"20");
+    selection.selectControlGroup(5);
+    EXPECT_EQ(marksOf(frigate).groupNumber, u"5");
+    selection.removeFromControlGroup(5, ship);
+    EXPECT_EQ(marksOf(frigate).groupNumber, u"2");
+    selection.removeFromAllControlGroups(frigate.getShips());
+    EXPECT_EQ(marksOf(frigate).groupNumber, u"");
 }
 
 TEST_F(SquadronMarks, StrikeCraftSquadronsAreMarkedCohesiveAndLoneShipsNot) {
