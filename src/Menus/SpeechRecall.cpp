@@ -2,6 +2,7 @@
 
 #include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
+#include "UI/Draw/UIDrawing.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
 
@@ -35,6 +36,13 @@ void SpeechRecall::onShown(bool shown) {
         refreshList();
 }
 
+void SpeechRecall::draw() {
+    // A window of another size wraps the lines anew in the fonts of its size: their rows are laid out again for it.
+    if (m_shown && m_laidOutFor != UIDraw::displayGeneration())
+        refreshList();
+    NewUIScreen::draw();
+}
+
 void SpeechRecall::addLine(std::u16string_view text, int) {
     if (text.empty())
         return;
@@ -46,6 +54,7 @@ void SpeechRecall::addLine(std::u16string_view text, int) {
 }
 
 void SpeechRecall::refreshList() {
+    m_laidOutFor = UIDraw::displayGeneration();
     if (InterfaceElement* pattern = Menus::find(*this, "tplLine"))
         Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."));
 }

@@ -2,6 +2,7 @@
 
 #include "UI/NewUIScreen.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ public:
 
     void bindElements() override;
     void onShown(bool shown) override;
+    void draw() override;
     void addLine(std::u16string_view text, int icon);
     const std::vector<std::u16string>& lines() const { return m_lines; }
 
@@ -28,6 +30,7 @@ private:
     void refreshList();
 
     std::vector<std::u16string> m_lines;
+    std::uint32_t m_laidOutFor = 0;  // the display whose fonts measured the rows of the wrapped lines
 };
 
 }  // namespace UI

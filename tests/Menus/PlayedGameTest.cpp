@@ -204,6 +204,41 @@ TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
     EXPECT_LT(endFrame, 65u);
 }
 
+// A window made smaller while the transmissions are open wraps their long line onto more rows in the smaller fonts;
+// the rows are laid out again for it, the line whole and the next below it, as the window opened at that size shows
+// them.
+TEST(PlayedGame, TheTransmissionsLayTheirWrappedLinesOutAgainInAWindowOfAnotherSize) {
+    TempFolder files;
+    files.write("run/console.txt",
+                "Subtitle_Add(1, \"Reserve wing, this is the flagship. Take station on our flank and keep your guns "
+                "cold until the raiders show, then fall on them from above and drive them into the asteroid field "
+                "where our frigates wait for them.\", 3)\n"
+                "Subtitle_Add(1, \"Understood, flagship.\", 3)\n");
+    files.write("run/play.txt", "0.5 key TILDEKEY\n"
+                                "2 key TILDEKEY\n"
+                                "3 click btnSpeech\n"
+                                "3.5 resize 800 600\n"
+                                "4.5 screenshot resized.ppm\n"
+                                "5 click btnSpeech\n"
+                                "5.5 click btnSpeech\n"
+                                "6.5 screenshot reopened.ppm\n"
+                                "7 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 1920 -h 1080 -noWarnings -load outpost")
+                                     .played("play.txt", 10)
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot resized = result.screenshot("resized.ppm"), reopened = result.screenshot("reopened.ppm");
+    ASSERT_EQ(resized.width, 800);
+    ASSERT_EQ(reopened.width, 800);
+    int differing = 0;  // the list's first rows, above where the game view shows through its frame
+    for (int y = 128; y < 230; ++y)
+        for (int x = 130; x < 668; ++x)
+            differing += resized.rgb(x, y) != reopened.rgb(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
 // the in-game menu over them: their title goes, no menu's title comes, and the game goes on. Of nine seconds played,
 // all ran: the recording ends near step 90.
