@@ -526,9 +526,9 @@ void SensorsBlobList::drawOverlays(float alpha, const Camera& camera, bool moveD
 // Counts
 
 float SensorsCountLayout::lift(const ATIRect& object, vector2 size) {
-    Box box{object.x + object.w / 2.0f - size.x / 2.0f, object.y + object.h, size.x, size.y};
+    ATIRect box{object.x + object.w / 2.0f - size.x / 2.0f, object.y + object.h, size.x, size.y};
     const float start = box.y;
-    const auto covers = [&](const Box& other) {
+    const auto covers = [&](const ATIRect& other) {
         return box.x < other.x + other.w && other.x < box.x + box.w && box.y < other.y + other.h &&
                other.y < box.y + box.h;
     };

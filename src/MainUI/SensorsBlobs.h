@@ -70,13 +70,7 @@ public:
     float lift(const ATIRect& object, vector2 size);
 
 private:
-    struct Box {
-        float x = 0.0f;
-        float y = 0.0f;
-        float w = 0.0f;
-        float h = 0.0f;
-    };
-    std::vector<Box> m_placed;
+    std::vector<ATIRect> m_placed;  ///< the boxes of the counts placed so far
 };
 
 class SensorsBlobList;
