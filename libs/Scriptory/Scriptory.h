@@ -271,6 +271,8 @@ public:
 
     /// LoadFile for what was saved: a file that does more than assign values is refused, and changes nothing.
     bool LoadDataFile(std::string_view path);
+    /// The same for text that was read already; `name` stands for its file in error messages.
+    bool LoadDataText(std::string_view text, std::string_view name);
 
     /// What SaveAll writes.
     std::string SaveGlobals() const;

@@ -302,7 +302,11 @@ std::string Scriptory::SaveGlobals() const {
 
 bool Scriptory::LoadDataFile(std::string_view path) {
     const std::optional<std::string> text = FilePath::ReadTextFile(path);
-    return text && runData(m_lua, *text, path, false);
+    return text && LoadDataText(*text, path);
+}
+
+bool Scriptory::LoadDataText(std::string_view text, std::string_view name) {
+    return runData(m_lua, text, name, false);
 }
 
 bool Scriptory::RestoreGlobals(std::string_view text) {

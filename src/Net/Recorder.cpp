@@ -5,7 +5,9 @@
 #include "Orvask/ByteWriter.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
+#include "Rules/Campaign.h"
 #include "Ship/GodFlag.h"
+#include "Sim/PersistantData.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SyncChecker.h"
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr std::uint32_t kVersion = 0x0102A809;
+/// A recording of a mission that was handed a fleet: the fleet's text follows the saved game, as its length and its
+/// bytes. Other games are recorded as ever, in the version before.
+constexpr std::uint32_t kVersionWithFleet = 0x0102A80A;
 constexpr std::uint32_t kStillOpen = 0xFFFFFFFF;
 constexpr std::size_t kHeaderSize = 1440;  // with the settings' image
 constexpr std::string_view kFolder = "player:playback\\";
@@ -94,6 +99,15 @@ bool append(FileStream& file, std::span<const std::uint8_t> bytes) {
     return file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
+/// The fleet that the mission about to be played was handed by the one before it, which a replay cannot find in the
+/// profile of whoever plays it.
+std::optional<std::string> handedOnFleet() {
+    const Campaign* campaign = Campaign::instance();
+    if (!GameSettings::i()->isCampaign() || !campaign)
+        return std::nullopt;
+    return PersistantData::readFleetText(campaign->getCurrentMission());
+}
+
 /// The game's settings ask whom a playback watches.
 std::optional<int> playbackViewer() {
     return Recorder::isPlayingBack() ? std::optional(Recorder::instance()->getLocalPlayerIndex()) : std::nullopt;
@@ -138,6 +152,7 @@ bool Recorder::gameShutdown() {
 
 bool Recorder::shutdown() {
     g_recorder.reset();
+    PersistantData::setRecordedFleet(std::nullopt);
     return true;
 }
 
@@ -169,11 +184,17 @@ void Recorder::startRecordingFile() {
         FilePath::RemoveFile(kTemporaryFile);
         return;
     }
+    const std::optional<std::string> fleet = handedOnFleet();
     ByteWriter header;
-    header.write(Header{.localPlayer = GameSettings::i()->getLocalPlayerIndex(),
+    header.write(Header{.version = fleet ? kVersionWithFleet : kVersion,
+                        .localPlayer = GameSettings::i()->getLocalPlayerIndex(),
                         .startingSave = static_cast<std::uint32_t>(m_startingSave.size())});
     GameSettings::i()->writeImage(header);
-    if (!m_output.OpenInPlace(kTemporaryFile) || !append(m_output, header.bytes()) || !append(m_output, m_startingSave))
+    ByteWriter fleetSection;
+    if (fleet)
+        fleetSection.write(std::string_view(*fleet));
+    if (!m_output.OpenInPlace(kTemporaryFile) || !append(m_output, header.bytes()) ||
+        !append(m_output, m_startingSave) || !append(m_output, fleetSection.bytes()))
         dbFatalf("GameSettings file '%s' could not be opened\n", kTemporaryFile.data());
 }
 
@@ -234,7 +255,7 @@ RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSy
 
     ByteReader reader(*file);
     auto header = reader.get<Header>();
-    if (header.version != kVersion) {
+    if (header.version != kVersion && header.version != kVersionWithFleet) {
         dbTracef("Cannot load Recorded game. Version is too old.");
         return refuse(RecordingLoad::WrongVersion, "It is not a recording of this version.");
     }
@@ -248,6 +269,13 @@ RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSy
     const std::span<const std::uint8_t> startingSave = reader.take(header.startingSave);
     if (!reader.ok())
         return refuse(RecordingLoad::Damaged, "The saved game that it starts from is cut short.");
+    std::optional<std::string> fleet;
+    if (header.version == kVersionWithFleet) {
+        const std::span<const std::uint8_t> text = reader.take(reader.get<std::uint32_t>());
+        if (!reader.ok())
+            return refuse(RecordingLoad::Damaged, "The fleet that its mission was handed is cut short.");
+        fleet.emplace(text.begin(), text.end());
+    }
     if (closed && !endFrameAgrees(header.endFrame, reader))
         return refuse(RecordingLoad::Damaged, "Its end frame does not agree with its orders.");
     const std::size_t entriesAt = reader.position();
@@ -261,6 +289,7 @@ RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSy
     m_localPlayerIndex = header.localPlayer;
     m_playbackSync = playbackSync;
     m_mode = RecorderMode::Playback;
+    PersistantData::setRecordedFleet(std::move(fleet));
     if (playbackSync)
         settings->setSyncCheckingLevel(SyncChecker::ExtremeText);
     GameSettings::restore(std::move(settings));

@@ -33,9 +33,13 @@ constexpr bool hasLoaded(RecordingLoad result) {
 /// A game that was loaded from a saved game is recorded from there: the recording holds the saved game's file, and its
 /// playback loads that and plays the orders given after the load, so it gives the checksums that the loaded game gave.
 ///
+/// A campaign mission's recording also holds the fleet that the mission before handed on, as that file's text, and its
+/// playback gives the mission that fleet: it does not live in the profile of whoever plays the recording.
+///
 /// The file: version, length of what follows the header (-1 while open), local player, end frame, the length of the
 /// saved game that the recording starts from (0 for a game that starts at the level's beginning) and the settings'
-/// image; then that saved game's file, and for each order the frame count before it ran, its length and its bytes.
+/// image; then that saved game's file; in the version with a fleet handed on, the fleet's length and text; and for each
+/// order the frame count before it ran, its length and its bytes.
 class Recorder {
 public:
     static constexpr std::string_view kTemporaryFile = "player:playback\\temp\\recGame-temp.rec";

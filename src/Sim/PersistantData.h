@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ public:
     static bool preloadStatics(int mission);
     /// Creates the fleet at the point "StartPos" with that number. False without that point or the file.
     static bool loadStartingFleet(int playerIndex, int startPosition, std::string_view path);
+
+    /// The text of the fleet written for that mission, as loadFleet finds it; none when no file of it loads.
+    static std::optional<std::string> readFleetText(int mission);
+    /// While set, the fleet of the mission is this text and no file: the replay of a recording gets the fleet that its
+    /// game was handed, whatever the profile holds now.
+    static void setRecordedFleet(std::optional<std::string> text);
 
     static std::string fileName(int mission);
     /// The bit of a squadron's "hotkey" that stands for a group.

@@ -123,8 +123,8 @@ TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
 }
 
 // The second mission sends reinforcements against a fleet stronger than it was made for. They are part of the game:
-// the recording of the second mission, played again with the fleet that the first one handed on, gives the live
-// game's checksum at every step, whatever seed the replay gives the computer player.
+// the recording of the second mission, which holds the fleet that the first one handed on, gives the live game's
+// checksum at every step when played again, whatever seed the replay gives the computer player.
 TEST(PlayedCampaign, TheSecondMissionsReinforcementsReplayAsTheyCame) {
     TempFolder files;
     std::ifstream file(sourceFolder() / "tests/Game/Played/first-mission.txt");
@@ -140,24 +140,16 @@ TEST(PlayedCampaign, TheSecondMissionsReinforcementsReplayAsTheyCame) {
     ASSERT_NE(second, std::string::npos) << log;
     ASSERT_NE(log.find("REACTIVE FLEET: Creating", second), std::string::npos) << log;
 
-    // The fleet handed on lives in the profile, not in the recording: the replay reads it from the persistent folder.
-    std::filesystem::path handedOn;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(files.path()))
-        if (entry.path().filename() == "persist2.lua")
-            handedOn = entry.path();
-    ASSERT_FALSE(handedOn.empty());
-    std::filesystem::create_directories(files / "root/bin/persist");
-    std::filesystem::copy_file(handedOn, files / "root/bin/persist/persist2.lua");
+    // The fleet handed on lives in the profile, and the recording holds it too: the replay, in a folder of its own with
+    // no profile, gives the second mission the fleet that the live game had.
     const std::string replayed = ProgramRun("vkr-match")
                                      .workIn(files / "replay")
-                                     .environment("VKR_Root", files / "root")
                                      .argument("--data")
                                      .argument(builtDataFolder().string())
                                      .argument("--replay")
                                      .argument(files / "run/game.rec")
                                      .argument("--checksums")
                                      .argument(files / "replayed.txt")
-                                     .arguments("-- -persist")
                                      .run()
                                      .output;
     // The second mission runs for the last minute of the file, at ten steps a second.

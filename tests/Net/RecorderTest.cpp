@@ -4,6 +4,7 @@
 #include "Net/LocalNetworks.h"
 #include "Net/NoteOrder.h"
 #include "Platform/CmdLine.h"
+#include "Sim/PersistantData.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Support/TempFolder.h"
 
@@ -224,6 +225,33 @@ TEST_F(Recordings, ALoadedGamesRecordingStartsWithItsSavedGame) {
     EXPECT_FALSE(Recorder::instance()->playsFromSave());
     EXPECT_FALSE(Recorder::instance()->writeStartingSave("player:playback/none.sav"));
     EXPECT_TRUE(reports.warnings.empty());
+}
+
+// A campaign mission's recording holds the fleet that the mission before handed on, after the saved game, in a version
+// of its own; its playback gives the mission that fleet, and no other recording does.
+TEST_F(Recordings, AMissionsRecordingHoldsTheFleetItWasHandedAndPlaysWithIt) {
+    const std::string fleet = "PersistantData = {RUs = 500}";
+    const auto withFleet = [&](Bytes bytes, std::string_view text) {
+        bytes = with(bytes, 0, 0x0102A80Au);
+        ByteWriter section;
+        section.write(text);
+        bytes.insert(bytes.begin() + kHeaderSize, section.bytes().begin(), section.bytes().end());
+        return with(bytes, kLengthAt, static_cast<std::uint32_t>(bytes.size() - kHeaderSize));
+    };
+    EXPECT_FALSE(PersistantData::preloadStatics(2)) << "no file of it in the profile";
+    EXPECT_EQ(load(withFleet(recording(3, {{1, u"a"}}), fleet)), RecordingLoad::Loaded);
+    EXPECT_TRUE(PersistantData::preloadStatics(2));
+    EXPECT_EQ(play(), u".a..");
+
+    EXPECT_EQ(load(recording(3, {})), RecordingLoad::Loaded);
+    EXPECT_FALSE(PersistantData::preloadStatics(2)) << "an older recording reads the profile, as ever";
+    EXPECT_EQ(load(withFleet(recording(3, {}), "PersistantData = {} os.exit()")), RecordingLoad::Loaded);
+    EXPECT_FALSE(PersistantData::preloadStatics(2)) << "a fleet is data, and nothing else runs";
+
+    Bytes cut = withFleet(recording(3, {}), fleet);
+    cut = with(cut, kHeaderSize, 1000);  // longer than the file
+    EXPECT_EQ(load(cut), RecordingLoad::Damaged);
+    EXPECT_TRUE(reports.contains("The fleet that its mission was handed is cut short."));
 }
 
 TEST_F(Recordings, ASavedGameLongerThanTheRecordingIsRefusedAsDamaged) {

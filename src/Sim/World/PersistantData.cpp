@@ -3,6 +3,7 @@
 #include "Command/Dock/DockCommand.h"
 #include "Debug/Debug.h"
 #include "Math/Scalar.h"
+#include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
@@ -22,6 +23,9 @@
 #include "Squadron/StrikeGroup.h"
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -243,12 +247,28 @@ void FleetLoader::applyResearch() const {
     });
 }
 
-bool loadMissionFile(Scriptory& lua, int mission) {
+std::optional<std::string> g_recordedFleet;
+
+/// Loads the first of the mission's files that loads, and gives its text.
+std::optional<std::string> loadFirstMissionFile(Scriptory& lua, int mission) {
     const std::string name = PersistantData::fileName(mission);
+    std::vector<std::string> paths;
     if (!CmdLine::Exist("persist"))
-        return lua.LoadDataFile("campaign:" + name);
-    return lua.LoadDataFile("bin:persist/" + name) ||
-           (std::getenv("VKR_Root") && lua.LoadDataFile("persistpath:bin/persist/" + name));
+        paths = {"campaign:" + name};
+    else if (std::getenv("VKR_Root"))
+        paths = {"bin:persist/" + name, "persistpath:bin/persist/" + name};
+    else
+        paths = {"bin:persist/" + name};
+    for (const std::string& path : paths)
+        if (std::optional<std::string> text = FilePath::ReadTextFile(path); text && lua.LoadDataText(*text, path))
+            return text;
+    return std::nullopt;
+}
+
+bool loadMissionFile(Scriptory& lua, int mission) {
+    if (g_recordedFleet)
+        return lua.LoadDataText(*g_recordedFleet, "recorded fleet");
+    return loadFirstMissionFile(lua, mission).has_value();
 }
 
 bool applyAt(Scriptory& lua, int playerIndex, const std::string& pointName, std::uint32_t carrierTypeId) {
@@ -269,6 +289,15 @@ void preloadSquadrons(Scriptory& lua) {
 }
 
 }  // namespace
+
+std::optional<std::string> PersistantData::readFleetText(int mission) {
+    Scriptory lua{{}, Scriptory::kDataBudget};
+    return loadFirstMissionFile(lua, mission);
+}
+
+void PersistantData::setRecordedFleet(std::optional<std::string> text) {
+    g_recordedFleet = std::move(text);
+}
 
 bool PersistantData::loadFleet(int mission, std::uint32_t carrierTypeId) {
     Scriptory lua{{}, Scriptory::kDataBudget};
