@@ -1,11 +1,15 @@
 #include "ScriptAPI/Vorn.h"
 
+#include "Orvask/ByteReader.h"
+#include "Orvask/ByteWriter.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Players/Player.h"
 #include "Script/ScriptPath.h"
+#include "ScriptAPI/MissionKeyOrder.h"
 #include "ScriptAPI/RuleProfiler.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/ScriptTrace.h"
+#include "Sim/GameHost.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
@@ -19,7 +23,7 @@ Vorn::View s_view;
 
 void onKeyEvent(KeyCode key, KeyEventType event) {
     if (s_instance && event == KeyEventType::Down)
-        s_instance->onKeyDown(key);
+        s_instance->onKeyPressed(key);
 }
 
 }  // namespace
@@ -90,7 +94,8 @@ Vorn::Vorn() {
     m_state.EnableGarbageCollect(false);
     m_ruleSys.registerFunctions(m_state);
     m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; })
-        .does("Calls the global function of that name when the player presses the key.");
+        .does("Calls the global function of that name when the player presses the key: as an order, in the game's "
+              "next step on every machine, or at once while the game's time runs slowed.");
     m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); })
         .does("Takes the key's function away again.");
     if (s_view.setKeyHook)
@@ -148,6 +153,30 @@ void Vorn::reloadFile(std::string_view path) {
     m_state.FunctionOverwriteProtection(false);
     m_state.LoadFile(path);
     m_state.FunctionOverwriteProtection(true);
+}
+
+void Vorn::onKeyPressed(KeyCode key) {
+    if (!m_keyBindings.contains(key))
+        return;
+    // While the game's time runs slowed the script itself runs outside the steps, and so does its key. A replay plays
+    // the presses of its recording, not the viewer's.
+    GameHost* host = GameHost::i();
+    if (!host || !Universe::exists() || Universe::instance().getPauseWithSpeedRatio() != 1.0f)
+        return onKeyDown(key);
+    const Player* local = Universe::instance().getLocalPlayer();
+    host->submitOrder(std::make_unique<MissionKeyOrder>(local ? local->getIndex() : 0, key));
+}
+
+MissionKeyOrder::MissionKeyOrder(ByteReader& reader) : OrderOf(reader), m_key(reader.get<KeyCode>()) {}
+
+void MissionKeyOrder::write(ByteWriter& writer) const {
+    OrderOf::write(writer);
+    writer.write(m_key);
+}
+
+void MissionKeyOrder::execute() {
+    if (Vorn* host = Vorn::i())
+        host->onKeyDown(m_key);
 }
 
 void Vorn::onKeyDown(int key) {

@@ -65,6 +65,10 @@ public:
     void reload() { reloadFile(m_scriptName); }
     void reloadFile(std::string_view path);
 
+    /// The player pressed the key: a bound key becomes an order of the local player's, whose execution calls its
+    /// function. While the game's time runs slowed, as the script then runs outside the steps, the function is called
+    /// at once.
+    void onKeyPressed(KeyCode key);
     /// Calls the function that the script has bound to the key, if any. Fatal when that fails.
     void onKeyDown(int key);
 

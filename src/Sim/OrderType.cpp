@@ -55,7 +55,8 @@ std::string_view OrderTypeName(OrderType type) {
                                                                          "Pause",
                                                                          "",
                                                                          "",
-                                                                         "SkipCinematic"};
+                                                                         "SkipCinematic",
+                                                                         "MissionKey"};
     const auto index = static_cast<std::size_t>(type);
     return index < names.size() ? names[index] : std::string_view();
 }

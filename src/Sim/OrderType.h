@@ -58,9 +58,10 @@ enum class OrderType : std::int32_t {
     Unpause = 50,
     DropPlayer = 51,
     SkipCinematic = 52,
+    MissionKey = 53,
 };
 
-inline constexpr std::size_t kOrderTypeCount = 53;
+inline constexpr std::size_t kOrderTypeCount = 54;
 
 /// The name by which interface files know the type; empty for Surrender, Unpause, DropPlayer and unused values.
 std::string_view OrderTypeName(OrderType type);

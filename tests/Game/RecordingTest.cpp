@@ -6,6 +6,7 @@
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/DependencyData.h"
+#include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/GodFlag.h"
 #include "Ship/Ship.h"
@@ -281,6 +282,39 @@ TEST(Recording, NoGameInGodModeIsRecordedNorAnEarlierOneKeptAsIts) {
 // a game that is recorded, or played back, each is refused with a warning and leaves the game as it was, where the same
 // line in a game that is not recorded changes it. The player's fighter is selected and half as healthy as it can be;
 // the prey is a computer player's. The mission's script counts the times that it is run.
+// A key that the mission binds runs the mission's function as an order: the recording holds the press, and its replay
+// calls the function in the step in which the game called it, whatever keys the viewer presses.
+TEST(Recording, AMissionsOwnKeyReplaysInTheStepItWasPressed) {
+    TestGame game;
+    game.writeScript(R"lua(
+        function wound()
+            SobGroup_Create("prey") Player_FillShipsByType("prey", 1, "Drk_Collector") SobGroup_SetHealth("prey", 0.5)
+            presses = (presses or 0) + 1
+        end
+        function OnInit() UI_BindKeyEvent(AKEY, "wound") end)lua");
+    startRecordedDuel(game);
+    std::vector<std::uint32_t> played;
+    while (game.frame() < 60) {
+        if (game.frame() == 20)
+            Vorn::i()->onKeyPressed('A');
+        game.step();
+        played.push_back(game.match().getSyncValue());
+    }
+    EXPECT_EQ(Vorn::i()->getState().GetOr("presses", 0), 1);
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    std::vector<std::uint32_t> replayed;
+    while (game.step()) {
+        if (game.frame() == 30)
+            Vorn::i()->onKeyPressed('A');  // the viewer's key changes nothing
+        replayed.push_back(game.match().getSyncValue());
+    }
+    EXPECT_EQ(replayed, played);
+    EXPECT_EQ(Vorn::i()->getState().GetOr("presses", 0), 1);
+}
+
 TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {
     struct Cheat {
         const char* script;

@@ -71,7 +71,7 @@ TEST(OrderWire, IdsOfObjectsThatDoNotExistYetAreKept) {
 }
 
 TEST(OrderWire, UnknownTypesConsumeNothing) {
-    for (const int type : {0, 6, 42, 47, 48, 53, 64, 127}) {
+    for (const int type : {0, 6, 42, 47, 48, 54, 64, 127}) {
         const Bytes bytes = {static_cast<std::uint8_t>(type << 1), 0, 0, 0};
         ByteReader reader(bytes);
         EXPECT_FALSE(ReadOrder(reader)) << type;

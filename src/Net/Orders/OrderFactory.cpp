@@ -7,6 +7,7 @@
 #include "Net/Orders/ProductionOrders.h"
 #include "Net/Orders/SquadronOrders.h"
 #include "Orvask/ByteReader.h"
+#include "ScriptAPI/MissionKeyOrder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ OrderFactory::OrderFactory() {
     addAll<BuildOrder, PauseQueueOrder, MoveToTopOfBuildQueue, RetireSubSystemsOrder, ResearchOrder,
            CancelResearchOrder, PauseResearchOrder, MoveToTopOfResearchQueue>(*this);
     addAll<ToggleAutoLaunchOrder, ScuttleOrder, AllianceOrder, AllianceTransferOrder, SurrenderOrder, ChatOrder,
-           PauseOrder, UnpauseOrder, DropPlayerOrder, SkipCinematicOrder>(*this);
+           PauseOrder, UnpauseOrder, DropPlayerOrder, SkipCinematicOrder, MissionKeyOrder>(*this);
 }
 
 OrderFactory& OrderFactory::instance() {
