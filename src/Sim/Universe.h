@@ -31,7 +31,6 @@ class SobID;
 class Squadron;
 class StrikeGroup;
 class SubtitleCounter;
-class Timer;
 class UnitCaps;
 class UniverseClientData;
 class Volume;
@@ -324,8 +323,10 @@ public:
     /// How many steps the session should take now. Call it once a tick: it carries fractions over.
     int getStepsThisTick();
 
-    /// Slides the speed to `ratio` (0 stopped, 1 normal) over that many seconds of real time.
+    /// Slides the speed to `ratio` (0 stopped, 1 normal) over that many seconds of the session's ticks.
     void setPauseWithSpeed(float ratio, float seconds);
+    /// One tick of the session, a time step long, which a recording's replay runs as the game did; the wall clock would
+    /// ease the speed otherwise in a replay. Waits while the game is paused.
     void tickPauseWithSpeed();
     float getPauseWithSpeedRatio() const { return m_pauseWithSpeedRatio; }
 
@@ -466,7 +467,7 @@ private:
     float m_pauseWithSpeedTimerStep = 0.0f;  // seconds between adjustments of the ratio
     float m_pauseWithSpeedIncrement = 1.0f;
     std::int32_t m_pauseWithSpeedCounter = 0;  // adjustments left
-    std::unique_ptr<Timer> m_pauseWithSpeedTimer;
+    float m_pauseWithSpeedElapsed = 0.0f;      // seconds of ticks since the last adjustment; not saved
 
     std::string m_soundSubtitlepath;
     std::string m_soundDefaultMusic;

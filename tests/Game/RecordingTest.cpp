@@ -21,6 +21,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr std::size_t kHeaderSize = 1440;
@@ -313,6 +316,41 @@ TEST(Recording, AMissionsOwnKeyReplaysInTheStepItWasPressed) {
     }
     EXPECT_EQ(replayed, played);
     EXPECT_EQ(Vorn::i()->getState().GetOr("presses", 0), 1);
+}
+
+// While a mission slows the game's time its script runs between the steps, once a tick. The ticks, not the clock on the
+// wall, ease the slowing in, and the script waits while the player pauses, which no recording tells: so the recording
+// replays to the game's checksums however long the live game's ticks took and however long its player paused.
+TEST(Recording, AMissionThatSlowsTheGamesTimeReplaysAsItWasPlayed) {
+    TestGame game;
+    game.writeScript(R"lua(
+        function bump() runs = (runs or 0) + 1 Player_SetRU(0, runs) end
+        function OnInit() Universe_SlowDown(0.25, 2) Rule_Add("bump") end)lua");
+    startRecordedDuel(game);
+    const auto playOn = [&](int frames, const std::function<void(int tick)>& eachTick) {
+        std::vector<std::uint32_t> values;
+        for (int tick = 0; game.frame() < frames; ++tick) {
+            eachTick(tick);
+            const int before = game.frame();
+            if (!game.match().step())
+                break;
+            if (game.frame() != before)
+                values.push_back(game.match().getSyncValue());
+        }
+        return values;
+    };
+    const std::vector<std::uint32_t> played = playOn(40, [&](int tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a tick as long as a player's
+        if (tick == 10 || tick == 30)
+            game.universe().setPaused(tick == 10);
+    });
+    EXPECT_GT(game.universe().getPauseWithSpeedRatio(), 0.25f) << "the slowing eased in";
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    EXPECT_EQ(playOn(40, [](int) {}), played);
 }
 
 TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {

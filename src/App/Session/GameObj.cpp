@@ -118,7 +118,9 @@ void GameObj::play() {
         }
     }
     universe.applyStartPaused();
-    if (universe.getPauseWithSpeedRatio() != 1.0f)  // at full speed every step does this itself
+    // At full speed every step runs the mission's script itself. While slowed the script runs once a tick, but not
+    // while the player pauses the game, which no recording tells.
+    if (universe.getPauseWithSpeedRatio() != 1.0f && !universe.isPaused())
         Vorn::i()->update(getPeriod());
     universe.tickPauseWithSpeed();
 }

@@ -4,7 +4,6 @@
 #include "Command/Hyperspace/HyperspaceManager.h"
 #include "Debug/Debug.h"
 #include "Platform/CmdLine.h"
-#include "Platform/Timer.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/DependencyData.h"
@@ -112,8 +111,7 @@ Universe::Universe()
       m_SOBGroupManager(std::make_unique<SOBGroupManager>()),
       m_HyperspaceManager(std::make_unique<HyperspaceManager>()), m_unitCaps(std::make_unique<UnitCaps>()),
       m_aiPaths(std::make_unique<PathList>()), m_clientData(std::make_unique<UniverseClientData>()),
-      m_startPaused(CmdLine::Exist("startpaused")),
-      m_pauseWithSpeedTimer(std::make_unique<Timer>(Timer::Resolution::Seconds)) {
+      m_startPaused(CmdLine::Exist("startpaused")) {
     dbAssert(!s_instance);
     s_instance = this;
     m_shipIndex = std::make_unique<ShipIndex>(m_awakeTypeLists[toIndex(SobType::Ship)]);

@@ -1,5 +1,4 @@
 // Pause, game speed, and the sound state that a saved game brings back.
-#include "Platform/Timer.h"
 #include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
@@ -65,19 +64,24 @@ void Universe::setPauseWithSpeed(float ratio, float seconds) {
 
     const float fineness = std::max(1.0f / seconds, 1.0f);
     m_speedTurboEnable = false;
-    m_pauseWithSpeedTimer->start();
+    m_pauseWithSpeedElapsed = 0.0f;
     m_pauseWithSpeedTimerStep = m_timeStep * seconds / fineness;
     m_pauseWithSpeedCounter = std::max(toInt(m_updateRate * fineness), 1);
     m_pauseWithSpeedIncrement = (ratio - m_pauseWithSpeedRatio) / static_cast<float>(m_pauseWithSpeedCounter);
 }
 
 void Universe::tickPauseWithSpeed() {
-    if (m_pauseWithSpeedRatio == 0.0f && !m_isPaused)
+    if (m_isPaused)
+        return;
+    if (m_pauseWithSpeedRatio == 0.0f)
         SensorVisibility::update(true);
-    if (m_pauseWithSpeedCounter <= 0 || m_pauseWithSpeedTimer->getElapsedTimeReal() <= m_pauseWithSpeedTimerStep)
+    if (m_pauseWithSpeedCounter <= 0)
+        return;
+    m_pauseWithSpeedElapsed += m_timeStep;
+    if (m_pauseWithSpeedElapsed < m_pauseWithSpeedTimerStep)
         return;
     --m_pauseWithSpeedCounter;
-    m_pauseWithSpeedTimer->start();
+    m_pauseWithSpeedElapsed = 0.0f;
     setPauseWithSpeedRatio(m_pauseWithSpeedRatio + m_pauseWithSpeedIncrement);
 }
 
