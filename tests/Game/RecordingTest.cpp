@@ -16,12 +16,18 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/RecordedOrders.h"
 #include "Support/Game/TestGame.h"
+#include "Support/ProgramRun.h"
+#include "Support/Replay.h"
+#include "Support/TempFolder.h"
 #include "Util/Text.h"
 #include "Util/WideText.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -316,6 +322,55 @@ TEST(Recording, AMissionsOwnKeyReplaysInTheStepItWasPressed) {
     }
     EXPECT_EQ(replayed, played);
     EXPECT_EQ(Vorn::i()->getState().GetOr("presses", 0), 1);
+}
+
+// A mission's own key pressed in the program as a person presses it (one that the interface hears: G, with nothing
+// selected to guard): the recording holds it as an order, and the match tool's replay lists it and gives the live
+// game's checksum at every step, the changed ones after it among them.
+TEST(Recording, AMissionsOwnKeyPressedInTheProgramReachesTheRecordingAndItsReplay) {
+    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
+    const std::string mission = std::string(std::istreambuf_iterator<char>(rules), {}) + R"lua(
+function wound()
+    SobGroup_Create("wounded") Player_FillShipsByType("wounded", 0, "Kor_Carrier") SobGroup_SetHealth("wounded", 0.5)
+end
+function OnStartOrLoad() UI_BindKeyEvent(GKEY, "wound") end
+)lua";
+    const auto play = [&](TempFolder& files, const std::string& played) {
+        files.write("run/overlay/keeper.txt", "");
+        files.write("run/overlay/leveldata/multiplayer/deathmatch.lua", mission);
+        files.write("run/play.txt", played);
+        const ProgramResult live = ProgramRun::game(files / "run")
+                                       .arguments("-windowed -w 800 -h 600 -load outpost -recordTo game.rec")
+                                       .arguments("-checksums live.txt -moddatapath")
+                                       .argument(files / "run/overlay")
+                                       .played("play.txt")
+                                       .run();
+        EXPECT_TRUE(live.succeeded()) << live;
+        return textLines(files.read("run/live.txt"));
+    };
+    TempFolder pressed;
+    const std::vector<std::string> live = play(pressed, "2 key GKEY\n4 quit\n");
+    TempFolder unpressed;
+    EXPECT_NE(play(unpressed, "4 quit\n").back(), live.back()) << "the key's function changed the game";
+
+    const ProgramResult replay = ProgramRun("vkr-match")
+                                     .workIn(pressed / "replay")
+                                     .argument("--data")
+                                     .argument(builtDataFolder().string())
+                                     .arguments("--replay")
+                                     .argument(pressed / "run/game.rec")
+                                     .arguments("--orders --checksums")
+                                     .argument(pressed / "replayed.txt")
+                                     .arguments("-- -moddatapath")
+                                     .argument(pressed / "run/overlay")
+                                     .run();
+    ASSERT_TRUE(replay.succeeded()) << replay;
+    EXPECT_THAT(replay.output, testing::HasSubstr(" player=0 type=MissionKey squadrons=-"));
+    const std::vector<std::string> replayed = textLines(pressed.read("replayed.txt"));
+    ASSERT_GT(replayed.size(), 10u);
+    ASSERT_GE(live.size(), replayed.size());
+    EXPECT_TRUE(std::equal(replayed.begin(), replayed.end(), live.end() - std::ssize(replayed)))
+        << "each replayed step has the live step's checksum";
 }
 
 // While a mission slows the game's time its script runs between the steps, once a tick. The ticks, not the clock on the
