@@ -1,5 +1,6 @@
 #include "ScriptAPI/Vorn.h"
 
+#include "Net/Recorder.h"
 #include "Orvask/ByteReader.h"
 #include "Orvask/ByteWriter.h"
 #include "Orvask/FilePath.h"
@@ -95,7 +96,7 @@ Vorn::Vorn() {
     m_ruleSys.registerFunctions(m_state);
     m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; })
         .does("Calls the global function of that name when the player presses the key: as an order, in the game's "
-              "next step on every machine, or at once while the game's time runs slowed.");
+              "next step on every machine, or at once while the game's time is stopped.");
     m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); })
         .does("Takes the key's function away again.");
     if (s_view.setKeyHook)
@@ -158,10 +159,12 @@ void Vorn::reloadFile(std::string_view path) {
 void Vorn::onKeyPressed(KeyCode key) {
     if (!m_keyBindings.contains(key))
         return;
-    // While the game's time runs slowed the script itself runs outside the steps, and so does its key. A replay plays
-    // the presses of its recording, not the viewer's.
+    // A replay plays the presses of its recording, not the viewer's. While the script holds the game's time stopped no
+    // step comes to run an order, so the function is called at once.
+    if (Recorder::isPlayingBack())
+        return;
     GameHost* host = GameHost::i();
-    if (!host || !Universe::exists() || Universe::instance().getPauseWithSpeedRatio() != 1.0f)
+    if (!host || !Universe::exists() || Universe::instance().getPauseWithSpeedRatio() == 0.0f)
         return onKeyDown(key);
     const Player* local = Universe::instance().getLocalPlayer();
     host->submitOrder(std::make_unique<MissionKeyOrder>(local ? local->getIndex() : 0, key));

@@ -374,13 +374,15 @@ function OnStartOrLoad() UI_BindKeyEvent(GKEY, "wound") end
 }
 
 // While a mission slows the game's time its script runs between the steps, once a tick. The ticks, not the clock on the
-// wall, ease the slowing in, and the script waits while the player pauses, which no recording tells: so the recording
-// replays to the game's checksums however long the live game's ticks took and however long its player paused.
+// wall, ease the slowing in, the script waits while the player pauses, which no recording tells, and its key is an
+// order as ever: so the recording replays to the game's checksums however long the live game's ticks took and however
+// long its player paused.
 TEST(Recording, AMissionThatSlowsTheGamesTimeReplaysAsItWasPlayed) {
     TestGame game;
     game.writeScript(R"lua(
         function bump() runs = (runs or 0) + 1 Player_SetRU(0, runs) end
-        function OnInit() Universe_SlowDown(0.25, 2) Rule_Add("bump") end)lua");
+        function boost() runs = runs + 1000 end
+        function OnInit() Universe_SlowDown(0.25, 2) Rule_Add("bump") UI_BindKeyEvent(AKEY, "boost") end)lua");
     startRecordedDuel(game);
     const auto playOn = [&](int frames, const std::function<void(int tick)>& eachTick) {
         std::vector<std::uint32_t> values;
@@ -398,7 +400,10 @@ TEST(Recording, AMissionThatSlowsTheGamesTimeReplaysAsItWasPlayed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a tick as long as a player's
         if (tick == 10 || tick == 30)
             game.universe().setPaused(tick == 10);
+        if (tick == 40)
+            Vorn::i()->onKeyPressed('A');  // its order waits for the next step
     });
+    EXPECT_GT(Vorn::i()->getState().GetOr("runs", 0), 1000);
     EXPECT_GT(game.universe().getPauseWithSpeedRatio(), 0.25f) << "the slowing eased in";
     game.match().end();
     game.match().saveRecording(game.files / "game.rec");
