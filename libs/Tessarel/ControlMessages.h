@@ -24,7 +24,7 @@ enum class ControlType : std::uint8_t {
     Join = 2,       // newcomer to host: application, answer, name, data, connect data
     Welcome = 3,    // host to newcomer: its id, the description, the members
     Refusal = 4,    // host to newcomer: the reason and the admission's reply
-    Arrived = 5,    // host to members: a newcomer, with the token it will show them
+    Arrived = 5,    // host to members: a newcomer, with the token it will show that member
     Hello = 6,      // newcomer to member: its id and token
     HelloAck = 7,   // member to newcomer
     Removed = 8,    // host to all: a member was sent away

@@ -25,7 +25,7 @@ enum Channel : std::uint8_t {
     Lanes = 5
 };
 
-constexpr std::uint32_t kProtocol = 0x564B5201;  // "VKR" and a version
+constexpr std::uint32_t kProtocol = 0x564B5202;  // "VKR" and a version
 constexpr std::uint32_t kConnectTimeoutMs = 5000;
 // A member that stops answering is given up only after this long. A machine that loads a level, or that a busy
 // system holds back, services nothing meanwhile; the game shows it lagging long before, and its players can drop it.
@@ -716,15 +716,17 @@ void Mesh::answerJoin(Link& link, const JoinMessage* join) {
     const Guid random = randomGuid();
     std::copy_n(random.begin(), token.size(), token.begin());
 
-    const Bytes arrived = writeControl(ArrivedMessage{id, token, join->listenPort, join->name, join->data});
     WelcomeMessage welcome{id, m_localId, m_highestId, token, m_salt, m_verifier, m_info, {}};
     for (const auto& [memberId, player] : m_players) {
         const std::uint32_t memberIp = player.peer == nullptr ? 0 : player.ip;
         welcome.members.push_back({memberId, memberIp, player.port, player.name, player.data});
     }
+    // Each member hears the token that the newcomer will show it alone: one that every member knew would let any of
+    // them say hello to another as the newcomer, before the newcomer does.
     for (auto& [peer, other] : m_links) {
         if (other->role == Link::Role::Member) {
-            sendControl(*other, arrived);
+            sendControl(*other, writeControl(ArrivedMessage{id, meetingToken(token, other->id), join->listenPort,
+                                                            join->name, join->data}));
         }
     }
     link.role = Link::Role::Member;
@@ -769,7 +771,7 @@ void Mesh::onWelcome(Link& link, const WelcomeMessage* welcome) {
             enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
             std::unique_ptr<Link> meeting = newLink(peer, Link::Role::Meeting);
             meeting->id = known.id;
-            meeting->token = token;
+            meeting->token = meetingToken(token, known.id);
             m_links[peer] = std::move(meeting);
             ++m_awaitedAcks;
         }

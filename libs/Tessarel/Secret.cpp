@@ -3,6 +3,7 @@
 #include "Orvask/MD5.h"
 #include "Tessarel/Enet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -65,6 +66,19 @@ Guid challengeAnswer(const Guid& verifier, const Guid& nonce) {
     second.AddValues(outer, kBlock);
     second.AddValues(innerHash.data(), innerHash.size());
     return second.GetMD5Hash();
+}
+
+std::array<std::uint8_t, 8> meetingToken(const std::array<std::uint8_t, 8>& token, PlayerId member) {
+    Guid key{};
+    std::copy(token.begin(), token.end(), key.begin());
+    Guid memberBytes{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        memberBytes[i] = std::uint8_t(member >> (8 * i));
+    }
+    const Guid digest = challengeAnswer(key, memberBytes);
+    std::array<std::uint8_t, 8> shown{};
+    std::copy_n(digest.begin(), shown.size(), shown.begin());
+    return shown;
 }
 
 }  // namespace Tessarel
