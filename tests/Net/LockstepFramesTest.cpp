@@ -164,6 +164,44 @@ TEST(Lockstep, FramesHandedOnByAMachineThatGoesBeforeItsWordAreNotTakenAndNotWai
     }
 }
 
+// No machine can hold frames of one that left further than two windows beyond the machine that holds the fewest, for
+// each waits for the others' frames to run its own. One that says it holds more, and hands on frames of its own making,
+// plays the machine that left no further than that, on every machine alike.
+TEST(Lockstep, AMachineThatSaysItHoldsMoreFramesOfOneThatLeftThanItCanIsBelievedOnlyAsFarAsItCould) {
+    constexpr std::uint32_t kHeld = 2;
+    constexpr std::uint32_t kMost = kHeld + LockstepFrames::kMostHeldBeyondFewest;
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {kHeld, kHeld}, {kHeld + 20, kHeld + 20}, {kMost, kMost}, {kMost + 1, kMost}, {UINT32_MAX, kMost}};
+    for (const auto& [said, end] : cases) {
+        LockstepFrames frames({kHost, kGuest, kThird}, kHost, slots());
+        for (std::uint32_t sequence = 0; sequence < kHeld; ++sequence)
+            frames.file(kThird, packet(sequence));
+        ASSERT_EQ(frames.departed(kThird), kHeld);
+        frames.noticeReceived(kGuest, kThird, said);
+        EXPECT_EQ(frames.agreedEnd(kThird), end) << said;
+    }
+
+    // The guest says it holds a thousand and hands on forged frames, each a surrender of the third machine's player.
+    LockstepFrames frames({kHost, kGuest, kThird}, kHost, slots());
+    ASSERT_EQ(frames.departed(kThird), 0u);
+    frames.noticeReceived(kGuest, kThird, 1000);
+    for (std::uint32_t sequence = 0; sequence < 100; ++sequence)
+        frames.fileHandedOn(kGuest, kThird, packet(sequence, 0, orders(std::make_unique<SurrenderOrder>(3))));
+    std::uint32_t ran = 0;
+    std::uint32_t forged = 0;
+    for (bool ended = false; !ended; ++ran) {
+        ASSERT_LT(ran, 100u);
+        frames.file(kHost, packet(ran));
+        frames.file(kGuest, packet(ran));
+        ASSERT_TRUE(frames.takeNext());
+        const LockstepFrames::Step step = frames.runTaken();
+        forged += std::uint32_t(step.orders.size());
+        ended = !step.leavers.empty();
+    }
+    EXPECT_EQ(forged, LockstepFrames::kMostHeldBeyondFewest);
+    EXPECT_EQ(ran, LockstepFrames::kMostHeldBeyondFewest + 1);
+}
+
 TEST(Lockstep, SequenceBytesWidenAroundTheFrameToBeTaken) {
     LockstepFrames frames({kHost, kGuest}, kHost, slots());
     for (std::uint32_t sequence = 0; sequence < 0x1FF; ++sequence)

@@ -177,6 +177,7 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
     if (found == m_peers.end() || !found->second.departed)
         return std::nullopt;
     std::uint32_t end = 0;
+    std::uint32_t fewest = UINT32_MAX;  // the local machine is never departed: one notice at least
     for (const auto& [id, peer] : m_peers) {
         if (peer.departed)
             continue;  // a machine that has gone as well has nothing more to say
@@ -184,8 +185,10 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
         if (notice == found->second.notices.end())
             return std::nullopt;
         end = std::max(end, notice->second);
+        fewest = std::min(fewest, notice->second);
     }
-    return end;
+    // Every machine has the same notices, so each ends it at the same frame; none has run a frame past this bound.
+    return std::min(end, fewest + std::min(kMostHeldBeyondFewest, UINT32_MAX - fewest));
 }
 
 const LockstepFrames::Bytes* LockstepFrames::packetOf(const PeerState& peer, std::uint32_t sequence) const {

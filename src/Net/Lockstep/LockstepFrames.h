@@ -32,6 +32,12 @@ public:
     static constexpr std::size_t kSmallestPacket = 2 + kTrailerBytes;
     /// How far ahead of what has run a machine may send; the trailer's byte tells no more.
     static constexpr std::uint32_t kMostAhead = 127;
+    /// A machine sends a frame only while it holds the checksum that the frame carries, that of the frame this many
+    /// before, so it never sends more than this many frames ahead of those it has run.
+    static constexpr std::uint32_t kSyncWindow = 15;
+    /// Since every machine waits for every other's frames to run its own, none holds more frames of one that left than
+    /// two windows beyond the machine that holds the fewest: one that says it holds more than that is not believed.
+    static constexpr std::uint32_t kMostHeldBeyondFewest = 2 * kSyncWindow;
     /// Frames of each machine kept after they have run, to hand on when it leaves: the others are never further
     /// behind than a machine may send ahead.
     static constexpr std::size_t kFramesKept = kMostAhead + 1;
@@ -77,7 +83,8 @@ public:
     /// Another machine holds `held` frames of the one that left.
     void noticeReceived(MachineId from, MachineId machine, std::uint32_t held);
     /// After what frame the machine that left is played no more, once every remaining machine has said: the most
-    /// that any of them holds.
+    /// that any of them holds, but never more than kMostHeldBeyondFewest past the fewest, so that no machine can play
+    /// the one that left on by frames of its own making.
     std::optional<std::uint32_t> agreedEnd(MachineId machine) const;
 
     /// The frames of the machine that left that another remaining one lacks and this one holds, for each machine

@@ -48,7 +48,7 @@ public:
     static constexpr std::uint8_t kLeavingType = 0x6C;
     static constexpr std::size_t kLeavingBytes = 6;
     /// The checksums between the one that a frame carries and the state it describes.
-    static constexpr int kSyncDelay = 15;
+    static constexpr int kSyncDelay = int(LockstepFrames::kSyncWindow);
     static constexpr int kLagThreshold = 12;
     static constexpr int kLagCeiling = 20;
     static constexpr int kLagging = 10;
