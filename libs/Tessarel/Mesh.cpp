@@ -224,6 +224,13 @@ public:
 
     std::uint16_t port() const { return m_port; }
 
+    bool linksTo(std::uint32_t ip, std::uint16_t port) const {
+        const ENetHost* host = m_engine->host();
+        return std::any_of(host->peers, host->peers + host->peerCount, [&](const ENetPeer& peer) {
+            return peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == ip && peer.address.port == port;
+        });
+    }
+
     /// Takes what arrived and sends again what the link lost; false once it is over.
     bool service() {
         ENetHost* host = m_engine->host();
@@ -309,6 +316,13 @@ void Mesh::awaitDepartures(std::uint16_t port) {
     }
 }
 
+bool Mesh::departingFrom(std::uint32_t ip, std::uint16_t port) {
+    Departures& all = departureList();
+    const std::lock_guard lock(all.lock);
+    return std::any_of(all.list.begin(), all.list.end(),
+                       [&](const std::unique_ptr<Departure>& departure) { return departure->linksTo(ip, port); });
+}
+
 std::size_t Mesh::departures() {
     Departures& all = departureList();
     const std::lock_guard lock(all.lock);
@@ -389,13 +403,28 @@ std::unique_ptr<Mesh> Mesh::join(JoinConfig config) {
         return mesh;
     }
     target.port = config.host.port;
-    ENetPeer* peer = enet_host_connect(mesh->m_engine->host(), &target, Channel::Lanes, kProtocol);
-    if (peer == nullptr) {
+    mesh->m_hostIp = target.host;
+    mesh->m_hostPort = target.port;
+    // Once the leave ends, the host has dropped the old self; service() dials then, without holding the caller.
+    mesh->m_dialPending = departingFrom(target.host, target.port);
+    if (!mesh->m_dialPending && !mesh->dial()) {
         throw NetworkError("cannot start a connection");
     }
-    enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
-    mesh->m_links[peer] = mesh->newLink(peer, Link::Role::Dialing);
     return mesh;
+}
+
+bool Mesh::dial() {
+    m_dialPending = false;
+    ENetAddress target{};
+    target.host = m_hostIp;
+    target.port = m_hostPort;
+    ENetPeer* peer = enet_host_connect(m_engine->host(), &target, Channel::Lanes, kProtocol);
+    if (peer == nullptr) {
+        return false;
+    }
+    enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
+    m_links[peer] = newLink(peer, Link::Role::Dialing);
+    return true;
 }
 
 void Mesh::setAdmission(Admission admission) {
@@ -427,6 +456,9 @@ bool Mesh::poll(Event& event) {
 }
 
 void Mesh::service() {
+    if (m_dialPending && m_joinState == JoinState::Pending && !departingFrom(m_hostIp, m_hostPort) && !dial()) {
+        failJoin(JoinState::NoAnswer);
+    }
     ENetEvent event{};
     while (enet_host_service(m_engine->host(), &event, 0) > 0) {
         switch (event.type) {

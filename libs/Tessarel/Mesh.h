@@ -117,7 +117,8 @@ public:
 
     /// Raises NetworkError when the port cannot be had.
     static std::unique_ptr<Mesh> host(HostConfig config);
-    /// Starts the join; joinState() tells how it goes. Raises NetworkError when no socket can be had.
+    /// Starts the join; joinState() tells how it goes. Raises NetworkError when no socket can be had. A join of a host
+    /// that a transport of this process has left, and still takes its leave of, starts once that leave is over.
     static std::unique_ptr<Mesh> join(JoinConfig config);
     /// Takes leave of every member once what it was sent has arrived, sending again what the link loses meanwhile, for
     /// a few seconds at most. That goes on after the destructor returns, as a departure that the program's loop carries
@@ -190,6 +191,10 @@ private:
     class Departure;
     struct Departures;
     static Departures& departureList();
+    /// Whether a departure of this process still takes its leave of the machine at that address.
+    static bool departingFrom(std::uint32_t ip, std::uint16_t port);
+    /// Connects to the host to join it; false when no connection can be started.
+    bool dial();
 
     explicit Mesh(Limits limits);
 
@@ -256,6 +261,11 @@ private:
     Guid m_verifier{};
     std::uint16_t m_port = 0;
     std::uint16_t m_advertisedPort = 0;
+    // The host to join, while a transport of this process that left it still takes its leave: the host would welcome
+    // us with our old self among its members, which hangs up on the newcomer.
+    std::uint32_t m_hostIp = 0;
+    std::uint16_t m_hostPort = 0;
+    bool m_dialPending = false;
     std::size_t m_awaitedAcks = 0;
     LinkSimulation m_simulation;
     struct Held {

@@ -520,3 +520,26 @@ TEST(Mesh, AHostThatLeftCanHostAgainAtOnceOnTheSamePort) {
     EXPECT_EQ(Mesh::departures(), 0u);
     EXPECT_TRUE(runUntil([&] { return guest->playerCount() == 1; }, 5s, *guest));
 }
+
+// A machine that left a host and joins it again at once, while it still takes its leave of it, is not welcomed as a
+// member that the host still counts as its old self: its join waits for that leave to end, and goes through.
+TEST(Mesh, AMachineThatLeftJoinsTheSameHostAgainWhileItStillTakesItsLeave) {
+    Mesh::awaitDepartures();
+    auto host = Mesh::host(Loopback::hostConfig(34));
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 34, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    // Its last words take a while to arrive, and its leave waits for them.
+    const Bytes longMessage(Limits{}.messageBytes, 0x5A);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(guest->send(0, longMessage, Delivery::Ordered, Priority::Normal));
+    const PlayerId oldId = guest->localId();
+    guest.reset();
+    ASSERT_EQ(Mesh::departures(), 1u);
+
+    auto again = Mesh::join(Loopback::joinConfig(*host, 34, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return again->joinState() != JoinState::Pending; }, 10s, *host, *again));
+    EXPECT_EQ(again->joinState(), JoinState::Joined);
+    EXPECT_EQ(again->players(), (std::vector<PlayerId>{host->localId(), again->localId()}));
+    EXPECT_FALSE(host->hasPlayer(oldId));
+    EXPECT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *again));
+}
