@@ -154,6 +154,44 @@ TEST(GameMenus, TheShipyardNamesTheHardpointsAndTheirModulesAsAPlayerReadsThem) 
     EXPECT_EQ(cell("Sub_CapitalYard", "lblState"), u"no hardpoint");
 }
 
+// A design that asks its builder to carry a module first names that module where the shipyard gives its state: a
+// modder's jump computer that needs a laboratory on the same ship, as a corvette needs a corvette bay. Fitting the
+// laboratory opens the computer to orders.
+TEST(GameMenus, TheShipyardNamesTheModuleThatADesignNeedsOnItsBuilderFirst) {
+    OutpostGame game;
+    game.app.writeData("scripts/building and research/korvessan/build.lua", R"(Prefix = "Kor_"
+dofilepath("data:scripts/building and research/commonbuild.lua")
+for i = 1, getn(build) do
+    if build[i].ThingToBuild == "Sub_Hyperspace" then build[i].RequiredShipSubSystems = "Research" end
+end
+)");
+    ASSERT_TRUE(game.start()) << game.app.error();
+    FinalBuildMenu::Toggle();
+    ASSERT_TRUE(game.app.runFrames(2));
+    ASSERT_TRUE(BuildMenu::instance()->isShown());
+    const auto state = [](std::string_view row) {
+        auto* label = dynamic_cast<UI::NewTextLabel*>(shownElement(row).findChild("lblState"));
+        return label ? label->text().text() : u"(none)";
+    };
+    const auto typeId = [&](std::string_view name) {
+        for (const auto& item : game.local().getBuildManager().getBuildData())
+            if (item->getThingToBuild() == name)
+                return item->getTypeId();
+        return std::uint32_t{0};
+    };
+    Ship* builder = BuildMenu::instance()->builder();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(state("Sub_Hyperspace"), u"needs Laboratory");
+    EXPECT_EQ(state("Kor_Corvette"), u"needs Corvette Bay");
+    EXPECT_FALSE(builder->getBuildQueue()->hasJobType(typeId("Sub_Hyperspace")));
+
+    ASSERT_TRUE(builder->getBuildQueue()->placeSubSystem(typeId("Sub_Research")));
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_EQ(state("Sub_Hyperspace"), u"");
+    EXPECT_EQ(state("Sub_CapitalYard"), u"no hardpoint");
+    EXPECT_TRUE(builder->getBuildQueue()->hasJobType(typeId("Sub_Hyperspace")));
+}
+
 TEST(GameMenus, TheBuildMenuQueuesCancelsAndPausesThroughOrders) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();

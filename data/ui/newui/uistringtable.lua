@@ -20,6 +20,8 @@ StringTable = {
     {name = "BuildFitted", string = "fitted"},
     {name = "BuildFreeHardpoint", string = "free"},
     {name = "BuildLocked", string = "locked"},
+    {name = "BuildNeedsModule", string = "needs another module"},
+    {name = "BuildNeedsPrefix", string = "needs "},
     {name = "BuildNoBuilder", string = "No ship can build"},
     {name = "BuildNoHardpoint", string = "no hardpoint"},
     {name = "BuildPause", string = "Pause"},

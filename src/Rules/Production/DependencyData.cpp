@@ -46,6 +46,16 @@ bool DependencyData::requirementsMet(const Ship* builder) const {
            m_pFleetSubSystemDependency.evaluate(*m_pPlayer, nullptr);
 }
 
+bool DependencyData::builderCarriesWhatItNeeds(const Ship& builder) const {
+    return s_everythingUnlocked || m_pShipSubSystemDependency.evaluate(*m_pPlayer, &builder);
+}
+
+std::vector<std::uint32_t> DependencyData::subSystemsLackedBy(const Ship& builder) const {
+    std::vector<std::uint32_t> lacked;
+    m_pShipSubSystemDependency.addLackedSubSystems(builder, lacked);
+    return lacked;
+}
+
 void DependencyData::traceUnknownResearch(const ResearchManager& research, std::string_view file) const {
     for (const std::string& name : Term::names(m_researchText)) {
         if (!research.findItem(VkrIdentify::hash(name)))

@@ -23,6 +23,10 @@ public:
     const std::string& getName() const { return m_Name; }
     /// `builder` may be null; what the item needs of the building ship itself is then not asked.
     virtual bool requirementsMet(const Ship* builder) const;
+    /// Whether `builder` carries the subsystems that the item asks of the building ship itself.
+    bool builderCarriesWhatItNeeds(const Ship& builder) const;
+    /// The subsystem kinds (type-string ids) that the item asks of `builder` and that it lacks.
+    std::vector<std::uint32_t> subSystemsLackedBy(const Ship& builder) const;
     /// Tells the log of each research that the item requires and that no item of `research` is: that could never
     /// be met. Only for items read from a file; `file` names it.
     void traceUnknownResearch(const ResearchManager& research, std::string_view file) const;
