@@ -4,6 +4,8 @@
 #include "MainUI/KeyAction.h"
 #include "MainUI/Region.h"
 #include "Platform/InputInterface.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"
 #include "Support/TempFolder.h"
 
@@ -99,5 +101,32 @@ TEST_F(InstalledKeys, TheGamesKeysReachARegionAndModifiersAreHeardOnPressAndRele
                                 std::pair{int(KeyAction::ShiftModifier), 1}, std::pair{int(KeyAction::Cancel), 0}))
             << table;
         regDelete(region);
+    }
+}
+
+// The game's speed keys of a game on one machine: plus doubles the speed, minus halves it, Backspace puts it back, and
+// the number pad's plus and minus do as the others. A game between machines keeps its speed whatever is pressed, since
+// each machine would step at its own.
+TEST(GameSpeedKeys, PlusAndMinusChangeTheSpeedOfAGameOnOneMachineAndNoneBetweenMachines) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "outpost"})) << game.error();
+    ASSERT_TRUE(game.runFrames(5));
+    const auto press = [&](KeyCode key) {
+        InputInterface::i()->injectKey(key, KeyEventType::Down);
+        InputInterface::i()->injectKey(key, KeyEventType::Up);
+        return game.runFrames(3);
+    };
+    const struct {
+        KeyCode key;
+        GameRubric rubric;
+        float speed;
+    } presses[] = {{Key::Plus, GameRubric::Skirmish, 2.0f},        {Key::Plus, GameRubric::Campaign, 4.0f},
+                   {Key::Minus, GameRubric::Skirmish, 2.0f},       {Key::Backspace, GameRubric::Skirmish, 1.0f},
+                   {Key::NumpadMinus, GameRubric::Skirmish, 0.5f}, {Key::NumpadPlus, GameRubric::Skirmish, 1.0f},
+                   {Key::Plus, GameRubric::Multiplayer, 1.0f},     {Key::Minus, GameRubric::Multiplayer, 1.0f}};
+    for (const auto& [key, rubric, speed] : presses) {
+        GameSettings::i()->setGameRubric(rubric);
+        ASSERT_TRUE(press(key));
+        EXPECT_EQ(Universe::instance().getSpeedMultiple(), speed) << int(key) << " in a game of kind " << int(rubric);
     }
 }

@@ -69,6 +69,12 @@ keys = {
     {29, eScreenShot, INKE_KeyDown, 0, "$9029", {PRINTKEY}},
     {39, eExit, INKE_KeyDown, 0, "$9041", {ALTKEY, F4KEY}},
     {40, eChat, INKE_KeyDown, 0, "$9036", {ENTERKEY}},
+    -- The game's speed, not in a game between machines: the argument times a half multiplies it, 2 puts it back
+    {41, eTurboEnable, INKE_KeyDown, 4, "$9037", {PLUSKEY}},
+    {42, eTurboEnable, INKE_KeyDown, 1, "$9038", {MINUSKEY}},
+    {43, eTurboEnable, INKE_KeyDown, 2, "$9039", {BACKSPACEKEY}},
+    {44, eTurboEnable, INKE_KeyDown, 4, "$9037", {NUMPLUSKEY}},
+    {45, eTurboEnable, INKE_KeyDown, 1, "$9038", {NUMMINUSKEY}},
     -- Modifiers: each is bound on its press (argument 0) and on its release (argument 1), so the interface knows
     -- while it is held
     {30, eShiftModifier, INKE_KeyDown, 0, "$9030", {SHIFTKEY}},
