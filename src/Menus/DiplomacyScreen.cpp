@@ -3,8 +3,10 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/UISelection.h"
 #include "Menus/ScreenElements.h"
+#include "Net/Lockstep/P2PNetwork.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
+#include "Sim/Setup/GamePlayerInfo.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Squadron/SquadronList.h"
@@ -25,7 +27,19 @@ std::uint32_t bitOf(int player) {
     return player >= 0 && player < 32 ? 1u << player : 0u;
 }
 
-/// The players that the local player can deal with: the living others, not the neutral one.
+/// Whether the player of that slot is a person whose machine has left the game: it has said so, or its frames have all
+/// been played. Leaving a game whose outcome is decided leaves its players alive, but nobody is there to answer an
+/// offer or to use a gift.
+bool machineHasLeft(int slot) {
+    const P2PNetwork* network = P2PNetwork::current();
+    const GamePlayerInfo* info = network && GameSettings::exists() ? GameSettings::i()->getPlayerInfo(slot) : nullptr;
+    if (!info || info->type != PlayerType::Human || info->machineId == 0)
+        return false;
+    const auto machine = static_cast<std::uint32_t>(info->machineId);
+    return !network->frames().has(machine) || network->frames().hasDeparted(machine);
+}
+
+/// The players that the local player can deal with: the living others still in the game, not the neutral one.
 std::vector<int> otherPlayers() {
     std::vector<int> players;
     if (!Universe::exists())
@@ -33,7 +47,7 @@ std::vector<int> otherPlayers() {
     const Universe& universe = Universe::instance();
     for (int index = 0; index < universe.getPlayerCount(); ++index)
         if (const Player* player = universe.getPlayer(index);
-            player && index != localIndex() && !player->isNeutral() && player->isAlive())
+            player && index != localIndex() && !player->isNeutral() && player->isAlive() && !machineHasLeft(index))
             players.push_back(index);
     return players;
 }

@@ -378,3 +378,33 @@ TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisti
     EXPECT_THAT(logs, testing::Not(testing::ContainsRegex("\\((Arlen|Brisa)\\) at time")));
     EXPECT_EQ(lossesOf(host), lossesOf(guest));
 }
+
+/// The short game ends with both fleets alive and the host's diplomacy screen open: it lists the guest while the guest
+/// is there, and once the guest has gone on past the result and left, it lists nobody, though the guest's players live
+/// on behind the result.
+TEST(PlayedMenusMatch, TheHostsDiplomacyScreenNoLongerListsAGuestThatLeftAFinishedGame) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    for (const TempFolder* machine : {&host, &guest}) {
+        machine->write("overlay/keeper.txt", "");
+        machine->write("overlay/scripts/shortgame.lua", kShortGame);
+    }
+    const auto options = [](const TempFolder& machine) {
+        return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua";
+    };
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
+                                   "12 click btnStart\n24 click btnDiplomacy\n25 screenshot there.ppm\n"
+                                   "34 screenshot gone.ppm\n35 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) + "26 click btnContinue\n26.5 click btnDone\n28 quit\n");
+    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port + " " + options(host), guest, options(guest)));
+
+    EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("left the finished game"));
+    // The name of the row's player, in the title's orange at the top left of the screen's list.
+    const auto orange = [](int r, int, int b) { return r > 150 && b < 100; };
+    const auto nameInFirstRow = [&](const char* shot) {
+        return Screenshot(host.read(shot)).count(310, 195, 420, 225, orange);
+    };
+    EXPECT_GT(nameInFirstRow("run/there.ppm"), 30) << "the guest's row";
+    EXPECT_EQ(nameInFirstRow("run/gone.ppm"), 0) << "no row once the guest has left";
+}
