@@ -285,3 +285,27 @@ TEST(PlayedOrders, CaptureAttackDockRepairALiftedMoveAPathAndAJumpReachTheRecord
     ASSERT_EQ(lifts.size(), 1u);
     EXPECT_GT(lifts[0], 500.0f);
 }
+
+// The strike-group keys give their orders for the selection: Z forms a spearhead and N a bulwark, the first and last
+// formations of the list, and K takes the squadrons out of their strike group again.
+TEST(PlayedOrders, TheStrikeGroupKeysFormTheSelectionIntoAFormationAndOutOfIt) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key EKEY\n"  // the fleet in view
+                                "1.5 key ZKEY\n"
+                                "3 key NKEY\n"
+                                "4 key KKEY\n"
+                                "5 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    std::vector<std::pair<OrderType, int>> orders;
+    std::vector<std::uint32_t> fleet;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0) {
+            orders.emplace_back(order.type, order.formation);
+            EXPECT_EQ(order.squadrons, fleet.empty() ? order.squadrons : fleet) << "each order names the selection";
+            fleet = order.squadrons;
+        }
+    EXPECT_THAT(orders, ElementsAre(Pair(OrderType::FormStrikeGroup, 0), Pair(OrderType::FormStrikeGroup, 2),
+                                    Pair(OrderType::LeaveStrikeGroup, -1)));
+    EXPECT_GT(fleet.size(), 1u);
+}

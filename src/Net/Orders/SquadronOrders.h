@@ -192,6 +192,7 @@ public:
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
     void execute() override;
+    std::int32_t getFormationIndex() const { return m_formationIndex; }
 
 private:
     std::int32_t m_formationIndex;

@@ -3,6 +3,7 @@
 #include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/Order.h"
 #include "Net/Orders/OrderBases.h"
+#include "Net/Orders/SquadronOrders.h"
 #include "Net/Recorder.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
@@ -52,6 +53,8 @@ std::vector<RecordedOrder> recordedOrders(const std::string& recording) {
                     orders.back().targets = aimed->getTargetIds();
                 if (const auto* move = dynamic_cast<const MoveOrder*>(order.get()))
                     orders.back().attackMove = move->isAttackMove();
+                if (const auto* forming = dynamic_cast<const FormStrikeGroupOrder*>(order.get()))
+                    orders.back().formation = forming->getFormationIndex();
             }) < 0)
             break;
     return orders;

@@ -15,6 +15,7 @@ struct RecordedOrder {
     std::vector<std::uint32_t> squadrons;
     std::vector<std::uint32_t> targets;  // object ids, of the orders that aim at a selection (attack, guard...)
     bool attackMove = false;             // a move that engages what it meets on the way
+    int formation = -1;                  // of a strike group formed: its place in the list of formations
 };
 
 /// Every order of the recording at the path, in the order they run: what the players of a game played by the tests

@@ -29,6 +29,12 @@ keys = {
     {36, eWaypoint, INKE_KeyDown, 0, "$9033", {QKEY}},
     {37, eTempWaypoint, INKE_KeyDown, 0, "$9034", {TKEY}},
     {38, eDelete, INKE_KeyDown, 0, "$9035", {DELETEKEY}},
+    -- Strike groups: the selected squadrons form one, in a formation of scripts/strike groups/strikegroups.lua by its
+    -- place there, or leave theirs
+    {46, "formStrikeGroup(0)", INKE_KeyDown, 0, "$9080", {ZKEY}},
+    {47, "formStrikeGroup(1)", INKE_KeyDown, 0, "$9081", {XKEY}},
+    {48, "formStrikeGroup(2)", INKE_KeyDown, 0, "$9082", {NKEY}},
+    {49, "leaveStrikeGroup()", INKE_KeyDown, 0, "$9083", {KKEY}},
     -- Groups: Ctrl with a digit makes the selection that group, the digit alone selects it (twice quickly, the camera
     -- goes to it); 0 is group 10
     {70, eGroup, INKE_KeyDown, 1, "$9042", {CONTROLKEY, ONEKEY}},
