@@ -341,3 +341,34 @@ TEST_F(PeerWithAComputerPlayer, LeavingKillsThePlayerOfItsPersonAndSparesItsComp
     }
     EXPECT_EQ(alive(), (std::vector<bool>{true, true, false}));
 }
+
+/// The host that quits goes on at once: its transport takes its leave in the background, while the peer, which is not
+/// listening meanwhile, still hears all that the host's game said on its way out, its last word that it leaves among
+/// it, and then that the host has gone.
+TEST_F(HostilePeer, AHostThatQuitsGoesOnAtOnceAndThePeerStillHearsItsLeave) {
+    start();
+    playTo(20);
+    ASSERT_GE(match->getFrame(), 20);
+    const auto hostId = std::uint32_t(GameSettings::i()->getPlayerInfo(0)->machineId);
+    const auto quitting = std::chrono::steady_clock::now();
+    match->end();
+    const auto quitTook = std::chrono::steady_clock::now() - quitting;
+    EXPECT_FALSE(GameObj::exists());
+
+    bool toldLeaving = false;
+    bool hostGone = false;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!hostGone && std::chrono::steady_clock::now() < end) {
+        Net::serviceClosedSessions();  // as the program's loop does each frame
+        for (Net::SessionEvent event; peer->session().poll(event);) {
+            toldLeaving = toldLeaving || (event.kind == Net::SessionEventKind::Received && !event.data.empty() &&
+                                          event.data[0] == P2PNetwork::kLeavingType);
+            hostGone = hostGone || (event.kind == Net::SessionEventKind::PlayerDestroyed && event.playerId == hostId);
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(toldLeaving);
+    EXPECT_TRUE(hostGone);
+    // Quitting waits for no answer of the peer: it takes the game down, some milliseconds.
+    EXPECT_LT(quitTook, 150ms) << std::chrono::duration_cast<std::chrono::milliseconds>(quitTook).count() << " ms";
+}

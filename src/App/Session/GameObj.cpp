@@ -169,10 +169,8 @@ void GameObj::runFrame() {
     announceLocalOrders();
     if (!m_network->runFrame())
         m_abort = m_networkFailed = true;
-    if (m_dropped) {
-        flushSession();
+    if (m_dropped)
         quit();
-    }
     Universe::instance().update();
     Plat::LargePages::useForHeapGrowth();
     if (SYWatcher* watcher = SYWatcher::instance())

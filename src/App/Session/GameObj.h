@@ -120,8 +120,6 @@ private:
     void createNetwork();
     void noticeLaggingMachines();
     void decide(bool won);
-    /// Lets the session put on their way what it still has to send.
-    void flushSession();
     void startTasks();
 
     void play();

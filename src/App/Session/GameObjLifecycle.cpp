@@ -45,7 +45,6 @@
 #include "SimVis/Camera/CameraSettings.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -72,8 +71,6 @@ void takeGameDown() {
 }
 
 constexpr std::chrono::milliseconds kStartTimeout{30000};
-constexpr std::chrono::milliseconds kShortestFlush{200};
-constexpr std::chrono::milliseconds kLongestFlush{1000};
 
 /// Takes back a start or a load, however it ends, unless it is told that the game is running.
 class StartGuard {
@@ -302,29 +299,6 @@ void GameObj::createNetwork() {
     m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
 }
 
-void GameObj::flushSession() {
-    if (!m_session)
-        return;
-    // On the wall clock: the game's clock may stand still while nothing is stepped.
-    const auto start = std::chrono::steady_clock::now();
-    const auto queued = [this] {
-        std::vector<std::uint32_t> ids;
-        m_session->getPlayerIds(ids);
-        for (const std::uint32_t id : ids) {
-            std::uint32_t messages = 0, bytes = 0;
-            if (id != m_session->getLocalPlayerId() && m_session->getSendQueueInfo(id, messages, bytes) && messages)
-                return true;
-        }
-        return false;
-    };
-    for (Net::SessionEvent event; std::chrono::steady_clock::now() < start + kLongestFlush;) {
-        if (std::chrono::steady_clock::now() > start + kShortestFlush && !queued())
-            break;
-        if (!m_session->poll(event))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 void GameObj::startTasks() {
     Universe& universe = Universe::instance();
     m_simProxy = std::make_unique<SimProxy>(*universe.getLocalPlayer());
@@ -351,7 +325,8 @@ void GameObj::end() {
     GameSettings::i()->setGameRubric(GameRubric::None);
     g_game->m_simProxyBinder.reset();  // these two refer to the universe
     g_game->m_simProxy.reset();
+    // The network says its farewell as it goes; the session's transport then takes its leave of the others in the
+    // background, sending all that is still queued first, while the program goes on.
     std::unique_ptr<GameObj> game = takeGameDownButKeep();
     game->m_network.reset();
-    game->flushSession();
 }
