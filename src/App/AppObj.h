@@ -101,6 +101,11 @@ public:
     static bool registerGameLibraries();
     static bool deregisterGameLibraries();
 
+    /// The checksum of the step just run, once for each step of a game, when "-checksums" asks for them. The game
+    /// calls it after each step, as a faster game runs several in one frame; the frame's own call takes the level's
+    /// first state.
+    void noteChecksum();
+
 private:
     struct Data;
 
@@ -109,8 +114,6 @@ private:
     void startPlayedInput();
     void playInputOfFrame();
     void takeRequestedScreenshots();
-    /// The step's checksum, once for each step of a game, when "-checksums" asks for them.
-    void noteChecksum();
     void serve(AppRequest request);
     void serveFirstFrame();
     void serveStartGame();

@@ -6,24 +6,26 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-/// The number of the last step that a run's checksums name: the steps that its game ran.
-int lastStep(const std::string& checksums) {
+/// The steps that a run's checksums name, in their order.
+std::vector<int> stepsOf(const std::string& checksums) {
     std::istringstream lines(checksums);
+    std::vector<int> steps;
     int frame = -1;
-    int last = -1;
     std::string value;
     while (lines >> frame >> value)
-        last = frame;
-    return last;
+        steps.push_back(frame);
+    return steps;
 }
 
 }  // namespace
 
 // Six seconds of a duel at ten steps a second, with the speed keys pressed on the way: plus doubles the speed, minus
-// halves it, the number pad's plus as the other, and Backspace puts it back.
+// halves it, the number pad's plus as the other, and Backspace puts it back. The checksums name every step, from the
+// level's first state on, however many run in one frame; the faster run's replay gives the same.
 TEST(PlayedSpeed, ThePlusAndMinusKeysRunTheGameFasterAndSlowerAndBackspaceAtItsOwnSpeed) {
     const struct {
         const char* keys;
@@ -37,10 +39,26 @@ TEST(PlayedSpeed, ThePlusAndMinusKeysRunTheGameFasterAndSlowerAndBackspaceAtItsO
         files.write("run/play.txt", std::string(keys) + "6 quit\n");
         const ProgramResult result =
             ProgramRun::game(files / "run")
-                .arguments("-windowed -w 800 -h 600 -noWarnings -load duel -checksums steps.txt")
+                .arguments("-windowed -w 800 -h 600 -noWarnings -load duel -checksums steps.txt -recordTo game.rec")
                 .played("play.txt")
                 .run();
         ASSERT_TRUE(result.succeeded()) << result;
-        EXPECT_NEAR(lastStep(files.read("run/steps.txt")), steps, 2) << keys;
+        const std::string live = files.read("run/steps.txt");
+        const std::vector<int> ran = stepsOf(live);
+        ASSERT_FALSE(ran.empty()) << keys;
+        EXPECT_NEAR(ran.back(), steps, 2) << keys;
+        for (std::size_t step = 0; step < ran.size(); ++step)
+            ASSERT_EQ(ran[step], int(step)) << keys;
+        if (steps <= 60)
+            continue;
+        const ProgramResult replay = ProgramRun("vkr-match")
+                                         .workIn(files.path())
+                                         .argument("--replay")
+                                         .argument(files / "run/game.rec")
+                                         .argument("--checksums")
+                                         .argument(files / "replayed.txt")
+                                         .run();
+        ASSERT_TRUE(replay.succeeded()) << replay;
+        EXPECT_EQ(live.substr(live.find('\n') + 1), files.read("replayed.txt")) << keys;
     }
 }

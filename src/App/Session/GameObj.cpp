@@ -114,6 +114,7 @@ void GameObj::play() {
             for (int frames = m_network->readyFrameCount(); frames > 0; --frames) {
                 runFrame();
                 StartTimes::noteStep();
+                AppObj::i()->noteChecksum();
             }
         }
     }
