@@ -171,8 +171,9 @@ void SoundManager::update() {
     if (!m_engine)
         return;
     m_fightLevel *= std::exp(-elapsed / kFightMemory);
-    // The music dips under speech and comes back gradually, as a person at a mixing desk would move it.
-    const float duck = m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f;
+    // The music dips under speech and comes back gradually, as a person at a mixing desk would move it. A line spoken
+    // at no volume, as the options leave speech turned down or switched off, is heard by nobody: the music stays up.
+    const float duck = m_speechVolume > 0.0f && m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f;
     const float duckStep = (1.0f - kSpeechDuck) * elapsed / kDuckTime;
     m_speechDuck = std::clamp(duck, m_speechDuck - duckStep, m_speechDuck + duckStep);
     // Under a movie the music fades away where it is, and comes back from there after it.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -108,6 +109,34 @@ TEST_F(SoundEventHandlerTest, SpeechShowsItsSubtitleWhileItPlaysAndTheMusicDucks
     const std::vector<float> up = settle();
     EXPECT_LT(up.front(), 1.0f);
     EXPECT_EQ(up.back(), 1.0f);
+}
+
+// The options turn speech down to nothing, with its slider or its switch: the lines still run, for their subtitles,
+// but nobody hears them, and the music does not dip under a silence. Turned up again, speech brings the dip back.
+TEST_F(SoundEventHandlerTest, SpeechTurnedDownToNothingLeavesTheMusicUp) {
+    SoundManager& sound = *SoundManager::instance();
+    ASSERT_TRUE(sound.hasDevice());
+    const auto lowestDuckUnderALine = [&] {
+        const SoundChannel line = sound.playPatch(PatchHandle("speech/campaign/m01_intro"));
+        EXPECT_NE(line, kNoSoundChannel);
+        float lowest = 1.0f;
+        for (int frame = 0; frame < 10; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            sound.update();
+            lowest = std::min(lowest, sound.engine()->getMusicDuck());
+        }
+        EXPECT_FALSE(sound.getSubtitle().empty());
+        sound.stopSpeech();
+        for (int frame = 0; frame < 10; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            sound.update();
+        }
+        return lowest;
+    };
+    sound.setSpeechVolume(0.0f);
+    EXPECT_EQ(lowestDuckUnderALine(), 1.0f);
+    sound.setSpeechVolume(0.9f);
+    EXPECT_LT(lowestDuckUnderALine(), 0.5f);
 }
 
 TEST(SoundEngines, PitchRisesWithSpeedAndStaysInItsRange) {
