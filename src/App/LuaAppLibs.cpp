@@ -1,12 +1,15 @@
 #include "App/LuaAppLibs.h"
 
 #include "App/VersionInfo.h"
+#include "Debug/Debug.h"
 #include "Menus/GameSetup.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Setup/GameSettings.h"
 #include "SimVis/MovieRecorder.h"
 #include "SimVis/Screenshot.h"
 #include "Util/Text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +22,52 @@ std::string getGameSetting(std::string_view option) {
     return GameSettings::i()->getOptionChoice(option);
 }
 
+/// A function as the script reference gives it: the names of its parameters where it has them, its types unless it
+/// reads its own arguments, and what it does.
+std::string helpLine(const LuaBinding::Function& function) {
+    const bool namesParameters = function.usage.starts_with(function.name + '(');
+    std::string line = namesParameters ? function.usage : function.name;
+    if (!function.raw)
+        line += (namesParameters ? " " : "") + function.signature().substr(function.name.size());
+    else if (!namesParameters)
+        line += "(...)";
+    if (!function.summary.empty())
+        line += ": " + function.summary;
+    return line;
+}
+
+void writeHelp(std::optional<std::string_view> name) {
+    for (const std::string& line : scriptHelp(name.value_or("")))
+        dbTracef("%s", line.c_str());
+}
+
 }  // namespace
+
+std::vector<std::string> scriptHelp(std::string_view name) {
+    if (name.empty())
+        return {"?Name tells what the script function Name takes and does; ?Start lists those whose names begin so."};
+    std::vector<const LuaBinding::Function*> named;
+    std::vector<const LuaBinding::Function*> begun;
+    for (const LuaLibrary* library : LuaLibMan::Libraries())
+        for (const auto& function : library->functions()) {
+            const bool isNamed = function->name == name;
+            if (!isNamed && !startsWithNoCase(function->name, name))
+                continue;
+            // A function that two libraries hold is told once.
+            auto& list = isNamed ? named : begun;
+            if (std::ranges::none_of(list, [&](const auto* other) { return other->name == function->name; }))
+                list.push_back(function.get());
+        }
+    const auto& found = named.empty() ? begun : named;
+    if (found.empty())
+        return {"No script library holds a function called " + std::string(name) + " or one whose name begins so."};
+    std::vector<const LuaBinding::Function*> sorted = found;
+    std::ranges::stable_sort(sorted, {}, &LuaBinding::Function::name);
+    std::vector<std::string> lines;
+    for (const LuaBinding::Function* function : sorted)
+        lines.push_back(helpLine(*function));
+    return lines;
+}
 
 LuaLibrary makeLuaAppMiscLib() {
     LuaLibrary lib("luaappmisc");
@@ -27,6 +75,9 @@ LuaLibrary makeLuaAppMiscLib() {
     lib.bind("GetVersionInfo", &getVersionInfo)
         .does("A line with the game's version and the version of its network protocol.");
     bindScreenshotFunctions(lib);
+    lib.bind("help", &writeHelp)
+        .does("Writes to the console and the log what the script function of that name takes and does, or lists those "
+              "whose names begin with the text; the console's ?Name asks it.");
     return lib;
 }
 

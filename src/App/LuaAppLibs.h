@@ -1,8 +1,15 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 class LuaLibrary;
 
-/// "luaappmisc": the movie recorder, the version line and screenshots.
+/// "luaappmisc": the movie recorder, the version line, screenshots and the console's help.
 LuaLibrary makeLuaAppMiscLib();
+/// What the console's help says of the text: the script function of that name, or else each whose name begins with it
+/// in any case, one line each in name order, with its types and what it does; a line that says so when none does.
+std::vector<std::string> scriptHelp(std::string_view name);
 /// "luagamesettings": the rubric and the chosen game options.
 LuaLibrary makeLuaGameSettingsLib();

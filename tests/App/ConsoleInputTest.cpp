@@ -1,6 +1,11 @@
 #include "App/ConsoleInput.h"
+#include "App/LuaAppLibs.h"
+#include "Scriptory/LuaLibrary.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 TEST(ConsoleInput, ShorthandsBecomeStatements) {
     const std::pair<const char*, const char*> cases[] = {{" fps \r\n", "fps()"},
@@ -12,4 +17,27 @@ TEST(ConsoleInput, ShorthandsBecomeStatements) {
                                                          {"", "()"}};
     for (const auto& [line, statement] : cases)
         EXPECT_EQ(consoleTranslateLine(line), statement);
+}
+
+// The console's ?Name: a function named exactly, else each whose name begins with the text in any case.
+TEST(ConsoleInput, HelpTellsTheTypesAndTheWorkOfTheFunctionsAskedFor) {
+    LuaLibrary fleet("testhelpfleet");
+    fleet.bind("Zq_Count", [](std::string_view) { return 0; }).does("How many ships the group holds.");
+    fleet.bind("Zq_CountAll", [] { return 0; }).does("How many ships there are.");
+    fleet.bind("Zq_Move", [](std::string_view, std::optional<float>) {});
+    LuaLibMan::AddLibrary(std::move(fleet));
+
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Zq_Count", {"Zq_Count(text) -> integer: How many ships the group holds."}},
+        {"zq_c",
+         {"Zq_Count(text) -> integer: How many ships the group holds.",
+          "Zq_CountAll() -> integer: How many ships there are."}},
+        {"Zq_M", {"Zq_Move(text, [number])"}},
+    };
+    for (const auto& [asked, lines] : cases)
+        EXPECT_EQ(scriptHelp(asked), lines) << asked;
+    EXPECT_THAT(scriptHelp("Zq_Nothing"),
+                ElementsAre(HasSubstr("No script library holds a function called Zq_Nothing")));
+    EXPECT_THAT(scriptHelp(""), ElementsAre(HasSubstr("?Name")));
+    LuaLibMan::RemLibrary("testhelpfleet");
 }

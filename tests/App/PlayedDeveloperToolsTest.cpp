@@ -8,6 +8,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 /// How many pixels of the upper left quarter are close to the colour.
 int countNear(const Screenshot& shot, int red, int green, int blue, int tolerance = 40) {
@@ -63,4 +64,22 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
     EXPECT_TRUE(changes.starts_with("Total Changes\n")) << changes.substr(0, 200);
     EXPECT_THAT(changes, HasSubstr("setCap, "));
     EXPECT_THAT(changes, HasSubstr("Render Call numtris = "));
+}
+
+// A question mark before a name in the console tells what the function takes and does, where it was a script error.
+TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItNames) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key TILDEKEY\n2 quit\n");
+    files.write("run/console.txt", "?Player_GetRU\n?sobgroup_coun\n?Zq_Nothing\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+                                     .played("play.txt")
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    EXPECT_THAT(result.output,
+                HasSubstr("Player_GetRU(player) (integer) -> integer: The resource units that the player has"));
+    EXPECT_THAT(result.output, HasSubstr("SobGroup_Count(group) (text) -> integer: "));
+    EXPECT_THAT(result.output, HasSubstr("No script library holds a function called Zq_Nothing"));
+    EXPECT_THAT(result.output, Not(HasSubstr("attempt to call")));
 }
