@@ -309,6 +309,8 @@ private:
 using LuaOutputFunc = void (*)(const char* text);
 void LuaSetErrorFunc(LuaOutputFunc function);
 void LuaSetPrintFunc(LuaOutputFunc function);
+/// The `print` function set last; null for the default.
+LuaOutputFunc LuaGetPrintFunc();
 
 /// Which paths `dofile` and `dofilepath` may run, for all states. Null brings back the default: any path that starts
 /// with an alias and has no ".." among its pieces. A program narrows it to the aliases of its data.

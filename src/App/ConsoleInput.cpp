@@ -2,6 +2,7 @@
 
 #include "App/AppObj.h"
 #include "Debug/Console.h"
+#include "Debug/Debug.h"
 #include "Platform/NamedInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Util/Text.h"
@@ -10,7 +11,23 @@
 
 namespace {
 
+/// What a line typed into the console prints is the answer that its typist waits for: it reaches the console and the
+/// log, whatever becomes of the other scripts' prints.
+class ConsolePrints {
+public:
+    ConsolePrints() : m_before(LuaGetPrintFunc()) {
+        LuaSetPrintFunc([](const char* text) { dbTracef("%s", text); });
+    }
+    ~ConsolePrints() { LuaSetPrintFunc(m_before); }
+    ConsolePrints(const ConsolePrints&) = delete;
+    ConsolePrints& operator=(const ConsolePrints&) = delete;
+
+private:
+    LuaOutputFunc m_before = nullptr;
+};
+
 bool consoleInputHandler(const std::string& line) {
+    const ConsolePrints prints;
     AppObj::i()->getScriptory().RunString(consoleTranslateLine(line));
     return true;
 }

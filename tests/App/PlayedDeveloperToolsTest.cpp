@@ -66,11 +66,12 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
     EXPECT_THAT(changes, HasSubstr("Render Call numtris = "));
 }
 
-// A question mark before a name in the console tells what the function takes and does, where it was a script error.
-TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItNames) {
+// A question mark before a name in the console tells what the function takes and does, where it was a script error;
+// an equals sign shows the value of what follows, which scripts' prints elsewhere leave out.
+TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItNamesAndAnEqualsSignWithAValue) {
     TempFolder files;
     files.write("run/play.txt", "1 key TILDEKEY\n2 quit\n");
-    files.write("run/console.txt", "?Player_GetRU\n?sobgroup_coun\n?Zq_Nothing\n");
+    files.write("run/console.txt", "?Player_GetRU\n?sobgroup_coun\n?Zq_Nothing\n=40+2\n=Player_GetRU(0)\n");
     const ProgramResult result = ProgramRun::game(files / "run")
                                      .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
                                      .played("play.txt")
@@ -81,5 +82,6 @@ TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItN
                 HasSubstr("Player_GetRU(player) (integer) -> integer: The resource units that the player has"));
     EXPECT_THAT(result.output, HasSubstr("SobGroup_Count(group) (text) -> integer: "));
     EXPECT_THAT(result.output, HasSubstr("No script library holds a function called Zq_Nothing"));
+    EXPECT_THAT(result.output, HasSubstr("\n42\n2000\n")) << "the sum, then the outpost's starting resources";
     EXPECT_THAT(result.output, Not(HasSubstr("attempt to call")));
 }

@@ -235,6 +235,10 @@ void LuaSetPrintFunc(LuaOutputFunc function) {
     Lua4::s_printFunc = function;
 }
 
+LuaOutputFunc LuaGetPrintFunc() {
+    return Lua4::s_printFunc;
+}
+
 void luaPushFunction(lua_State* lua, LuaCFunction function, int upvalues) {
     lua_pushcfunction(lua, function);
     lua_insert(lua, -upvalues - 1);
