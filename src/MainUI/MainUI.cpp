@@ -128,11 +128,20 @@ void MainUI::restoreControlGroups() {
         const Selection& ships = squadron->getShips();
         if (ships.empty())
             continue;
+        // Each ship keeps showing the group that it showed when the game was saved, which putting it back in its
+        // groups one by one would replace with the highest of them.
+        std::vector<std::pair<Ship*, std::int32_t>> shown;
+        for (Sob* sob : ships)
+            if (Ship* ship = const_cast<Ship*>(sob->asShip()))
+                shown.emplace_back(ship, ship->getDisplayedHotkeyGroup());
         // Group 20 is the one that scripts use for themselves.
         for (int group = 1; group < UISelection::kControlGroupCount; ++group)
             if (ships.front()->testLocalFlags(
                     SobLocalFlag(std::uint32_t(SobLocalFlag::FirstHotkeyGroup) << (group - 1))))
                 s_instance->m_selection.assignControlGroup(group, ships);
+        for (const auto& [ship, group] : shown)
+            if (ship->isInHotkeyGroup(group))
+                ship->setDisplayedHotkeyGroup(group);
     }
 }
 

@@ -85,6 +85,34 @@ TEST_F(SquadronMarks, AShipShowsTheNumberOfTheGroupItWasLastGivenOrSelectedBy) {
     EXPECT_EQ(marksOf(frigate).groupNumber, u"");
 }
 
+// A saved game keeps the group that each ship shows: putting the ships back in their groups at the load does not
+// leave each showing the highest of them. Two squadrons, both in groups 3 and 7, the one last selected by 3, the
+// other last given 7.
+TEST_F(SquadronMarks, ALoadedShipShowsTheGroupItShowedWhenTheGameWasSaved) {
+    UISelection& selection = MainUI::instance()->selection();
+    const Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    const Squadron& scout = game.spawn("Kor_Scout", 0, {2000, 0, 0});
+    for (const Squadron* squadron : {&frigate, &scout})
+        selection.assignControlGroup(3, squadron->getShips());
+    selection.assignControlGroup(7, frigate.getShips());
+    selection.selectControlGroup(3);
+    selection.assignControlGroup(7, scout.getShips());
+    ASSERT_EQ(marksOf(frigate).groupNumber, u"3");
+    ASSERT_EQ(marksOf(scout).groupNumber, u"7");
+
+    game.saveAndLoad();
+    friendly = ATI::relation("friendly");
+    ASSERT_NE(friendly, nullptr);
+    const Squadron& loadedFrigate = game.squadron("Kor_AssaultFrigate");
+    const Squadron& loadedScout = game.squadron("Kor_Scout");
+    EXPECT_EQ(marksOf(loadedFrigate).groupNumber, u"3");
+    EXPECT_EQ(marksOf(loadedScout).groupNumber, u"7");
+    for (const Squadron* squadron : {&loadedFrigate, &loadedScout})
+        for (const int group : {3, 7})
+            EXPECT_TRUE(MainUI::instance()->selection().getControlGroup(group).contains(squadron->getShips().front()))
+                << "still in group " << group;
+}
+
 TEST_F(SquadronMarks, StrikeCraftSquadronsAreMarkedCohesiveAndLoneShipsNot) {
     const struct {
         const char* type;
