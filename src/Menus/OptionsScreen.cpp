@@ -1,5 +1,6 @@
 #include "Menus/OptionsScreen.h"
 
+#include "Menus/KeyListRow.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
 #include "Platform/InputInterface.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace UI {
 
@@ -222,9 +224,12 @@ void OptionsScreen::showKeys() {
     NewScrollBar* bar = list->scrollBar();
     const std::int32_t scrolled = bar ? bar->getPosition() : 0;
     list->clear();
-    int row = 0;
-    for (const MenuKeyBinding& binding : m_keys)
-        Menus::addRow(*list, "key" + std::to_string(++row), binding.keyText + u"    " + binding.action, kKeyRowHeight);
+    std::int32_t row = 0;
+    for (const MenuKeyBinding& binding : m_keys) {
+        auto each = std::make_unique<KeyListRow>("key" + std::to_string(++row), binding.action, binding.keyText);
+        each->setSize(list->width(), kKeyRowHeight);
+        list->addItem(std::move(each), true);
+    }
     if (selected >= 0 && selected < row)
         list->select(selected);
     // A binding changed far down the list stays in view, under the pointer that chose it.

@@ -202,15 +202,19 @@ void hideScreen(std::string_view name) {
             manager->hideScreen(screen);
 }
 
-std::unique_ptr<UI::ListBoxItem> makeRow(std::string_view name, std::u16string_view text, int height) {
-    auto row = std::make_unique<UI::TextListBoxItem>(name);
+void styleRow(UI::TextButton& row, std::string_view name, std::u16string_view text) {
     if (StyleSheet* styles = StyleSheet::instance())
         if (const UI::TextButton* look = styles->findButtonStyle("ListRow"))
-            row->copyTextButtonFrom(*look);
-    row->setName(name);
-    row->m_toggleButton = true;
+            row.copyTextButtonFrom(*look);
+    row.setName(name);
+    row.m_toggleButton = true;
+    row.text().setText(text, false);
+}
+
+std::unique_ptr<UI::ListBoxItem> makeRow(std::string_view name, std::u16string_view text, int height) {
+    auto row = std::make_unique<UI::TextListBoxItem>(name);
+    styleRow(*row, name, text);
     row->setSize(row->width(), height);
-    row->text().setText(text, false);
     return row;
 }
 

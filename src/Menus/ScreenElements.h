@@ -17,6 +17,7 @@ class InterfaceElement;
 class ListBoxItem;
 class NewListBox;
 class NewUIScreen;
+class TextButton;
 }  // namespace UI
 
 namespace Menus {
@@ -62,6 +63,8 @@ void setPressed(UI::InterfaceElement* button, bool pressed);
 bool showScreen(std::string_view name);
 void hideScreen(std::string_view name);
 
+/// Gives a row that code made the stylesheet's "ListRow" look, the name that played input clicks it by and its text.
+void styleRow(UI::TextButton& row, std::string_view name, std::u16string_view text);
 /// A row for a list that code fills, in the stylesheet's "ListRow" look, named so that played input can click it.
 std::unique_ptr<UI::ListBoxItem> makeRow(std::string_view name, std::u16string_view text, int height);
 /// Adds a row at the list's width.

@@ -154,6 +154,45 @@ TEST_F(PlayedMenus, TheOptionsKeyListScrollsWithTheWheelUnderThePointer) {
     EXPECT_EQ(differing, 0);
 }
 
+// The key list reads in two straight columns, what each binding does against the left edge of the list and its keys
+// against the right, whatever their widths ("Escape", "M", "Ctrl+A"): in each row of text the first lit pixel and the
+// last stand where those of the other rows stand, give or take the sides of the letters.
+TEST_F(PlayedMenus, TheOptionsKeyListShowsItsActionsAndKeysInStraightColumns) {
+    files.write("run/play.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnOptions\n1.5 hover 100 560\n"
+                                "2 screenshot keys.ppm\n2.1 quit\n");
+    ASSERT_EQ(run("play.txt", "-w 800 -h 600"), 0) << errors();
+    const Screenshot shot(files.read("run/keys.ppm"));
+    ASSERT_EQ(shot.width, 800);
+    // The list's rows, short of its scroll bar, from its top to its bottom.
+    constexpr int kLeft = 566, kRight = 725, kTop = 160, kBottom = 405;
+    const auto lit = [&](int x, int y) { return shot.channel(x, y, 0) + shot.channel(x, y, 1) > 300; };
+    struct Band {
+        int top = 0, bottom = 0, first = kRight, last = kLeft;
+    };
+    std::vector<Band> bands;
+    bool inText = false;
+    for (int y = kTop; y < kBottom; ++y) {
+        bool any = false;
+        for (int x = kLeft; x < kRight; ++x)
+            if (lit(x, y)) {
+                if (!inText && !any)
+                    bands.push_back({y, y});
+                any = true;
+                bands.back().first = std::min(bands.back().first, x);
+                bands.back().last = std::max(bands.back().last, x);
+            }
+        if (any)
+            bands.back().bottom = y;
+        inText = any;
+    }
+    std::erase_if(bands, [](const Band& band) { return band.bottom - band.top < 7; });  // a row cut at the bottom
+    ASSERT_GE(bands.size(), 8u);
+    const auto [lowestFirst, highestFirst] = std::ranges::minmax(bands, {}, &Band::first);
+    const auto [lowestLast, highestLast] = std::ranges::minmax(bands, {}, &Band::last);
+    EXPECT_LE(highestFirst.first - lowestFirst.first, 2) << "the actions start at the row at " << highestFirst.top;
+    EXPECT_LE(highestLast.last - lowestLast.last, 2) << "the keys end at the row at " << lowestLast.top;
+}
+
 // The wheel that the options' key list takes, over a game, is that list's alone: back in the game the camera stands
 // where it stood before, as in the same game played without the wheel, and does not zoom in to the mothership.
 TEST_F(PlayedMenus, TheWheelOverTheKeyListOfTheOptionsInAGameLeavesTheCameraWhereItWas) {

@@ -44,32 +44,36 @@ std::unique_ptr<InterfaceElement> TextButton::clone() const {
     return std::make_unique<TextButton>(*this);
 }
 
+UIColor TextButton::shownTextColor() const {
+    if (!m_enabled) {
+        if (m_disabledTextColor.isSet())
+            return m_disabledTextColor;
+    } else if (m_flashOn) {
+        if (m_flashTextColor.isSet())
+            return m_flashTextColor;
+        if (m_overTextColor.isSet())
+            return m_overTextColor;
+    } else if (m_mouseDown && m_mouseOver) {
+        if (m_clickedTextColor.isSet())
+            return m_clickedTextColor;
+        if (m_pressedTextColor.isSet())
+            return m_pressedTextColor;
+    } else if (m_toggleButton && m_pressed) {
+        if (m_pressedTextColor.isSet())
+            return m_pressedTextColor;
+    } else if (m_mouseOver && m_flashesLeft == 0) {
+        if (m_overTextColor.isSet())
+            return m_overTextColor;
+    }
+    return m_text.m_colour;
+}
+
 void TextButton::draw(UIPoint origin, const UIBox& clip) {
     if (!m_visible)
         return;
     NewButton::draw(origin, clip);
     const UIColor own = m_text.m_colour;
-    UIColor shown = own;
-    if (!m_enabled) {
-        if (m_disabledTextColor.isSet())
-            shown = m_disabledTextColor;
-    } else if (m_flashOn) {
-        if (m_flashTextColor.isSet())
-            shown = m_flashTextColor;
-        else if (m_overTextColor.isSet())
-            shown = m_overTextColor;
-    } else if (m_mouseDown && m_mouseOver) {
-        if (m_clickedTextColor.isSet())
-            shown = m_clickedTextColor;
-        else if (m_pressedTextColor.isSet())
-            shown = m_pressedTextColor;
-    } else if (m_toggleButton && m_pressed) {
-        if (m_pressedTextColor.isSet())
-            shown = m_pressedTextColor;
-    } else if (m_mouseOver && m_flashesLeft == 0) {
-        if (m_overTextColor.isSet())
-            shown = m_overTextColor;
-    }
+    const UIColor shown = shownTextColor();
     const UIBox box{origin.x + m_marginWidth, origin.y + m_marginHeight, m_width - 2 * m_marginWidth,
                     m_height - 2 * m_marginHeight};
     if (box.w < 1 || box.h < 1 || !box.overlaps(clip))

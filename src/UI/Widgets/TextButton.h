@@ -29,6 +29,8 @@ public:
     void copyTextButtonFrom(const TextButton& other);
     ElementText& text() { return m_text; }
     const ElementText& text() const { return m_text; }
+    /// The colour that the text is drawn in now, from the button's state.
+    UIColor shownTextColor() const;
 
     UIColor m_overTextColor;
     UIColor m_clickedTextColor;
