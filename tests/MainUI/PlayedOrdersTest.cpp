@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -308,4 +310,46 @@ TEST(PlayedOrders, TheStrikeGroupKeysFormTheSelectionIntoAFormationAndOutOfIt) {
     EXPECT_THAT(orders, ElementsAre(Pair(OrderType::FormStrikeGroup, 0), Pair(OrderType::FormStrikeGroup, 2),
                                     Pair(OrderType::LeaveStrikeGroup, -1)));
     EXPECT_GT(fleet.size(), 1u);
+}
+
+// The tactics keys show what they chose: over a selected frigate's health bar, left of its group number, the picture
+// of its squadron's stance in that stance's colour, a blue shield while defensive as a squadron starts, then with
+// "[" a grey ring for passive, and with "[" again a red chevron for aggressive.
+TEST(PlayedOrders, TheTacticsKeysShowTheStanceTheyChoseOverTheSelectedShip) {
+    TempFolder files;
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", kDrillLevel);
+    std::ostringstream played;
+    for (int notch = 0; notch < 16; ++notch)
+        played << 1 + notch * 0.1 << " wheel 1\n";
+    played << "4 click 308 381\n"  // one assault frigate
+              "4.5 hover 400 560\n"
+              "5 screenshot defensive.ppm\n"
+              "5.2 key LBRACK\n"
+              "6 screenshot passive.ppm\n"
+              "6.2 key LBRACK\n"
+              "7 screenshot aggressive.ppm\n"
+              "7.1 quit\n";
+    files.write("run/play.txt", played.str());
+    const std::string overlay = files / "run/overlay";
+    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30"), 0)
+        << files.read("run/errors.txt");
+    // Up and left of the frigate's health bar, which runs from about (508, 437) to (547, 440) in the window.
+    const auto pixels = [&](const std::string& shot, const std::function<bool(int, int, int)>& test) {
+        const Screenshot picture(files.read("run/" + shot));
+        return picture.width == 1280 ? picture.count(478, 405, 518, 436, test) : -1;
+    };
+    const auto blue = [](int r, int g, int b) { return b > 200 && g > 150 && r < 160; };
+    const auto grey = [](int r, int g, int b) { return r > 160 && g > 160 && b > 160 && std::abs(r - b) < 40; };
+    const auto red = [](int r, int g, int b) { return r > 200 && g < 110 && b < 110; };
+    const struct {
+        const char* shot;
+        std::function<bool(int, int, int)> shown;
+    } stances[] = {{"defensive.ppm", blue}, {"passive.ppm", grey}, {"aggressive.ppm", red}};
+    for (const auto& [shot, shown] : stances) {
+        EXPECT_GT(pixels(shot, shown), 15) << shot;
+        for (const auto& [other, otherShown] : stances)
+            if (other != shot)
+                EXPECT_LT(pixels(shot, otherShown), 5) << shot << " shows no sign of " << other;
+    }
 }

@@ -1,8 +1,8 @@
 -- The marks of the tactical overlay on objects. Each record lists elements: a graphic ("mesh", "text" or "texture"),
 -- where it goes round the object's rectangle on the screen ("placement2D", in shares of the screen), the flags under
 -- which it shows, and the object's parameters that feed it: 1 health colour, 2 health share, 11 health bar,
--- 12 its frame, 16 tactical icon colour, 17 tactical icon, 18 health background colour; and the texts 0 the number of
--- its group and 21 a gate's cost.
+-- 9 its squadron's stance, 12 its frame, 16 tactical icon colour, 17 tactical icon, 18 health background colour; and
+-- the texts 0 the number of its group and 21 a gate's cost.
 
 -- The icon that stands for a ship too far away to make out, a fixed size on the screen whatever its distance. In the
 -- main view it always shows; in the sensors view only where its side's filter is on (AVF_NearTOs), or for what is
@@ -67,6 +67,18 @@ function groupNumberElement(colour)
     }
 end
 
+-- Left of the group number, over the health bar of a selected ship of the player's: the picture of the stance that
+-- its squadron holds (data:UI/TacticsIcons/tacticsicons.lua), so that the tactics keys show what they chose.
+function tacticsIconElement()
+    return {
+        graphicParam = 9,
+        placement2D = {
+            factorY = 1, plusY = 0.032, plusX = -0.022, factorWidth = 1, factorHeight = 1, minWidth = 0.014,
+            maxWidth = 0.014, orthogonal = 1, placementFlags = {"orthogonal"}, visibility0 = {"AVF_TacticsIcon"},
+        },
+    }
+end
+
 function shipRecord(iconColour, iconColourFar)
     local record = {
         healthColourOK = {0.2, 0.9, 0.3, 1}, healthColourHurt = {0.95, 0.8, 0.15, 1},
@@ -87,6 +99,7 @@ function shipRecord(iconColour, iconColourFar)
 end
 
 friendly = shipRecord({0.25, 1, 0.35, 1}, {0.25, 1, 0.35, 0.6})
+friendly.tacticsIcon = tacticsIconElement()
 allied = shipRecord({1, 0.95, 0.3, 1}, {1, 0.95, 0.3, 0.6})
 enemy = shipRecord({1, 0.3, 0.25, 1}, {1, 0.3, 0.25, 0.6})
 
