@@ -1076,13 +1076,17 @@ void UIScreenManager::pollPointer(float seconds) {
     event = makePointerEvent();
     handleInput(UIEventType::MouseEnter, event);
     // Each notch of the frame goes where the pointer is; an element that holds the focus hears the wheel as its keys
-    // instead, and one that holds the capture (a thumb being dragged) does not hear it.
-    m_wheelTaken = false;
+    // instead, and one that holds the capture (a thumb being dragged) does not hear it. Either way the wheel is the
+    // interface's, and so is every notch while a modal popup is open, wherever the pointer is: only what is under the
+    // pointer with nothing of these leaves the wheel to the game behind.
+    const InputInterface& input = *InputInterface::i();
+    const bool turned = input.getWheelNotches(Key::WheelUp) > 0 || input.getWheelNotches(Key::WheelDown) > 0;
+    m_wheelTaken = turned && (m_focus || m_capture || m_modalPopup);
     if (m_focus || m_capture)
         return;
     for (const auto& [key, type] :
          {std::pair{Key::WheelUp, UIEventType::WheelUp}, std::pair{Key::WheelDown, UIEventType::WheelDown}})
-        for (int notch = InputInterface::i()->getWheelNotches(key); notch > 0; --notch) {
+        for (int notch = input.getWheelNotches(key); notch > 0; --notch) {
             event = makePointerEvent();
             if (handleInput(type, event))
                 m_wheelTaken = true;

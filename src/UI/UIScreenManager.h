@@ -135,7 +135,8 @@ public:
     void forgetElement(UI::InterfaceElement* element);
     /// Set during a frame when the interface took a pointer event; the in-game selection then ignores the pointer.
     bool isPointerOverInterface() const { return m_pointerOverInterface; }
-    /// Set during a frame when a list, scroll bar or scroll view under the pointer took that frame's wheel: the game
+    /// Set during a frame when the interface took that frame's wheel: a list, scroll bar or scroll view under the
+    /// pointer, the element that holds the keyboard focus or the capture, or a modal popup that is open. The game
     /// camera then does not zoom with it.
     bool tookWheel() const { return m_wheelTaken; }
     /// The event operation of every screen region: region codes become interface events for handleInput.

@@ -217,6 +217,32 @@ TEST_F(PlayedMenus, TheWheelOverTheKeyListOfTheOptionsInAGameLeavesTheCameraWher
     EXPECT_EQ(differing, 0);
 }
 
+// While "Change key" waits for a key over a game, the keys' frame holds the keyboard focus and hears the wheel: back in
+// the game the camera stands where it stood, as in the same game played without the wheel.
+TEST_F(PlayedMenus, TheWheelWhileTheOptionsWaitForAKeyInAGameLeavesTheCameraWhereItWas) {
+    const auto played = [](const std::string& wheel) {
+        return "0.5 hover 10 590\n2 key F10KEY\n2.5 click btnOptions\n3 click 650 211\n3.2 click btnRekey\n"
+               "3.4 hover 400 300\n" +
+               wheel + "3.8 key ESCKEY\n4 click btnBack\n4.5 click btnResume\n5 hover 400 300\n" +
+               "7.5 screenshot game.ppm\n7.6 quit\n";
+    };
+    TempFolder still;
+    still.write("run/play.txt", played(""));
+    files.write("run/play.txt", played("3.5 wheel 5\n"));
+    ASSERT_EQ(runProgram(still, "play.txt", "-load duel -w 1280 -h 720"), 0) << still.read("run/errors.txt");
+    ASSERT_EQ(run("play.txt", "-load duel -w 1280 -h 720"), 0) << errors();
+    const Screenshot without(still.read("run/game.ppm"));
+    const Screenshot with(files.read("run/game.ppm"));
+    ASSERT_EQ(without.width, 1280);
+    ASSERT_EQ(with.width, 1280);
+    // Above the line of speech that the launch gives, which the two games time alike only to a frame.
+    int differing = 0;
+    for (int y = 0; y < 540; ++y)
+        for (int x = 0; x < with.width; ++x)
+            differing += with.rgb(x, y) != without.rgb(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // A click elsewhere after "Change key" ends the wait for a key: the screen asks for none, as before the button was
 // pressed, and Escape leaves it as its Back button does.
 TEST_F(PlayedMenus, TheOptionsScreenStopsAskingForAKeyOnceAClickTakesTheFocusElsewhere) {

@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace {
 
 using testing::Contains;
@@ -406,6 +408,34 @@ TEST_F(Routing, AModalPopupShutsOutEverythingElseUntilAReleaseOutsideIt) {
     EXPECT_TRUE(send(UIEventType::MouseReleased, 10, 10));
     EXPECT_EQ(manager->getModalPopup(), nullptr);
     EXPECT_EQ(probes[0]->clicks, 0);
+}
+
+// A turn of the wheel is the interface's, not the game camera's behind it, while an element holds the keyboard focus
+// (which hears it as its keys), while one holds the capture (a thumb being dragged) and while a modal popup is open,
+// with the pointer outside it too; over a plain element with none of these it is left to the game.
+TEST_F(Routing, TheWheelStaysWithTheInterfaceWhileTheFocusTheCaptureOrAModalPopupHoldsIt) {
+    probes[1]->setPosition(300, 300);  // a popup is placed in canvas units
+    const struct {
+        const char* holder;
+        std::function<void()> hold;
+        bool taken;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"the focus", [this] { manager->setFocus(probes[0]); }, true},
+        {"the capture", [this] { manager->setCapture(probes[0]); }, true},
+        {"a modal popup", [this] { manager->setModalPopup(probes[1]); }, true},
+    };
+    InputInterface& input = *InputInterface::i();
+    for (const auto& [holder, hold, taken] : cases) {
+        hold();
+        input.injectMouseMove(CanvasPointer::toWindow(10.0f, 10.0f));
+        input.injectKey(Key::WheelUp, KeyEventType::Down);
+        ASSERT_TRUE(game.runFrames(1));
+        EXPECT_EQ(manager->tookWheel(), taken) << "held by " << holder;
+        manager->setFocus(nullptr);
+        manager->releaseCapture();
+        manager->setModalPopup(nullptr);
+    }
 }
 
 TEST_F(Routing, AnElementDeletedByItsOwnListenerIsForgotten) {
