@@ -5,6 +5,7 @@
 #include "UI/Draw/UIDrawing.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/ScrollView.h"
 
 #include <algorithm>
 
@@ -55,8 +56,27 @@ void SpeechRecall::addLine(std::u16string_view text, int) {
 
 void SpeechRecall::refreshList() {
     m_laidOutFor = UIDraw::displayGeneration();
-    if (InterfaceElement* pattern = Menus::find(*this, "tplLine"))
-        Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."));
+    InterfaceElement* pattern = Menus::find(*this, "tplLine");
+    if (!pattern)
+        return;
+    // The newest lines that fit the window; a newest line longer than the whole window scrolls within it, from its
+    // start, so that every word of it can be read.
+    auto* view = dynamic_cast<ScrollView*>(Menus::find(*this, "frmLines"));
+    if (view) {
+        view->setVertScrollBarVisible(false);
+        view->setContentsRect({0, 0, view->viewport().w, view->viewport().h});
+    }
+    Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."));
+    if (!view || !pattern->parent())
+        return;
+    std::int32_t bottom = 0;
+    for (const InterfaceElement* row : pattern->parent()->childPointers())
+        if (row != pattern && row->isVisible())
+            bottom = std::max(bottom, row->getRect().y + row->height() + pattern->getRect().y);
+    if (bottom <= view->viewport().h)
+        return;
+    view->setVertScrollBarVisible(true);
+    view->setContentsRect({0, 0, view->viewport().w, bottom});
 }
 
 }  // namespace UI

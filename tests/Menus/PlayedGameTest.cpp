@@ -239,6 +239,49 @@ TEST(PlayedGame, TheTransmissionsLayTheirWrappedLinesOutAgainInAWindowOfAnotherS
     EXPECT_EQ(differing, 0);
 }
 
+// A line longer than the whole transmissions window scrolls within it: the wheel over it brings its end into view,
+// where it stops, and its start comes back with the wheel the other way.
+TEST(PlayedGame, ATransmissionLongerThanTheWindowScrollsWithinIt) {
+    const std::string sentence = "Collectors, keep to the near rocks and come home at the first sign of trouble. ";
+    std::string line = "Reserve wing, this is the flagship. ";
+    while (line.size() + sentence.size() < 2000)
+        line += sentence;
+    line += "Flagship out.";
+    TempFolder files;
+    files.write("run/console.txt", "Subtitle_Add(1, \"" + line + "\", 3)\n");
+    files.write("run/play.txt", "0.5 key TILDEKEY\n"
+                                "2 key TILDEKEY\n"
+                                "3 click btnSpeech\n"
+                                "3.5 hover 400 300\n"
+                                "4 screenshot start.ppm\n"
+                                "4.2 wheel -30\n"
+                                "4.6 screenshot end.ppm\n"
+                                "4.8 wheel -5\n"
+                                "5.2 screenshot still.ppm\n"
+                                "5.4 wheel 40\n"
+                                "5.8 screenshot back.ppm\n"
+                                "6 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+                                     .played("play.txt", 10)
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot start = result.screenshot("start.ppm"), end = result.screenshot("end.ppm"),
+                     still = result.screenshot("still.ppm"), back = result.screenshot("back.ppm");
+    ASSERT_EQ(start.width, 800);
+    const auto differing = [](const Screenshot& a, const Screenshot& b) {
+        int count = 0;  // the text of the window, left of its scroll bar
+        for (int y = 125; y < 452; ++y)
+            for (int x = 130; x < 652; ++x)
+                count += a.rgb(x, y) != b.rgb(x, y);
+        return count;
+    };
+    EXPECT_GT(differing(start, end), 1000) << "the wheel scrolled the line";
+    EXPECT_EQ(differing(end, still), 0) << "at its end it stops";
+    EXPECT_EQ(differing(start, back), 0) << "and comes back to its start";
+}
+
 // Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
 // the in-game menu over them: their title goes, no menu's title comes, and the game goes on. Of nine seconds played,
 // all ran: the recording ends near step 90.

@@ -185,6 +185,13 @@ void ScrollView::setHorzScrollBarVisible(bool visible) {
     layoutBars();
 }
 
+void ScrollView::setVertScrollBarVisible(bool visible) {
+    m_scrollPosition.y = 0;
+    m_sbarVert->setVisible(visible);
+    placeContents();
+    layoutBars();
+}
+
 UIBox ScrollView::viewport() const {
     const std::int32_t vw = m_sbarVert->isVisible() ? m_sbarVert->width() : 0;
     const std::int32_t hh = m_sbarHorz->isVisible() ? m_sbarHorz->height() : 0;

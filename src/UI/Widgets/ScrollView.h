@@ -35,6 +35,8 @@ public:
     /// Scrolls back to 0, 0 and lays out contents and bars.
     void setContentsRect(const UIBox& rect);
     void setHorzScrollBarVisible(bool visible);
+    /// The same for the vertical bar: its scroll back to 0, the bar shown or hidden, then laid out again.
+    void setVertScrollBarVisible(bool visible);
     UIBox viewport() const;
     NewFrame* contents() const { return m_contents; }
 
