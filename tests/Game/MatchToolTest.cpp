@@ -9,6 +9,7 @@
 
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 
 namespace {
 
@@ -26,18 +27,20 @@ protected:
         files.write("mod/leveldata/multiplayer/deathmatch/skirmish.level", TestGame::makeLevel(std::string(R"(
             addAsteroid("Asteroid_2", {0, 600, 1200}, 100, 0, 0, 0, 0))") + kFleetsInReach));
         files.enter("run");
+        modOption = "-moddatapath '" + files / "mod" + "'";
     }
 
-    int run(const std::string& options, const std::string& script = "idle") {
+    int run(const std::string& options, const std::string& script = "idle", const std::string& gameOptions = "") {
         const std::string command = "'" + (programFolder() / "vkr-match").string() + "' " + options +
-                                    " -- -scriptFile data:" + script + ".lua -moddatapath '" + files / "mod" +
-                                    "' >out.txt 2>&1";
+                                    " -- -scriptFile data:" + script + ".lua " + modOption + " " + gameOptions +
+                                    " >out.txt 2>&1";
         const int status = std::system(command.c_str());
         output = files.read("run/out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     TempFolder files;
+    std::string modOption;  ///< the mod folder with the levels, as the game options name it
     std::string output;
 };
 
@@ -99,6 +102,30 @@ TEST_F(MatchTool, RefusesWithOneAndAMessage) {
     for (const auto& [options, message] : cases) {
         EXPECT_EQ(run(options), 1) << options;
         EXPECT_THAT(output, HasSubstr(message));
+    }
+}
+
+TEST_F(MatchTool, PlaysTheModsNamedFromItsFolderAndTellsOfAnArchiveThatIsNotThereOrCutShort) {
+    files.writeArchive("run/packed.big",
+                       {{"data/leveldata/multiplayer/deathmatch/packed.level",
+                         TestGame::makeLevel(R"(addSquadron("a", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0))")}});
+    files.write("run/cut.big", files.read("run/packed.big").substr(0, 40));
+    ASSERT_EQ(run("--level packed --steps 5", "idle", "-mod packed.big"), 0) << output;
+    EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+    modOption = "-moddatapath mod";  // in the folder above the one that vkr-match is started in
+    ASSERT_EQ(run("--level rocks --steps 5"), 0) << output;
+    EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"-mod nothere.big", "The mod archive nothere.big is not used: no file of that name was found"},
+        {"-mod @mods.txt", "The mod archive listed.big is not used"},
+        {"-mod cut.big", "cut.big' is not a sound ZIP file"},
+    };
+    files.write("run/mods.txt", "listed.big\n");
+    for (const auto& [mod, message] : cases) {
+        EXPECT_EQ(run("--level rocks --steps 5", "idle", mod), 0) << mod;
+        EXPECT_THAT(output, HasSubstr(message)) << mod;
+        EXPECT_EQ(run("--level packed --steps 5", "idle", mod), 1) << mod;
     }
 }
 

@@ -36,6 +36,47 @@ void parseWarmUp(Options& options, const std::string& text) {
     options.warmUpSteps = toCount("--warm-up", text.substr(colon + 1));
 }
 
+/// The game is played in a folder of its own, so the mods that the game options name from here are named to it by their
+/// full paths, looked for as the game would look from here: a mod folder here or in a folder above, an archive in the
+/// data folder first, and a mod list beside us. What is not found here is passed on as it was given.
+std::string modsFromHere(const std::string& option, const std::string& value, const std::filesystem::path& data) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    std::string resolved;
+    for (std::string mod : splitText(value, " ,;")) {
+        if (strEqualNoCase(option, "moddatapath")) {
+            for (fs::path folder = here; !folder.empty(); folder = folder.parent_path()) {
+                if (std::error_code missing; fs::is_regular_file(folder / mod / "keeper.txt", missing)) {
+                    mod = (folder / mod).lexically_normal().string();
+                    break;
+                }
+                if (folder == folder.parent_path())
+                    break;
+            }
+        } else if (mod.starts_with('@')) {
+            if (fs::is_regular_file(mod.substr(1), error))
+                mod = '@' + fs::absolute(mod.substr(1), error).string();
+        } else if (!fs::exists(data / mod, error) && fs::is_regular_file(mod, error)) {
+            mod = fs::absolute(mod, error).string();
+        }
+        resolved += (resolved.empty() ? "" : ",") + mod;
+    }
+    return resolved;
+}
+
+void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::path& data) {
+    for (std::size_t word = 0; word + 1 < commandLine.size(); ++word) {
+        std::string_view option = commandLine[word];
+        if (!option.starts_with('-'))
+            continue;
+        while (option.starts_with('-'))
+            option.remove_prefix(1);
+        if (strEqualNoCase(option, "mod") || strEqualNoCase(option, "moddatapath"))
+            commandLine[word + 1] = modsFromHere(std::string(option), commandLine[word + 1], data);
+    }
+}
+
 /// Both the build and an installation keep the data beside the folder of the programs.
 std::string defaultDataFolder() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "data").string();
@@ -66,7 +107,9 @@ void check(const Options& options) {
 
 const char* const Options::Usage = R"(Usage: vkr-match --level NAME [options] [-- game options]
 
-Plays a game between computer players as fast as it can, until it is decided.
+Plays a game between computer players as fast as it can, until it is decided. The game options are the game's
+own; the mods that -moddatapath and -mod name are looked for from the folder that vkr-match is started in, as the
+game would look from there.
 
   --level NAME       the skirmish level
   --players N        how many of its slots are used (default: all)
@@ -196,6 +239,7 @@ Options Options::parse(const std::vector<std::string>& words) {
     setup.record = !options.record.empty();
     if (!options.screenshot.empty() || options.cameraEye)
         setup.renderDevice = kOpenGLDeviceName;
+    resolveMods(setup.commandLine, data);
     setup.commandLine.insert(setup.commandLine.begin(), {"-datapath", data, "-noInt3"});
     if (options.network.hostPort)
         setup.commandLine.insert(setup.commandLine.end(), {"-port", std::to_string(*options.network.hostPort)});

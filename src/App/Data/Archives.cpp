@@ -34,12 +34,29 @@ ArchiveID mountArchive(const std::string& name, int priority, ArchiveFolder fold
     return id;
 }
 
-ArchiveID mountArchiveIfPresent(const std::string& name, int priority) {
-    std::string path = "Data:" + name;
+namespace {
+
+bool archiveExists(const std::string& name, ArchiveFolder folder) {
+    std::string path = (folder == ArchiveFolder::Workshop ? "workshop:" : "Data:") + name;
     FilePath::ConvertFromAlias(path, StreamMode::Read);
-    if (!FilePath::FileExists(path) && !FilePath::FileExists(name))
+    return FilePath::FileExists(path) || FilePath::FileExists(name);
+}
+
+}  // namespace
+
+ArchiveID mountArchiveIfPresent(const std::string& name, int priority) {
+    if (!archiveExists(name, ArchiveFolder::Data))
         return kNoArchive;
     return mountArchive(name, priority);
+}
+
+ArchiveID mountModArchive(const std::string& name, int priority, ArchiveFolder folder) {
+    const ArchiveID id = mountArchive(name, priority, folder);
+    // An archive that is there but cannot be read has been told of by the archive manager already.
+    if (id == kNoArchive && !archiveExists(name, folder))
+        dbWarningf("The mod archive %s is not used: no file of that name was found in the %s folder or as a path",
+                   name.c_str(), folder == ArchiveFolder::Workshop ? "workshop" : "data");
+    return id;
 }
 
 int mountModList(const std::string& token, int firstPriority) {
@@ -50,7 +67,7 @@ int mountModList(const std::string& token, int firstPriority) {
 
     int priority = firstPriority;
     for (const std::string& line : splitText(*text, "\r\n"))
-        mountArchive(line, priority++);
+        mountModArchive(line, priority++);
     return priority;
 }
 

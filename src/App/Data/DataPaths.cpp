@@ -134,12 +134,12 @@ void mountMods(const std::string& language) {
         if (mod.starts_with('@'))
             priority = mountModList(mod, priority);
         else
-            mountArchive(mod, priority++);
+            mountModArchive(mod, priority++);
     }
 
     priority = DataPriority::FirstMod;
     for (const std::string& mod : listOption("workshopmod"))
-        mountArchive(mod, priority++, ArchiveFolder::Workshop);
+        mountModArchive(mod, priority++, ArchiveFolder::Workshop);
 
     if (std::string campaign; CmdLine::Get("dlccampaign", campaign) && !campaign.empty())
         mountCampaignArchives(campaign, language);
