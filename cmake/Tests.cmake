@@ -47,6 +47,7 @@ add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; oth
 set_tests_properties(Net PROPERTIES TIMEOUT 1800)  # games of two and three programs, some over a bad link
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
+add_dependencies(ScriptoryTests vkr-lua)  # they run scripts of a mod through it
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
 target_link_libraries(NetTests PRIVATE PkgConfig::Zlib)  # they pack files as a peer would
 

@@ -13,6 +13,21 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kBadUsage = 2;
 
+constexpr const char* kUsage =
+    "usage: vkr-lua [--no-limit] FILE\n"
+    "Runs a Lua 4.0 script. For dofile, \"data:\" is the script's folder. The script may run as many\n"
+    "instructions as one from the game's data, unless --no-limit lifts the limit. What the game would write to its\n"
+    "log (a file that dofile does not find, say) goes to the standard error stream, as warnings and errors do.\n";
+
+/// Warnings and fatal errors are on the standard error stream already; the log's other lines are not.
+void showLogLine(const char* line) {
+    const std::string_view text = line;
+    if (!text.starts_with(kWarningPrefix) && !text.starts_with(kFatalPrefix)) {
+        std::fflush(stdout);
+        std::fputs(line, stderr);
+    }
+}
+
 int run(const char* path, std::uint64_t budget) {
     const std::optional<std::string> source = FilePath::ReadTextFile(path);
     if (!source) {
@@ -27,6 +42,7 @@ int run(const char* path, std::uint64_t budget) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", text);
     });
+    dbOutputHandlerAdd(showLogLine);
     Scriptory lua;
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     lua.SetInstructionBudget(budget);
@@ -37,12 +53,13 @@ int run(const char* path, std::uint64_t budget) {
 
 int main(int argc, char** argv) {
     const std::span arguments(argv + 1, argc - 1);
+    if (arguments.size() == 1 && (std::string_view(arguments.front()) == "--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const bool trusted = !arguments.empty() && std::string_view(arguments.front()) == "--no-limit";
     if (arguments.size() != 1u + trusted) {
-        std::fputs("usage: vkr-lua [--no-limit] FILE\n"
-                   "Runs a Lua 4.0 script. For dofile, \"data:\" is the script's folder. The script may run as many\n"
-                   "instructions as one from the game's data, unless --no-limit lifts the limit.\n",
-                   stderr);
+        std::fputs(kUsage, stderr);
         return kBadUsage;
     }
     try {

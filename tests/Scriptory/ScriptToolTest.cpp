@@ -1,0 +1,46 @@
+// The program vkr-lua, run as a modder runs it on a script of a mod.
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+using testing::HasSubstr;
+
+TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
+    TempFolder files;
+    files.write("mod/beside.lua", "print('beside')\n");
+    files.write("mod/good.lua", "dofilepath('data:beside.lua')\nprint('done')\n");
+    files.write("mod/missing.lua", "dofilepath('data:scripts/nothere.lua')\nprint('done')\n");
+    files.write("mod/broken.lua", "x = = 1\n");
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* output;
+        const char* errors;
+    } cases[] = {
+        {"--help", 0, "usage: vkr-lua [--no-limit] FILE", ""},
+        {"", 2, "", "usage: vkr-lua [--no-limit] FILE"},
+        {"mod/good.lua", 0, "beside\ndone\n", ""},
+        // Lua 4.0's dofile gives nil for a file that it cannot run, and the script goes on, but the modder is told.
+        {"mod/missing.lua", 0, "done\n", "Script file 'data:scripts/nothere.lua' not found"},
+        {"mod/broken.lua", 1, "", "broken.lua:1: <expression> expected"},
+        {"mod/nothere.lua", 1, "", "vkr-lua: cannot read mod/nothere.lua"},
+    };
+    files.enter("");
+    for (const auto& each : cases) {
+        const std::string command =
+            "'" + (programFolder() / "vkr-lua").string() + "' " + each.arguments + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << each.arguments;
+        EXPECT_EQ(WEXITSTATUS(status), each.exitCode) << each.arguments;
+        const std::string output = files.read("out.txt");
+        const std::string errors = files.read("err.txt");
+        EXPECT_THAT(output, HasSubstr(each.output)) << each.arguments;
+        EXPECT_THAT(errors, HasSubstr(each.errors)) << each.arguments;
+        if (*each.errors == '\0')
+            EXPECT_EQ(errors, "") << each.arguments;
+    }
+}
