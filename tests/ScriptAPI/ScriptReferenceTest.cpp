@@ -126,3 +126,11 @@ TEST(ScriptReference, EveryFunctionSaysWhatItDoes) {
     }
     EXPECT_GT(rows, 700u);
 }
+
+// A modder who asks the program what it does is told, and a mistyped option prints no reference in place of its answer.
+TEST(ScriptReference, HelpSaysWhatItPrintsAndAMistypedOptionPrintsNoReference) {
+    const std::string help = scriptReference("--help");
+    EXPECT_NE(help.find("usage: vkr-script-reference [--controls DATA]"), std::string::npos) << help;
+    EXPECT_EQ(help.find("# Script functions"), std::string::npos);
+    EXPECT_EQ(scriptReference("--control data 2>/dev/null"), "");
+}

@@ -161,8 +161,21 @@ void printHostFunctions() {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: vkr-script-reference [--controls DATA]\n"
+    "Prints the reference of every script function, from the tables that bind them, as docs/scripting.md holds it.\n"
+    "With --controls DATA, the README's list of controls instead, from the key bindings of the data folder DATA.\n";
+
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--controls") {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 1 && !(argc == 3 && std::string_view(argv[1]) == "--controls")) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (argc == 3) {
         const std::string section = controlsSection(argv[2]);
         std::fputs(section.c_str(), stdout);
         return section.empty() ? 1 : 0;
