@@ -102,6 +102,9 @@ TEST_F(ObjectDefinition, MistakesAreFatalAndLeaveNoType) {
 
     EXPECT_THAT(SobStatic::getAll(), testing::Each(testing::Field(&SobStatic::type, testing::Ne(SobType::Ship))));
     EXPECT_FATAL(defineShip("\nship.mass = 'heavy'"), ".ship:3");
+    // A weapon that does not load is told with the line of the ship's file that names it.
+    EXPECT_FATAL(defineShip("\nStartShipWeaponConfig(ship, 'Nothing', 'Gun1', '')"), "not loaded!\n    at data:Ship");
+    EXPECT_FATAL(defineShip("\nStartShipWeaponConfig(ship, 'Nothing', 'Gun1', '')"), ".ship:3");
 }
 
 TEST_F(ObjectDefinition, AScriptErrorIsReportedWithItsLine) {

@@ -3,7 +3,9 @@
 #include "Debug/Debug.h"
 #include "Rules/Players/FamilyList.h"
 #include "Script/ObjectDefinitions/DefinitionLoader.h"
+#include "Script/ScriptState.h"
 #include "Scriptory/FieldReader.h"
+#include "Scriptory/LuaStack.h"
 #include "Ship/MissileStatic.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 
@@ -83,8 +85,13 @@ WeaponStatic::WeaponStatic(std::string_view name)
 
 WeaponStatic* WeaponStatic::getOrLoad(std::string_view name) {
     WeaponStatic* weapon = findOrLoad(name);
-    if (!weapon)
-        dbFatalf("Warning! WeaponStatic file '%s' not loaded!\n", std::string(name).c_str());
+    if (!weapon) {
+        // Asked for by a ship's or a subsystem's file, the report also names the line that asked, as a modder's
+        // misspelt weapon name most often is.
+        lua_State* const asking = sctLua();
+        dbFatalf("Warning! WeaponStatic file '%s' not loaded!%s\n", std::string(name).c_str(),
+                 asking ? luaTraceback(asking).c_str() : "");
+    }
     return weapon;
 }
 
