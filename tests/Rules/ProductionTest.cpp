@@ -1,3 +1,4 @@
+#include "Debug/Debug.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
@@ -117,6 +118,15 @@ TEST_F(Production, AMisspeltFieldOrAResearchThatNoItemIsIsToldWithItsFile) {
                             "Korvessan\\research.lua: 'Cots' is no field of the item Optics, and is ignored",
                             "Korvessan\\research.lua: Lens requires the research Optcs, which no research item is "
                             "called: it is never met"));
+}
+
+TEST_F(Production, AThingToBuildThatNoTypeIsStopsTheGameWithTheFileOfItsList) {
+    game.writeData("scripts/building and research/korvessan/build.lua", R"(
+        build = {{Type = Ship, ThingToBuild = "Kor_Drnoe"}})");
+    EXPECT_THAT([&] { game.start(); },
+                testing::ThrowsMessage<FatalError>(testing::AllOf(
+                    testing::HasSubstr("Error: could not find static data for build data (Kor_Drnoe)\n    in "),
+                    testing::HasSubstr("Korvessan\\build.lua"))));
 }
 
 TEST_F(Production, ResearchFinishesOnItsStepAndUpgradesOldAndNewShips) {

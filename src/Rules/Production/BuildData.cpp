@@ -40,7 +40,7 @@ const SaveTable BuildData::s_fields{
      saveField<&BuildData::m_typeid>("m_typeid", Deterministic),
      saveField<&BuildData::m_DisplayedName>("m_DisplayedName"), saveField<&BuildData::m_Description>("m_Description")}};
 
-BuildData::BuildData(const Scriptory& lua, Player& player)
+BuildData::BuildData(const Scriptory& lua, Player& player, std::string_view file)
     : DependencyData(player, lua.GetOr("ThingToBuild", "")),
       m_TypeToBuild(lua.GetOr("Type", 0) == static_cast<int>(BuildTrack::SubSystem) ? BuildTrack::SubSystem
                                                                                     : BuildTrack::Ship),
@@ -50,7 +50,8 @@ BuildData::BuildData(const Scriptory& lua, Player& player)
     setRequirements(lua.GetOr("RequiredResearch", ""), lua.GetOr("RequiredShipSubSystems", ""),
                     lua.GetOr("RequiredFleetSubSystems", ""));
     if (!findStatic())
-        dbFatalf("Error: could not find static data for build data (%s)", getName().c_str());
+        dbFatalf("Error: could not find static data for build data (%s)\n    in %s", getName().c_str(),
+                 std::string(file).c_str());
     m_displayFamilyIndex = m_static->getDisplayFamily();
     m_buildFamilyIndex = m_static->getBuildFamily();
     m_ucFamilyIndex = m_static->getUnitCapsFamily();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class SobStatic;
 
@@ -15,8 +16,8 @@ inline constexpr std::size_t kBuildTrackCount = 2;
 /// One item of a race's build list, as one player has it: a type of ship or subsystem, and what building it needs.
 class BuildData final : public DependencyData {
 public:
-    /// Reads the current table of a build file. A type that cannot be loaded is fatal.
-    BuildData(const Scriptory& lua, Player& player);
+    /// Reads the current table of the build file `file`. A type that cannot be loaded is fatal, naming the file.
+    BuildData(const Scriptory& lua, Player& player, std::string_view file);
     /// An empty item for a saved game to fill.
     BuildData() = default;
 

@@ -37,7 +37,7 @@ void BuildManager::loadBuildFile(std::string_view path, bool tellMistakes) {
         dbFatalf("Error: loading build file (%s)", std::string(path).c_str());
     const auto items = lua.Enter("build");
     lua.ForEachTable([&](const std::string&) {
-        m_BuildData.push_back(std::make_unique<BuildData>(lua, *m_pPlayer));
+        m_BuildData.push_back(std::make_unique<BuildData>(lua, *m_pPlayer, path));
         if (tellMistakes)
             m_BuildData.back()->traceUnknownFields(lua,
                                                    {"Type", "ThingToBuild", "DisplayPriority", "DisplayedName",
