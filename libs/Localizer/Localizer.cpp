@@ -97,6 +97,12 @@ bool Shutdown() {
 
 bool TxtLoad(std::string_view path) {
     const std::optional<std::string> contents = FilePath::ReadTextFile(path);
+    // An editor's "Unicode" is UTF-16, whose every other byte is zero: read as UTF-8, no line would count.
+    if (contents && (contents->starts_with("\xFF\xFE") || contents->starts_with("\xFE\xFF"))) {
+        dbWarningf("Dictionary '%s' is UTF-16 text: a .dat file is read as UTF-8, and UTF-16 belongs in a .ucs file",
+                   std::string(path).c_str());
+        return false;
+    }
     return contents && addDictionary(path, *contents);
 }
 

@@ -53,6 +53,10 @@ TEST_F(Dictionaries, AMalformedOneIsNamedAndChangesNothing) {
     EXPECT_FALSE(Localizer::TxtLoad("locale:missing.dat"));
     EXPECT_FALSE(Localizer::TxtLoad("locale:bad.dat"));
     EXPECT_FALSE(Localizer::UCSLoad("locale:cut.ucs"));
-    EXPECT_THAT(reports.warnings, testing::ElementsAre(testing::HasSubstr("bad.dat"), testing::HasSubstr("cut.ucs")));
+    // A text file saved as UTF-16 under the name of a UTF-8 one would otherwise give no text and no word.
+    files.write("locale/wide.dat", std::vector<std::uint8_t>{0xFF, 0xFE, '1', 0, ' ', 0, 'a', 0});
+    EXPECT_FALSE(Localizer::TxtLoad("locale:wide.dat"));
+    EXPECT_THAT(reports.warnings, testing::ElementsAre(testing::HasSubstr("bad.dat"), testing::HasSubstr("cut.ucs"),
+                                                       testing::HasSubstr("'locale:wide.dat' is UTF-16 text")));
     EXPECT_EQ(Localizer::FindText(1), nullptr);
 }
