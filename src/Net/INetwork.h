@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Sim/OrderType.h"
+
 #include <memory>
+#include <vector>
 
 class FrameOrders;
 class Order;
@@ -18,5 +21,9 @@ public:
     /// This machine's orders of the frame that is about to run; may be null.
     virtual const FrameOrders* localFrame() const = 0;
     virtual void sendOrder(std::unique_ptr<Order> order) = 0;
+    /// Takes this machine's orders of that type out of the frame about to run, for a game whose time stands still
+    /// and so runs no frame. A playback brings in that frame's recorded orders first, so that it takes the ones that
+    /// the game took. A game of several machines never stops its time and takes none.
+    virtual std::vector<std::unique_ptr<Order>> takeWaitingOrders(OrderType type) { return {}; }
     virtual bool isLagging(int machineId) const { return false; }
 };

@@ -10,6 +10,7 @@ public:
     int readyFrameCount() override { return 1; }
     const FrameOrders* localFrame() const override { return &m_pending; }
     void sendOrder(std::unique_ptr<Order> order) override;
+    std::vector<std::unique_ptr<Order>> takeWaitingOrders(OrderType type) override;
 
 private:
     FrameOrders m_pending;
@@ -19,4 +20,9 @@ private:
 class PlaybackNetwork final : public DummyNetwork {
 public:
     bool runFrame() override;
+    std::vector<std::unique_ptr<Order>> takeWaitingOrders(OrderType type) override;
+
+private:
+    /// Hands the orders that the recording holds for the frame about to run to it; false once it has none to give.
+    bool playRecordedOrders();
 };

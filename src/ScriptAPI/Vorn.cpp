@@ -96,7 +96,8 @@ Vorn::Vorn() {
     m_ruleSys.registerFunctions(m_state);
     m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; })
         .does("Calls the global function of that name when the player presses the key: as an order, in the game's "
-              "next step on every machine, or at once while the game's time is stopped.");
+              "next step on every machine, or at once while the game's time is stopped, and when it stops for a key "
+              "pressed as it came to a stop.");
     m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); })
         .does("Takes the key's function away again.");
     if (s_view.setKeyHook)

@@ -413,6 +413,45 @@ TEST(Recording, AMissionThatSlowsTheGamesTimeReplaysAsItWasPlayed) {
     EXPECT_EQ(playOn(40, [](int) {}), played);
 }
 
+// A mission's key pressed while the game's time eases to a stop waits, as an order, for a step that no longer comes:
+// when the time stands still it is answered, so the mission that waits for it goes on, and its replay answers it at the
+// same tick.
+TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItStops) {
+    TestGame game;
+    game.writeScript(R"lua(
+        function go() Universe_SlowDown(1, 0) Player_SetRU(0, 777) end
+        function OnInit() Universe_Pause(1, 2) UI_BindKeyEvent(AKEY, "go") end)lua");
+    startRecordedDuel(game);
+    const auto playOn = [&](const std::function<void()>& eachTick) {
+        std::vector<std::uint32_t> values;
+        for (int tick = 0; tick < 400 && game.frame() < 40; ++tick) {
+            eachTick();
+            const int before = game.frame();
+            if (!game.match().step())
+                break;
+            if (game.frame() != before)
+                values.push_back(game.match().getSyncValue());
+        }
+        return values;
+    };
+    bool pressed = false;
+    const std::vector<std::uint32_t> played = playOn([&] {
+        const float ratio = game.universe().getPauseWithSpeedRatio();
+        if (!pressed && ratio > 0.0f && ratio < 0.5f)
+            Vorn::i()->onKeyPressed('A');
+        pressed |= ratio < 0.5f;
+    });
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(game.frame(), 40) << "the mission let the game's time run again";
+    EXPECT_EQ(game.universe().getPlayer(0)->getResourceUnits(), 777);
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    EXPECT_EQ(playOn([] {}), played);
+}
+
 TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {
     struct Cheat {
         const char* script;

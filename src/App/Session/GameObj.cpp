@@ -121,9 +121,17 @@ void GameObj::play() {
     universe.applyStartPaused();
     // At full speed every step runs the mission's script itself. While slowed the script runs once a tick, but not
     // while the player pauses the game, which no recording tells.
-    if (universe.getPauseWithSpeedRatio() != 1.0f && !universe.isPaused())
+    if (universe.getPauseWithSpeedRatio() != 1.0f && !universe.isPaused()) {
+        if (universe.getPauseWithSpeedRatio() == 0.0f)
+            answerWaitingKeys();
         Vorn::i()->update(getPeriod());
+    }
     universe.tickPauseWithSpeed();
+}
+
+void GameObj::answerWaitingKeys() {
+    for (const std::unique_ptr<Order>& order : m_network->takeWaitingOrders(OrderType::MissionKey))
+        OrderValidator::execute(*order);
 }
 
 void GameObj::noticeLaggingMachines() {

@@ -123,6 +123,9 @@ private:
     void startTasks();
 
     void play();
+    /// The mission's keys pressed before the game's time came to a stop wait for a step that does not come: they are
+    /// answered now, as those pressed while it stands still are.
+    void answerWaitingKeys();
     void noticeLocalDefeat();
     void runFrame();
     void announceLocalOrders();
