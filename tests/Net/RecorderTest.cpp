@@ -247,6 +247,10 @@ TEST_F(Recordings, AMissionsRecordingHoldsTheFleetItWasHandedAndPlaysWithIt) {
     EXPECT_FALSE(PersistantData::preloadStatics(2)) << "an older recording reads the profile, as ever";
     EXPECT_EQ(load(withFleet(recording(3, {}), "PersistantData = {} os.exit()")), RecordingLoad::Loaded);
     EXPECT_FALSE(PersistantData::preloadStatics(2)) << "a fleet is data, and nothing else runs";
+    for (const char* code : {"function PersistantData.f() end", "for i = 1, 2 do end"}) {
+        EXPECT_EQ(load(withFleet(recording(3, {}), fleet + " " + code)), RecordingLoad::Loaded);
+        EXPECT_FALSE(PersistantData::preloadStatics(2)) << code << ": code, not data";
+    }
 
     Bytes cut = withFleet(recording(3, {}), fleet);
     cut = with(cut, kHeaderSize, 1000);  // longer than the file
