@@ -287,10 +287,6 @@ TEST(Recording, NoGameInGodModeIsRecordedNorAnEarlierOneKeptAsIts) {
     EXPECT_THROW(game.match().saveRecording(game.files / "god.rec"), Match::Error);
 }
 
-// The other cheats are no orders either, nor is anything else that the console does to the game outside the orders: in
-// a game that is recorded, or played back, each is refused with a warning and leaves the game as it was, where the same
-// line in a game that is not recorded changes it. The player's fighter is selected and half as healthy as it can be;
-// the prey is a computer player's. The mission's script counts the times that it is run.
 // A key that the mission binds runs the mission's function as an order: the recording holds the press, and its replay
 // calls the function in the step in which the game called it, whatever keys the viewer presses.
 TEST(Recording, AMissionsOwnKeyReplaysInTheStepItWasPressed) {
@@ -452,6 +448,10 @@ TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItSto
     EXPECT_EQ(playOn([] {}), played);
 }
 
+// The other cheats are no orders either, nor is anything else that the console does to the game outside the orders: in
+// a game that is recorded, or played back, each is refused with a warning and leaves the game as it was, where the same
+// line in a game that is not recorded changes it. The player's fighter is selected and half as healthy as it can be;
+// the prey is a computer player's. The mission's script counts the times that it is run.
 TEST(Recording, NoCheatNorConsoleActionChangesAGameThatIsRecordedOrPlayedBack) {
     struct Cheat {
         const char* script;
