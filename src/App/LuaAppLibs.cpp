@@ -3,6 +3,7 @@
 #include "App/VersionInfo.h"
 #include "Debug/Debug.h"
 #include "Menus/GameSetup.h"
+#include "Scriptory/FunctionText.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Setup/GameSettings.h"
 #include "SimVis/MovieRecorder.h"
@@ -25,10 +26,10 @@ std::string getGameSetting(std::string_view option) {
 /// A function as the script reference gives it: the names of its parameters where it has them, its types unless it
 /// reads its own arguments, and what it does.
 std::string helpLine(const LuaBinding::Function& function) {
-    const bool namesParameters = function.usage.starts_with(function.name + '(');
-    std::string line = namesParameters ? function.usage : function.name;
+    std::string line = LuaBinding::heading(function);
+    const bool namesParameters = line != function.name;
     if (!function.raw)
-        line += (namesParameters ? " " : "") + function.signature().substr(function.name.size());
+        line += (namesParameters ? " " : "") + LuaBinding::types(function);
     else if (!namesParameters)
         line += "(...)";
     if (!function.summary.empty())

@@ -25,6 +25,9 @@ TEST(ConsoleInput, HelpTellsTheTypesAndTheWorkOfTheFunctionsAskedFor) {
     fleet.bind("Zq_Count", [](std::string_view) { return 0; }).does("How many ships the group holds.");
     fleet.bind("Zq_CountAll", [] { return 0; }).does("How many ships there are.");
     fleet.bind("Zq_Move", [](std::string_view, std::optional<float>) {});
+    const auto readsItsOwn = [](lua_State*) { return 0; };
+    fleet.bindRaw("Zq_Raw", readsItsOwn, "Zq_Raw(group, ...)").does("Reads its own arguments.");
+    fleet.bindRaw("Zq_Bare", readsItsOwn);
     LuaLibMan::AddLibrary(std::move(fleet));
 
     const std::pair<const char*, std::vector<std::string>> cases[] = {
@@ -33,6 +36,8 @@ TEST(ConsoleInput, HelpTellsTheTypesAndTheWorkOfTheFunctionsAskedFor) {
          {"Zq_Count(text) -> integer: How many ships the group holds.",
           "Zq_CountAll() -> integer: How many ships there are."}},
         {"Zq_M", {"Zq_Move(text, [number])"}},
+        {"Zq_Raw", {"Zq_Raw(group, ...): Reads its own arguments."}},
+        {"Zq_Bare", {"Zq_Bare(...)"}},
     };
     for (const auto& [asked, lines] : cases)
         EXPECT_EQ(scriptHelp(asked), lines) << asked;

@@ -9,6 +9,7 @@
 #include "ScriptAPI/SimProxy.h"
 #include "ScriptAPI/Vorn.h"
 #include "ScriptView/ScriptLibraryTable.h"
+#include "Scriptory/FunctionText.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/VkrIdentify.h"
 
@@ -115,11 +116,8 @@ std::string hostsOf(const LuaLibrary& library) {
 }
 
 void printFunction(const LuaBinding::Function& function) {
-    const std::string signature = function.signature();
-    const bool namesParameters = function.usage.starts_with(function.name + '(');
-    const std::string types = function.raw ? "" : '`' + signature.substr(function.name.size()) + '`';
-    std::printf("| `%s` | %s | %s |\n", (namesParameters ? function.usage : function.name).c_str(), types.c_str(),
-                function.summary.c_str());
+    const std::string types = function.raw ? "" : '`' + LuaBinding::types(function) + '`';
+    std::printf("| `%s` | %s | %s |\n", LuaBinding::heading(function).c_str(), types.c_str(), function.summary.c_str());
 }
 
 /// A library with neither functions nor constants has no section.
