@@ -526,6 +526,10 @@ Scriptory& AppObj::getScriptory() {
     return m_data->m_scriptory;
 }
 
+const LuaLibrary& AppObj::getRuleFunctions() const {
+    return m_data->rules.functions();
+}
+
 LobbyClient& AppObj::getLobbyClient() {
     return m_data->m_lobby;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 class KeyBindings;
+class LuaLibrary;
 class LobbyClient;
 class Scriptory;
 class StatMonitor;
@@ -69,6 +70,8 @@ public:
     const char* getRenderDevice() const;
     /// The script state of the front end, the interface and the console.
     Scriptory& getScriptory();
+    /// The functions of its timed rules, bound into it beside its libraries.
+    const LuaLibrary& getRuleFunctions() const;
     LobbyClient& getLobbyClient();
     StatMonitor& getRenderStatMonitor();
     FrontEndReason& getFrontEndReason();

@@ -1,5 +1,7 @@
 #include "App/LuaAppLibs.h"
 
+#include "App/AppObj.h"
+#include "App/Session/GameObj.h"
 #include "App/VersionInfo.h"
 #include "Debug/Debug.h"
 #include "Menus/GameSetup.h"
@@ -37,19 +39,26 @@ std::string helpLine(const LuaBinding::Function& function) {
     return line;
 }
 
+/// Besides the registry's libraries the console has the application's timed rules, and the local player's queries while
+/// a game runs.
 void writeHelp(std::optional<std::string_view> name) {
-    for (const std::string& line : scriptHelp(name.value_or("")))
+    std::vector<const LuaLibrary*> others{&AppObj::i()->getRuleFunctions()};
+    if (const GameObj* game = GameObj::i(); game && game->getSideFunctions())
+        others.push_back(game->getSideFunctions());
+    for (const std::string& line : scriptHelp(name.value_or(""), others))
         dbTracef("%s", line.c_str());
 }
 
 }  // namespace
 
-std::vector<std::string> scriptHelp(std::string_view name) {
+std::vector<std::string> scriptHelp(std::string_view name, std::span<const LuaLibrary* const> others) {
     if (name.empty())
         return {"?Name tells what the script function Name takes and does; ?Start lists those whose names begin so."};
     std::vector<const LuaBinding::Function*> named;
     std::vector<const LuaBinding::Function*> begun;
-    for (const LuaLibrary* library : LuaLibMan::Libraries())
+    std::vector<const LuaLibrary*> libraries = LuaLibMan::Libraries();
+    libraries.insert(libraries.end(), others.begin(), others.end());
+    for (const LuaLibrary* library : libraries)
         for (const auto& function : library->functions()) {
             const bool isNamed = function->name == name;
             if (!isNamed && !startsWithNoCase(function->name, name))

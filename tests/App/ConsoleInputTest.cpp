@@ -44,5 +44,13 @@ TEST(ConsoleInput, HelpTellsTheTypesAndTheWorkOfTheFunctionsAskedFor) {
     EXPECT_THAT(scriptHelp("Zq_Nothing"),
                 ElementsAre(HasSubstr("No script library holds a function called Zq_Nothing")));
     EXPECT_THAT(scriptHelp(""), ElementsAre(HasSubstr("?Name")));
+
+    // What the console's state has bound by itself, outside the registry, is told too.
+    LuaLibrary own;
+    own.bind("Zq_CountOwn", [] { return 0; }).does("How many ships the player has.");
+    const LuaLibrary* const others[] = {&own};
+    EXPECT_THAT(scriptHelp("zq_counto", others),
+                ElementsAre("Zq_CountOwn() -> integer: How many ships the player has."));
+    EXPECT_THAT(scriptHelp("zq_counto"), ElementsAre(HasSubstr("No script library holds")));
     LuaLibMan::RemLibrary("testhelpfleet");
 }

@@ -71,7 +71,8 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
 TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItNamesAndAnEqualsSignWithAValue) {
     TempFolder files;
     files.write("run/play.txt", "1 key TILDEKEY\n2 quit\n");
-    files.write("run/console.txt", "?Player_GetRU\n?sobgroup_coun\n?Zq_Nothing\n=40+2\n=Player_GetRU(0)\n");
+    files.write("run/console.txt",
+                "?Player_GetRU\n?sobgroup_coun\n?Zq_Nothing\n=40+2\n=Player_GetRU(0)\n?Rule_Add\n?GetRU\n");
     const ProgramResult result = ProgramRun::game(files / "run")
                                      .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
                                      .played("play.txt")
@@ -83,5 +84,8 @@ TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItN
     EXPECT_THAT(result.output, HasSubstr("SobGroup_Count(group) (text) -> integer: "));
     EXPECT_THAT(result.output, HasSubstr("No script library holds a function called Zq_Nothing"));
     EXPECT_THAT(result.output, HasSubstr("\n42\n2000\n")) << "the sum, then the outpost's starting resources";
+    // The console's own timed rules, and the local player's queries during a game, are no library's.
+    EXPECT_THAT(result.output, HasSubstr("\nRule_Add(text): Runs the global function of that name"));
+    EXPECT_THAT(result.output, HasSubstr("\nGetRU() -> integer: The resource units that the player has."));
     EXPECT_THAT(result.output, Not(HasSubstr("attempt to call")));
 }

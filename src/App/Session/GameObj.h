@@ -78,6 +78,8 @@ public:
     /// Simulation frames per second of real time, over the last few.
     float getUpdatesPerSecond() const { return m_updatesPerSecond; }
 
+    /// The local player's queries as the application's scripts see them; null until the game's tasks start.
+    const LuaLibrary* getSideFunctions() const { return m_simProxyBinder.get(); }
     /// Whether the game is played over a network.
     bool hasSession() const override { return m_session != nullptr; }
     /// The machines of other players that lag at present, as of the last tick.
