@@ -89,3 +89,22 @@ TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItN
     EXPECT_THAT(result.output, HasSubstr("\nGetRU() -> integer: The resource units that the player has."));
     EXPECT_THAT(result.output, Not(HasSubstr("attempt to call")));
 }
+
+// Only the lines typed print to the console: a rule that one of them adds prints later as every other script does, to
+// nowhere without -luatrace, also after a typed line that failed.
+TEST(PlayedDeveloperTools, TheConsoleShowsWhatItsOwnLinesPrintAndNoneOfWhatTheyLeaveRunning) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key TILDEKEY\n2 quit\n");
+    files.write("run/console.txt", "function zqLater() print(\"zq-later\") end\n"
+                                   "Rule_Add(\"zqLater\")\n"
+                                   "print(\"zq-now\") error(\"zq-failed\")\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+                                     .played("play.txt")
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    EXPECT_THAT(result.output, HasSubstr("\nzq-now\n"));
+    EXPECT_THAT(result.output, HasSubstr("zq-failed"));
+    EXPECT_THAT(result.output, Not(HasSubstr("zq-later")));
+}
