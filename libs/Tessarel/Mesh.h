@@ -261,8 +261,8 @@ private:
     Guid m_verifier{};
     std::uint16_t m_port = 0;
     std::uint16_t m_advertisedPort = 0;
-    // The host to join, while a transport of this process that left it still takes its leave: the host would welcome
-    // us with our old self among its members, which hangs up on the newcomer.
+    // The host to join. The dial waits while a transport of this process that left it still takes its leave: the host
+    // would welcome us with our old self among its members, which hangs up on the newcomer.
     std::uint32_t m_hostIp = 0;
     std::uint16_t m_hostPort = 0;
     bool m_dialPending = false;
