@@ -126,6 +126,17 @@ void KeyBindings::merge(const KeyBindings& other) {
     }
 }
 
+void KeyBindings::unbindKeysTakenBy(const KeyBindings& other) {
+    for (const KeyBinding& taking : other) {
+        if (taking.getKeys().empty())
+            continue;
+        for (KeyBinding& binding : m_bindings)
+            if (binding.m_keyEvent == taking.m_keyEvent && binding.equalKeys(taking.getKeys()) &&
+                binding.getKeys().back() == taking.getKeys().back() && !other.find(binding.m_commandId))
+                binding.setKeys({});
+    }
+}
+
 KeyBinding* KeyBindings::findByAction(KeyEventType keyEvent, int actionCode, std::optional<int> actionArg) {
     for (KeyBinding& binding : m_bindings)
         if (binding.m_keyEvent == keyEvent && binding.m_actionScript.empty() && binding.m_actionCode == actionCode &&

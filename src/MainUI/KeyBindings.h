@@ -49,6 +49,9 @@ public:
 
     /// Each binding of the other list replaces the one with its command id, or is appended.
     void merge(const KeyBindings& other);
+    /// Takes the keys off each binding that the other list does not replace (by command id) and that has the trigger
+    /// and the keys of one of the other's: merged after it, the other's bindings are then alone on their keys.
+    void unbindKeysTakenBy(const KeyBindings& other);
     void clear() { m_bindings.clear(); }
     /// Empties the list and appends copies of the other's bindings.
     void copyFrom(const KeyBindings& other) { m_bindings = other.m_bindings; }

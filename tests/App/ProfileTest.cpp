@@ -266,3 +266,37 @@ TEST_F(Profiles, AProfileWithoutTheAntiAliasingOptionKeepsItsOptionsAndItsChoice
     manager().unselectProfile();
     EXPECT_EQ(join(u"A").getOptions().getVideoOptions().antiAliasing, 0);
 }
+
+// A profile saved while a key was free keeps it for the action that the player gave it, where the game has since
+// bound that key to another action by default: the other goes without a key in that profile, and stays so when the
+// profile is saved again. A profile that changed none of these keys has the defaults.
+TEST_F(Profiles, AKeyThatAProfileGaveAnActionStaysItsWhereTheGameLaterBindsItToAnother) {
+    const struct {
+        int kept;       // the binding that the profile moved onto the key
+        int displaced;  // the binding that the game has on that key by default
+    } cases[] = {{2, 46}, {7, 49}};
+    join(u"Other");
+    join(u"Old");
+    for (const auto& [kept, displaced] : cases) {
+        const std::vector<int> keys = game.app().getKeyBindingFile().find(displaced)->getKeys();
+        ASSERT_FALSE(keys.empty());
+        game.app().getKeyBinding().find(kept)->setKeys(keys);
+    }
+    current().save();
+    for (int read = 0; read < 2; ++read) {
+        manager().unselectProfile();
+        join(u"Old");
+        for (const auto& [kept, displaced] : cases) {
+            const KeyBindings& bindings = game.app().getKeyBinding();
+            EXPECT_TRUE(bindings.find(kept)->equalKeys(game.app().getKeyBindingFile().find(displaced)->getKeys()))
+                << kept << " on its read " << read;
+            EXPECT_THAT(bindings.find(displaced)->getKeys(), testing::IsEmpty())
+                << displaced << " on its read " << read;
+        }
+        current().save();
+    }
+    ASSERT_TRUE(manager().selectProfile(u"other"));
+    EXPECT_EQ(AppObj::formatWithKeyName(2, u"Move (%s)"), u"Move (M)");
+    EXPECT_EQ(AppObj::formatWithKeyName(46, u"(%s)"), u"(Z)");
+    EXPECT_EQ(AppObj::formatWithKeyName(49, u"(%s)"), u"(K)");
+}

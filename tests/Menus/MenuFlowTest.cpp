@@ -107,7 +107,7 @@ TEST_F(PlayedMenus, TheEffectsOfTheOptionsScreenAreKeptInTheProfile) {
 }
 
 // A binding given new keys on the options screen is kept in the profile, and the next game runs it from them: with the
-// two frigates of the outpost in a band box, N brings up the move disc that M did, and a click gives the move.
+// two frigates of the outpost in a band box, O brings up the move disc that M did, and a click gives the move.
 TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNextGame) {
     play("rekey.txt");
     ASSERT_EQ(run("rekey.txt"), 0) << errors();
@@ -116,11 +116,11 @@ TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNex
     const std::size_t controls = kept.find("ControlsOptions");
     ASSERT_NE(controls, kept.npos) << kept;
     EXPECT_THAT(kept.substr(controls, kept.find("FXOptions") - controls),
-                testing::ContainsRegex("\\[5\\] = \"Move\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 78,"));
+                testing::ContainsRegex("\\[5\\] = \"Move\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 79,"));
 
     files.write("run/game.txt", "1 wheel 1\n"
                                 "3 drag 326 312 460 348\n"  // a band box round the two frigates
-                                "3.5 key NKEY\n"
+                                "3.5 key OKEY\n"
                                 "4 click 300 360\n"
                                 "5 quit\n");
     ASSERT_EQ(run("game.txt", "-w 1280 -h 720 -load outpost -recordTo game.rec"), 0) << errors();
@@ -137,8 +137,8 @@ TEST_F(PlayedMenus, TheOptionsKeyListScrollsWithTheWheelUnderThePointer) {
     const std::size_t controls = kept.find("ControlsOptions");
     ASSERT_NE(controls, kept.npos) << kept;
     const std::string keys = kept.substr(controls, kept.find("FXOptions") - controls);
-    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Harvest\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 78,"));
-    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Dock\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 75,"));
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Harvest\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 79,"));
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Dock\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 85,"));
 
     EXPECT_NE(files.read("run/top.ppm"), files.read("run/scrolled.ppm"));
     EXPECT_EQ(files.read("run/rekeyed.ppm"), files.read("run/beside.ppm")) << "the wheel over the button moved nothing";

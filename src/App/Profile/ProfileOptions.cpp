@@ -147,7 +147,11 @@ void ProfileOptions::readKeyBindings(Scriptory& lua) {
     KeyBindings changed;
     changed.loadTable(lua, kKeysTable);
     AppObj::i()->applyKeyBindings();
-    AppObj::i()->getKeyBinding().merge(changed);
+    // A key that the player gave an action stays that action's where the game has since bound it to another by
+    // default: the other is left without a key in this profile, as the options screen never puts two on one key.
+    KeyBindings& bindings = AppObj::i()->getKeyBinding();
+    bindings.unbindKeysTakenBy(changed);
+    bindings.merge(changed);
 }
 
 void ProfileOptions::writeKeyBindings(Scriptory& lua) {
