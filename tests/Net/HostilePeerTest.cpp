@@ -134,6 +134,7 @@ protected:
         settings.setGameRubric(GameRubric::Multiplayer);
         settings.setHumanSlot(0, 1, 0, u"Ysolde", int(host->getLocalPlayerId()));
         settings.setHumanSlot(1, 2, 1, u"Mallory", int(peer->id()));
+        hostSession = host.get();
         Net::holdGameSession(std::move(host));
         // As a machine does: it has all the content it needs, then it starts. The two messages are the same bytes.
         for (int message = 0; message < 2; ++message)
@@ -176,6 +177,7 @@ protected:
     TempFolder files;
     std::optional<Match> match;
     std::optional<Peer> peer;
+    Net::Session* hostSession = nullptr;  // the game's, while it holds it
 };
 
 }  // namespace
@@ -342,33 +344,42 @@ TEST_F(PeerWithAComputerPlayer, LeavingKillsThePlayerOfItsPersonAndSparesItsComp
     EXPECT_EQ(alive(), (std::vector<bool>{true, true, false}));
 }
 
-/// The host that quits goes on at once: its transport takes its leave in the background, while the peer, which is not
-/// listening meanwhile, still hears all that the host's game said on its way out, its last word that it leaves among
-/// it, and then that the host has gone.
+/// The host that quits goes on at once: its transport takes its leave in the background, while the peer, which answers
+/// nothing meanwhile, still hears all that the host's game said on its way out, more than the link carries before the
+/// peer answers, its last word that it leaves among it, and then that the host has gone.
 TEST_F(HostilePeer, AHostThatQuitsGoesOnAtOnceAndThePeerStillHearsItsLeave) {
     start();
     playTo(20);
     ASSERT_GE(match->getFrame(), 20);
     const auto hostId = std::uint32_t(GameSettings::i()->getPlayerInfo(0)->machineId);
+    constexpr std::size_t kLastWords = 64;
+    const Bytes lastWord(8192, 0x42);
+    for (std::size_t word = 0; word < kLastWords; ++word)
+        ASSERT_TRUE(hostSession->sendToAll(lastWord.data(), lastWord.size(), 0, 1));
     const auto quitting = std::chrono::steady_clock::now();
     match->end();
     const auto quitTook = std::chrono::steady_clock::now() - quitting;
     EXPECT_FALSE(GameObj::exists());
 
+    std::size_t heard = 0;
     bool toldLeaving = false;
     bool hostGone = false;
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!hostGone && std::chrono::steady_clock::now() < end) {
         Net::serviceClosedSessions();  // as the program's loop does each frame
         for (Net::SessionEvent event; peer->session().poll(event);) {
-            toldLeaving = toldLeaving || (event.kind == Net::SessionEventKind::Received && !event.data.empty() &&
-                                          event.data[0] == P2PNetwork::kLeavingType);
+            const bool received = event.kind == Net::SessionEventKind::Received && !event.data.empty();
+            heard += received && event.data == lastWord;
+            toldLeaving = toldLeaving || (received && event.data[0] == P2PNetwork::kLeavingType);
             hostGone = hostGone || (event.kind == Net::SessionEventKind::PlayerDestroyed && event.playerId == hostId);
         }
         std::this_thread::sleep_for(1ms);
     }
+    EXPECT_EQ(heard, kLastWords);
     EXPECT_TRUE(toldLeaving);
     EXPECT_TRUE(hostGone);
-    // Quitting waits for no answer of the peer: it takes the game down, some milliseconds.
-    EXPECT_LT(quitTook, 150ms) << std::chrono::duration_cast<std::chrono::milliseconds>(quitTook).count() << " ms";
+    // The peer answered nothing while the host quit, and what the host had queued was more than the link takes
+    // unanswered: a quit that waited for its queue to empty would have stood until it gave up, a second, where taking
+    // the game down takes some milliseconds.
+    EXPECT_LT(quitTook, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(quitTook).count() << " ms";
 }
