@@ -129,4 +129,12 @@ TEST(GameSpeedKeys, PlusAndMinusChangeTheSpeedOfAGameOnOneMachineAndNoneBetweenM
         ASSERT_TRUE(press(key));
         EXPECT_EQ(Universe::instance().getSpeedMultiple(), speed) << int(key) << " in a game of kind " << int(rubric);
     }
+    // While a mission slows its time down gradually the keys change nothing; back at full speed they do again.
+    GameSettings::i()->setGameRubric(GameRubric::Campaign);
+    Universe::instance().setPauseWithSpeed(0.5f, 5.0f);
+    ASSERT_TRUE(press(Key::Plus));
+    EXPECT_EQ(Universe::instance().getSpeedMultiple(), 1.0f) << "in the slowed time";
+    Universe::instance().setPauseWithSpeed(1.0f, 0.0f);
+    ASSERT_TRUE(press(Key::Plus));
+    EXPECT_EQ(Universe::instance().getSpeedMultiple(), 2.0f) << "at full speed again";
 }
