@@ -61,6 +61,30 @@ TEST_F(KeyFile, MergingGoesByIdAndTheIdZeroIsAlwaysNew) {
     EXPECT_EQ(list.find(0), nullptr);
 }
 
+// A list laid over another (a profile's changed keys over the key file's) keeps its keys for itself: a binding that
+// it does not replace loses the keys of one of its, on the same trigger and with the same last key, and keeps others.
+TEST_F(KeyFile, ABindingLosesTheKeysThatAListLaidOverItTakes) {
+    KeyBindings list = load(R"(
+        {1, eMove, 0, 0, "Move", {MKEY}},
+        {2, eDock, 0, 0, "Dock", {CONTROLKEY, DKEY}},
+        {3, eGuard, INKE_KeyUp, 0, "Guard", {GKEY}},
+        {4, eHarvest, 0, 0, "Harvest", {HKEY}},
+        {5, eParade, 0, 0, "Parade", {SHIFTKEY, CONTROLKEY, PKEY}})");
+    const KeyBindings own = load(R"(
+        {4, eHarvest, 0, 0, "Harvest", {MKEY}},
+        {6, eRepair, 0, 0, "Repair", {DKEY, CONTROLKEY}},
+        {7, eCapture, 0, 0, "Capture", {GKEY}},
+        {8, eHyperspace, 0, 0, "Jump", {CONTROLKEY, SHIFTKEY, PKEY}})");
+    list.unbindKeysTakenBy(own);
+    list.merge(own);
+    EXPECT_THAT(list.find(1)->getKeys(), testing::IsEmpty()) << "M is the profile's Harvest";
+    EXPECT_THAT(list.find(2)->getKeys(), testing::ElementsAre(Key::Control, 'D')) << "D+Ctrl is another combination";
+    EXPECT_THAT(list.find(3)->getKeys(), testing::ElementsAre('G')) << "on the key's release";
+    EXPECT_THAT(list.find(4)->getKeys(), testing::ElementsAre('M'));
+    EXPECT_THAT(list.find(5)->getKeys(), testing::IsEmpty()) << "the held keys in any order";
+    EXPECT_THAT(list.find(8)->getKeys(), testing::ElementsAre(Key::Control, Key::Shift, 'P'));
+}
+
 namespace {
 
 using testing::ElementsAre;
