@@ -21,6 +21,8 @@ struct Heard {
     int rate = 0;
     std::vector<float> samples;  // -1 to 1
 
+    double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / rate : 0.0; }
+
     /// The level of one tone, in dB, over a stretch of seconds.
     float toneLevel(double hertz, double from, double to) const {
         const auto first = static_cast<std::size_t>(std::max(from, 0.0) * rate);
@@ -150,7 +152,9 @@ TEST(HeardRun, TheMusicDipsOnlyUnderSpeechThatIsHeard) {
                            .start());
     }
     // The line speaks for about seven seconds from the console's opening, at 14 s, between calm stretches: where it is
-    // loudest in the first run, the others are heard too.
+    // loudest in the first run, the others are heard too. The music is read from four seconds before that to eight
+    // after, so that a run whose level loaded late, on a busy machine, is read from where its line would be and not
+    // while the music still rises from the menus.
     double lineAt = 0.0;
     float lineLevel = 0.0f;
     for (std::size_t index = 0; index < std::size(cases); ++index) {
@@ -160,18 +164,22 @@ TEST(HeardRun, TheMusicDipsOnlyUnderSpeechThatIsHeard) {
         const Heard heard = readWave(folders[index] / "heard.wav");
         ASSERT_GT(heard.samples.size(), static_cast<std::size_t>(heard.rate) * 24);
         const auto bright = [&](double from, double to) { return heard.brightLevel(from, to); };
-        const Span music =
-            span([&](double from, double to) { return heard.toneLevel(110.0, from, to); }, 8.0, 25.0, 4.0);
-        EXPECT_GT(music.lowest, -60.0f) << "the calm music plays throughout";
         if (cases[index].heard) {
             const Span voice = span(bright, 8.0, 22.0, 2.0);
-            EXPECT_GT(voice.spread(), 20.0f) << "the line is heard";
+            ASSERT_GT(voice.spread(), 20.0f) << "the line is heard";
             lineAt = voice.loudestAt;
             lineLevel = voice.highest;
-            continue;
+        } else {
+            EXPECT_LT(bright(lineAt, lineAt + 2.0), lineLevel - 20.0f) << "a line turned down to nothing is heard";
         }
-        EXPECT_LT(bright(lineAt, lineAt + 2.0), lineLevel - 20.0f) << "a line turned down to nothing is heard";
-        EXPECT_LT(music.spread(), 1.5f) << "the music dips under a line that nobody hears: from " << music.highest
-                                        << " to " << music.lowest << " dB";
+        const Span music = span([&](double from, double to) { return heard.toneLevel(110.0, from, to); }, lineAt - 4.0,
+                                std::min(lineAt + 8.0, heard.seconds()), 4.0);
+        EXPECT_GT(music.lowest, -60.0f) << "the calm music plays throughout";
+        if (cases[index].heard)
+            EXPECT_GT(music.spread(), 5.0f) << "the music keeps its level under a line that is heard: from "
+                                            << music.highest << " to " << music.lowest << " dB";
+        else
+            EXPECT_LT(music.spread(), 1.5f) << "the music dips under a line that nobody hears: from " << music.highest
+                                            << " to " << music.lowest << " dB";
     }
 }
