@@ -139,6 +139,35 @@ TEST_F(SoundEventHandlerTest, SpeechTurnedDownToNothingLeavesTheMusicUp) {
     EXPECT_LT(lowestDuckUnderALine(), 0.5f);
 }
 
+// Speech turned up from nothing while a line speaks brings the dip in under the rest of the line, over a moment as
+// always; turned down to nothing again, the music comes back up while the line goes on.
+TEST_F(SoundEventHandlerTest, SpeechTurnedUpDuringALineBringsTheDipInGradually) {
+    SoundManager& sound = *SoundManager::instance();
+    ASSERT_TRUE(sound.hasDevice());
+    sound.setSpeechVolume(0.0f);
+    const SoundChannel line = sound.playPatch(PatchHandle("speech/campaign/m01_intro"));
+    ASSERT_NE(line, kNoSoundChannel);
+    const auto settle = [&] {
+        std::vector<float> ducks;
+        for (int frame = 0; frame < 10; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            sound.update();
+            ducks.push_back(sound.engine()->getMusicDuck());
+        }
+        return ducks;
+    };
+    EXPECT_EQ(settle().back(), 1.0f);
+    sound.setSpeechVolume(0.9f);
+    const std::vector<float> down = settle();
+    EXPECT_GT(down.front(), down.back());
+    EXPECT_LT(down.back(), 0.5f);
+    sound.setSpeechVolume(0.0f);
+    const std::vector<float> up = settle();
+    EXPECT_LT(up.front(), 1.0f);
+    EXPECT_EQ(up.back(), 1.0f);
+    EXPECT_TRUE(sound.isChannelPlaying(line));
+}
+
 TEST(SoundEngines, PitchRisesWithSpeedAndStaysInItsRange) {
     EXPECT_LT(SoundManager::enginePitch(0.0f), 1.0f);
     EXPECT_LT(SoundManager::enginePitch(100.0f), SoundManager::enginePitch(300.0f));
