@@ -45,7 +45,7 @@ add_dependencies(MenusTests Velkaris2 vkr-match)  # they play a game through the
 add_dependencies(GameTests vkr-match Velkaris2)  # they also play a campaign mission in the program
 add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; others play the screens
 set_tests_properties(Net PROPERTIES TIMEOUT 1800)  # games of two and three programs, some over a bad link
-add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
+add_dependencies(SoundTests vkr-match Velkaris2)  # they replay a recorded fight with and without sound, and listen to the program
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 add_dependencies(ScriptoryTests vkr-lua)  # they run scripts of a mod through it
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
