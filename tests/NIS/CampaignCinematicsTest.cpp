@@ -15,7 +15,8 @@
 #include <vector>
 
 // Each spoken line of a cinematic has the time to be heard to its end: the next line, which takes the speech over,
-// starts after it, and so does the cinematic's end, which silences it. A line cut short loses its last words.
+// starts after it, and so does the cinematic's end, after which the mission's own lines take the speech over. A line
+// cut short loses its last words.
 TEST(CampaignCinematics, EachSpokenLineEndsBeforeTheNextBeginsAndBeforeTheCinematicEnds) {
     TempFolder files;
     files.mount("data", builtDataFolder(), 100);
