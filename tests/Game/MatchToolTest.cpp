@@ -31,9 +31,9 @@ protected:
     }
 
     int run(const std::string& options, const std::string& script = "idle", const std::string& gameOptions = "") {
-        const std::string command = "'" + (programFolder() / "vkr-match").string() + "' " + options +
-                                    " -- -scriptFile data:" + script + ".lua " + modOption + " " + gameOptions +
-                                    " >out.txt 2>&1";
+        const std::string command = "cd '" + files / startIn + "' && '" + (programFolder() / "vkr-match").string() +
+                                    "' " + options + " -- -scriptFile data:" + script + ".lua " + modOption + " " +
+                                    gameOptions + " >'" + files / "run/out.txt" + "' 2>&1";
         const int status = std::system(command.c_str());
         output = files.read("run/out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -41,6 +41,7 @@ protected:
 
     TempFolder files;
     std::string modOption;  ///< the mod folder with the levels, as the game options name it
+    std::string startIn = "run";
     std::string output;
 };
 
@@ -115,6 +116,19 @@ TEST_F(MatchTool, PlaysTheModsNamedFromItsFolderAndTellsOfAnArchiveThatIsNotTher
     modOption = "-moddatapath mod";  // in the folder above the one that vkr-match is started in
     ASSERT_EQ(run("--level rocks --steps 5"), 0) << output;
     EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+
+    // A player's folder whose name has a space, at which the game splits its lists of mods.
+    files.write("my mods/spaced/keeper.txt", "");
+    files.write("my mods/spaced/leveldata/multiplayer/deathmatch/spaced.level",
+                TestGame::makeLevel(std::string(kFleetsInReach)));
+    files.write("my mods/packed.big", files.read("run/packed.big"));
+    startIn = "my mods";
+    modOption = "-moddatapath spaced,mod";  // the second one holds the scripts
+    ASSERT_EQ(run("--level spaced --steps 5"), 0) << output;
+    ASSERT_EQ(run("--level packed --steps 5", "idle", "-mod packed.big"), 0) << output;
+    EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+    startIn = "run";
+    modOption = "-moddatapath mod";
 
     const std::pair<const char*, const char*> cases[] = {
         {"-mod nothere.big", "The mod archive nothere.big is not used: no file of that name was found"},

@@ -248,8 +248,17 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
     return outcome;
 }
 
+/// The game starts in the folder "bin/run" of its user folder and looks for a mod's relative name from there.
+void makeModLinks(const UserFolder& folder, const std::vector<ModLink>& links) {
+    const std::filesystem::path working = std::filesystem::path(folder.path()) / "bin" / "run";
+    std::filesystem::create_directories(working);
+    for (const ModLink& link : links)
+        std::filesystem::create_symlink(link.target, working / link.name);
+}
+
 void run(const Options& options) {
     const UserFolder folder;
+    makeModLinks(folder, options.modLinks);
     const OrderListing listing(options.orders);
     Match match(folder.path(), options.setup);
     const Clock::time_point beginning = Clock::now();

@@ -36,19 +36,33 @@ void parseWarmUp(Options& options, const std::string& text) {
     options.warmUpSteps = toCount("--warm-up", text.substr(colon + 1));
 }
 
+/// The game splits a list of mods at these, so that a full path that holds one would reach it in pieces.
+constexpr const char* kModSeparators = " ,;";
+
+/// A mod found at `path` under a name that the game can take: the path itself, or a link in the game's working folder
+/// where the path holds a separator (a folder of the player's with a space in its name).
+std::string nameForGame(const std::filesystem::path& path, std::vector<ModLink>& links) {
+    const std::string text = path.string();
+    if (text.find_first_of(kModSeparators) == std::string::npos)
+        return text;
+    links.push_back({"vkr-match-mod" + std::to_string(links.size() + 1), path});
+    return links.back().name;
+}
+
 /// The game is played in a folder of its own, so the mods that the game options name from here are named to it by their
 /// full paths, looked for as the game would look from here: a mod folder here or in a folder above, an archive in the
 /// data folder first, and a mod list beside us. What is not found here is passed on as it was given.
-std::string modsFromHere(const std::string& option, const std::string& value, const std::filesystem::path& data) {
+std::string modsFromHere(const std::string& option, const std::string& value, const std::filesystem::path& data,
+                         std::vector<ModLink>& links) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path here = fs::current_path(error);
     std::string resolved;
-    for (std::string mod : splitText(value, " ,;")) {
+    for (std::string mod : splitText(value, kModSeparators)) {
         if (strEqualNoCase(option, "moddatapath")) {
             for (fs::path folder = here; !folder.empty(); folder = folder.parent_path()) {
                 if (std::error_code missing; fs::is_regular_file(folder / mod / "keeper.txt", missing)) {
-                    mod = (folder / mod).lexically_normal().string();
+                    mod = nameForGame((folder / mod).lexically_normal(), links);
                     break;
                 }
                 if (folder == folder.parent_path())
@@ -56,16 +70,17 @@ std::string modsFromHere(const std::string& option, const std::string& value, co
             }
         } else if (mod.starts_with('@')) {
             if (fs::is_regular_file(mod.substr(1), error))
-                mod = '@' + fs::absolute(mod.substr(1), error).string();
+                mod = '@' + nameForGame(fs::absolute(mod.substr(1), error), links);
         } else if (!fs::exists(data / mod, error) && fs::is_regular_file(mod, error)) {
-            mod = fs::absolute(mod, error).string();
+            mod = nameForGame(fs::absolute(mod, error), links);
         }
         resolved += (resolved.empty() ? "" : ",") + mod;
     }
     return resolved;
 }
 
-void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::path& data) {
+void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::path& data,
+                 std::vector<ModLink>& links) {
     for (std::size_t word = 0; word + 1 < commandLine.size(); ++word) {
         std::string_view option = commandLine[word];
         if (!option.starts_with('-'))
@@ -73,7 +88,7 @@ void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::p
         while (option.starts_with('-'))
             option.remove_prefix(1);
         if (strEqualNoCase(option, "mod") || strEqualNoCase(option, "moddatapath"))
-            commandLine[word + 1] = modsFromHere(std::string(option), commandLine[word + 1], data);
+            commandLine[word + 1] = modsFromHere(std::string(option), commandLine[word + 1], data, links);
     }
 }
 
@@ -239,7 +254,7 @@ Options Options::parse(const std::vector<std::string>& words) {
     setup.record = !options.record.empty();
     if (!options.screenshot.empty() || options.cameraEye)
         setup.renderDevice = kOpenGLDeviceName;
-    resolveMods(setup.commandLine, data);
+    resolveMods(setup.commandLine, data, options.modLinks);
     setup.commandLine.insert(setup.commandLine.begin(), {"-datapath", data, "-noInt3"});
     if (options.network.hostPort)
         setup.commandLine.insert(setup.commandLine.end(), {"-port", std::to_string(*options.network.hostPort)});

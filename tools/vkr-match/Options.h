@@ -4,9 +4,16 @@
 #include "Math/Vector.h"
 #include "NetworkPlay.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+/// A name in the game's working folder for a mod whose path the game could not take as it stands.
+struct ModLink {
+    std::string name;
+    std::filesystem::path target;
+};
 
 /// What the command line asks of vkr-match. Files are held by absolute paths, as a match changes the working folder.
 struct Options {
@@ -36,4 +43,6 @@ struct Options {
     NetworkSetup network;
     /// Where the camera stays, looking at the middle of the level.
     std::optional<vector3> cameraEye;
+    /// To be made in the game's working folder before it starts.
+    std::vector<ModLink> modLinks;
 };
