@@ -31,9 +31,10 @@ protected:
     }
 
     int run(const std::string& options, const std::string& script = "idle", const std::string& gameOptions = "") {
-        const std::string command = "cd '" + files / startIn + "' && '" + (programFolder() / "vkr-match").string() +
-                                    "' " + options + " -- -scriptFile data:" + script + ".lua " + modOption + " " +
-                                    gameOptions + " >'" + files / "run/out.txt" + "' 2>&1";
+        const std::string command = "cd '" + files / startIn + "' && " + environment + "'" +
+                                    (programFolder() / "vkr-match").string() + "' " + options +
+                                    " -- -scriptFile data:" + script + ".lua " + modOption + " " + gameOptions + " >'" +
+                                    files / "run/out.txt" + "' 2>&1";
         const int status = std::system(command.c_str());
         output = files.read("run/out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -42,6 +43,7 @@ protected:
     TempFolder files;
     std::string modOption;  ///< the mod folder with the levels, as the game options name it
     std::string startIn = "run";
+    std::string environment;  ///< "NAME=value " for vkr-match
     std::string output;
 };
 
@@ -113,9 +115,20 @@ TEST_F(MatchTool, PlaysTheModsNamedFromItsFolderAndTellsOfAnArchiveThatIsNotTher
     files.write("run/cut.big", files.read("run/packed.big").substr(0, 40));
     ASSERT_EQ(run("--level packed --steps 5", "idle", "-mod packed.big"), 0) << output;
     EXPECT_THAT(output, Not(HasSubstr("WARNING")));
-    modOption = "-moddatapath mod";  // in the folder above the one that vkr-match is started in
-    ASSERT_EQ(run("--level rocks --steps 5"), 0) << output;
-    EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+    for (const char* mod : {"-moddatapath mod", "-moddatapath=mod"}) {  // in the folder above vkr-match's own
+        modOption = mod;
+        ASSERT_EQ(run("--level rocks --steps 5"), 0) << output;
+        EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+    }
+
+    // A mod folder that is not found from here is not taken from above the game's own working folder in its place.
+    files.write("elsewhere/stray/keeper.txt", "");
+    files.write("elsewhere/stray/leveldata/multiplayer/deathmatch/stray.level",
+                TestGame::makeLevel(std::string(kFleetsInReach)));
+    environment = "TMPDIR='" + files / "elsewhere" + "' ";
+    EXPECT_EQ(run("--level stray --steps 5", "idle", "-moddatapath mod,stray"), 1) << output;
+    EXPECT_THAT(output, HasSubstr("/run/stray is not used"));
+    environment.clear();
 
     // A player's folder whose name has a space, at which the game splits its lists of mods.
     files.write("my mods/spaced/keeper.txt", "");

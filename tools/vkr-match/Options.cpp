@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -51,7 +52,9 @@ std::string nameForGame(const std::filesystem::path& path, std::vector<ModLink>&
 
 /// The game is played in a folder of its own, so the mods that the game options name from here are named to it by their
 /// full paths, looked for as the game would look from here: a mod folder here or in a folder above, an archive in the
-/// data folder first, and a mod list beside us. What is not found here is passed on as it was given.
+/// data folder first, and a mod list beside us. A mod folder that is not found here is named by the path that it would
+/// have here, so that the game does not take a folder of that name above its own working folder in its place; other
+/// names that are not found here are passed on as they were given.
 std::string modsFromHere(const std::string& option, const std::string& value, const std::filesystem::path& data,
                          std::vector<ModLink>& links) {
     namespace fs = std::filesystem;
@@ -60,14 +63,18 @@ std::string modsFromHere(const std::string& option, const std::string& value, co
     std::string resolved;
     for (std::string mod : splitText(value, kModSeparators)) {
         if (strEqualNoCase(option, "moddatapath")) {
-            for (fs::path folder = here; !folder.empty(); folder = folder.parent_path()) {
-                if (std::error_code missing; fs::is_regular_file(folder / mod / "keeper.txt", missing)) {
-                    mod = nameForGame((folder / mod).lexically_normal(), links);
-                    break;
-                }
+            std::optional<fs::path> found;
+            for (fs::path folder = here; !found && !folder.empty(); folder = folder.parent_path()) {
+                if (std::error_code missing; fs::is_regular_file(folder / mod / "keeper.txt", missing))
+                    found = (folder / mod).lexically_normal();
                 if (folder == folder.parent_path())
                     break;
             }
+            if (found)
+                mod = nameForGame(*found, links);
+            else if (const std::string missing = (here / mod).lexically_normal().string();
+                     missing.find_first_of(kModSeparators) == std::string::npos)
+                mod = missing;
         } else if (mod.starts_with('@')) {
             if (fs::is_regular_file(mod.substr(1), error))
                 mod = '@' + nameForGame(fs::absolute(mod.substr(1), error), links);
@@ -81,14 +88,22 @@ std::string modsFromHere(const std::string& option, const std::string& value, co
 
 void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::path& data,
                  std::vector<ModLink>& links) {
-    for (std::size_t word = 0; word + 1 < commandLine.size(); ++word) {
+    for (std::size_t word = 0; word < commandLine.size(); ++word) {
         std::string_view option = commandLine[word];
         if (!option.starts_with('-'))
             continue;
         while (option.starts_with('-'))
             option.remove_prefix(1);
-        if (strEqualNoCase(option, "mod") || strEqualNoCase(option, "moddatapath"))
-            commandLine[word + 1] = modsFromHere(std::string(option), commandLine[word + 1], data, links);
+        // "-mod=NAME" is the same option as "-mod NAME".
+        const std::size_t equals = option.find('=');
+        const std::string name(option.substr(0, equals));
+        if (!strEqualNoCase(name, "mod") && !strEqualNoCase(name, "moddatapath"))
+            continue;
+        if (equals != std::string_view::npos)
+            commandLine[word] = commandLine[word].substr(0, commandLine[word].size() - option.size() + equals + 1) +
+                                modsFromHere(name, std::string(option.substr(equals + 1)), data, links);
+        else if (word + 1 < commandLine.size())
+            commandLine[word + 1] = modsFromHere(name, commandLine[word + 1], data, links);
     }
 }
 
