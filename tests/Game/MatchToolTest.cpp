@@ -113,8 +113,11 @@ TEST_F(MatchTool, PlaysTheModsNamedFromItsFolderAndTellsOfAnArchiveThatIsNotTher
                        {{"data/leveldata/multiplayer/deathmatch/packed.level",
                          TestGame::makeLevel(R"(addSquadron("a", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0))")}});
     files.write("run/cut.big", files.read("run/packed.big").substr(0, 40));
-    ASSERT_EQ(run("--level packed --steps 5", "idle", "-mod packed.big"), 0) << output;
-    EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+    files.write("run/beside.txt", "packed.big\n");  // a list of the archives beside it
+    for (const char* mod : {"-mod packed.big", "-mod=packed.big", "-mod @beside.txt"}) {
+        ASSERT_EQ(run("--level packed --steps 5", "idle", mod), 0) << mod << output;
+        EXPECT_THAT(output, Not(HasSubstr("WARNING")));
+    }
     for (const char* mod : {"-moddatapath mod", "-moddatapath=mod"}) {  // in the folder above vkr-match's own
         modOption = mod;
         ASSERT_EQ(run("--level rocks --steps 5"), 0) << output;

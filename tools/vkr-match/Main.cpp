@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -252,8 +253,12 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
 void makeModLinks(const UserFolder& folder, const std::vector<ModLink>& links) {
     const std::filesystem::path working = std::filesystem::path(folder.path()) / "bin" / "run";
     std::filesystem::create_directories(working);
-    for (const ModLink& link : links)
-        std::filesystem::create_symlink(link.target, working / link.name);
+    for (const ModLink& link : links) {
+        if (!link.contents)
+            std::filesystem::create_symlink(link.target, working / link.name);
+        else if (!(std::ofstream(working / link.name, std::ios::binary) << *link.contents))
+            throw std::runtime_error("The file '" + (working / link.name).string() + "' could not be written.");
+    }
 }
 
 void run(const Options& options) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -50,11 +51,37 @@ std::string nameForGame(const std::filesystem::path& path, std::vector<ModLink>&
     return links.back().name;
 }
 
+/// An archive that the game would take from the data folder keeps its name; one that is here is named by its full path.
+std::string archiveFromHere(const std::string& name, const std::filesystem::path& data, std::vector<ModLink>& links) {
+    std::error_code error;
+    if (std::filesystem::exists(data / name, error) || !std::filesystem::is_regular_file(name, error))
+        return name;
+    return nameForGame(std::filesystem::absolute(name, error), links);
+}
+
+/// A mod list whose lines name archives here is handed to the game as a copy that names them as it can find them.
+std::string modListFromHere(const std::string& path, const std::filesystem::path& data, std::vector<ModLink>& links) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    std::string copy;
+    bool changed = false;
+    for (const std::string& line : splitText(text, "\r\n")) {
+        const std::string name = archiveFromHere(line, data, links);
+        changed |= name != line;
+        copy += name + '\n';
+    }
+    std::error_code error;
+    if (!changed)
+        return nameForGame(std::filesystem::absolute(path, error), links);
+    links.push_back({"vkr-match-mods" + std::to_string(links.size() + 1) + ".txt", {}, copy});
+    return links.back().name;
+}
+
 /// The game is played in a folder of its own, so the mods that the game options name from here are named to it by their
 /// full paths, looked for as the game would look from here: a mod folder here or in a folder above, an archive in the
-/// data folder first, and a mod list beside us. A mod folder that is not found here is named by the path that it would
-/// have here, so that the game does not take a folder of that name above its own working folder in its place; other
-/// names that are not found here are passed on as they were given.
+/// data folder first, and a mod list beside us, with the archives that it lists. A mod folder that is not found here is
+/// named by the path that it would have here, so that the game does not take a folder of that name above its own
+/// working folder in its place; other names that are not found here are passed on as they were given.
 std::string modsFromHere(const std::string& option, const std::string& value, const std::filesystem::path& data,
                          std::vector<ModLink>& links) {
     namespace fs = std::filesystem;
@@ -77,9 +104,9 @@ std::string modsFromHere(const std::string& option, const std::string& value, co
                 mod = missing;
         } else if (mod.starts_with('@')) {
             if (fs::is_regular_file(mod.substr(1), error))
-                mod = '@' + nameForGame(fs::absolute(mod.substr(1), error), links);
-        } else if (!fs::exists(data / mod, error) && fs::is_regular_file(mod, error)) {
-            mod = nameForGame(fs::absolute(mod, error), links);
+                mod = '@' + modListFromHere(mod.substr(1), data, links);
+        } else {
+            mod = archiveFromHere(mod, data, links);
         }
         resolved += (resolved.empty() ? "" : ",") + mod;
     }

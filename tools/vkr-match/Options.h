@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-/// A name in the game's working folder for a mod whose path the game could not take as it stands.
+/// A name in the game's working folder for a mod whose path the game could not take as it stands, or for a copy of a
+/// mod list that names its archives as the game can find them.
 struct ModLink {
     std::string name;
     std::filesystem::path target;
+    std::optional<std::string> contents;  ///< a file of these contents in place of a link
 };
 
 /// What the command line asks of vkr-match. Files are held by absolute paths, as a match changes the working folder.
