@@ -11,8 +11,10 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sys/wait.h>
 
 namespace {
 
@@ -133,4 +135,7 @@ TEST(ScriptReference, HelpSaysWhatItPrintsAndAMistypedOptionPrintsNoReference) {
     EXPECT_NE(help.find("usage: vkr-script-reference [--controls DATA]"), std::string::npos) << help;
     EXPECT_EQ(help.find("# Script functions"), std::string::npos);
     EXPECT_EQ(scriptReference("--control data 2>/dev/null"), "");
+    const int status = std::system(
+        ("'" + (programFolder() / "vkr-script-reference").string() + "' --control data >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
 }
