@@ -393,6 +393,11 @@ std::optional<std::uint32_t> ATIRelation::subsystemFlags(const SubSystem& subsys
     // The marks of a ship on its way through hyperspace are hidden, its subsystems' with them.
     if (squadron && isJumping(*squadron))
         return std::nullopt;
+    // Beyond its type's selection distance a subsystem can no longer be picked, and shows no marks either.
+    const Viewer* viewer = Viewer::instance();
+    if (const SelTarg* target = viewer ? viewer->getSelectionTarget(subsystem) : nullptr;
+        target && !(subsystem.getSobStatic().selectionLimit > target->depth))
+        return std::nullopt;
     const Player* local = Universe::instance().getLocalPlayer();
     if (parent && local && parent->getVisibility().isSeenBy(local->getIndex()))
         flags |= AVF::Visible;

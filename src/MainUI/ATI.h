@@ -91,7 +91,7 @@ public:
     std::uint32_t fillSquadron(const Squadron& squadron, std::span<ATIParameter> parameters, std::uint32_t flags) const;
     void drawSubsystem(const SubSystem& subsystem, std::uint32_t flags) const;
     /// The flags of a subsystem's marks: "AVF_Visible" while the local player sees its ship. None while its ship is on
-    /// its way through hyperspace.
+    /// its way through hyperspace, and none while it lies on the screen no nearer than its type's "selectionLimit".
     static std::optional<std::uint32_t> subsystemFlags(const SubSystem& subsystem, std::uint32_t flags);
     void drawMissile(const Sob& missile, std::uint32_t flags) const;
     void drawResourceGroup(const Selection& resources, const vector4& colour, std::uint32_t flags) const;

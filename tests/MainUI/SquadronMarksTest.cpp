@@ -4,6 +4,7 @@
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIMarks.h"
 #include "MainUI/PiePlate.h"
+#include "MainUI/SelTarg.h"
 #include "MainUI/TacticalOverlay.h"
 #include "MainUI/UISelection.h"
 #include "Rules/Players/Player.h"
@@ -206,6 +207,45 @@ TEST_F(SquadronMarks, ASubsystemIsMarkedVisibleWhileItsShipIsSeenAndUnmarkedWhil
     ASSERT_TRUE(carrier.hyperspace({0, 0, 30000}, vector3::unitX(), vector3::unitY(), CommandOrigin::Player));
     game.step();
     EXPECT_FALSE(ATIRelation::subsystemFlags(subsystem, AVF::Selected)) << "no marks on the way through hyperspace";
+}
+
+TEST(SubsystemMarks, ASubsystemBeyondItsTypesSelectionDistanceShowsNoMarks) {
+    TestGame game;
+    // The hangar of this data can be picked, and is marked, only nearer than 3 km.
+    game.writeData("subsystem/sub_hangar/sub_hangar.subs", R"(
+dofilepath("data:scripts/modulebasics.lua")
+local module = StartSubSystemConfig()
+module.displayedName = "$62002"
+anyModule(module, "Hangar", 7000, "Sub_Innate")
+innateModule(module)
+module.selectionLimit = 3000
+)");
+    game.start();
+    Ship& carrier = *game.spawn("Kor_Carrier", 0, {0, 0, 0}).getFirstShip();
+    game.step(5);
+    const auto typed = [&](std::string_view type) -> const SubSystem& {
+        for (const SubSystem* each : carrier.getSubSystems())
+            if (each->getSobStatic().getName() == type)
+                return *each;
+        throw std::runtime_error("the carrier has no " + std::string(type));
+    };
+    const SubSystem& hangar = typed("SUB_HANGAR");
+    const SubSystem& engine = typed("SUB_ENGINE");
+    ASSERT_EQ(hangar.getSobStatic().selectionLimit, 3000.0f);
+
+    struct Case {
+        float distance;
+        bool hangarMarked;
+    };
+    for (const Case& c : {Case{1500.0f, true}, Case{6000.0f, false}, Case{2000.0f, true}}) {
+        FixedCamera camera({0, 0, c.distance});
+        viewFrame(camera);
+        const SelTarg* target = Viewer::instance()->getSelectionTarget(hangar);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->isOnScreen()) << c.distance;
+        EXPECT_EQ(ATIRelation::subsystemFlags(hangar, AVF::Selected).has_value(), c.hangarMarked) << c.distance;
+        EXPECT_TRUE(ATIRelation::subsystemFlags(engine, AVF::Selected)) << "the engine has no limit; " << c.distance;
+    }
 }
 
 TEST_F(SquadronMarks, APickedSubsystemsModelIsTintedForAsLongAsItIsSelected) {
