@@ -35,7 +35,8 @@ void forgetInInterface(Ship& ship) {
     selection->removeFromAllControlGroups(self);
 }
 
-/// The ship joins every control group that `other` is in.
+/// The ship joins every control group that `other` is in, and shows the group that `other` shows, not the highest of
+/// those it joined one by one.
 void joinControlGroupsOf(Ship& ship, const Ship& other) {
     UISelection* selection = UISelection::instance();
     if (!selection)
@@ -43,6 +44,8 @@ void joinControlGroupsOf(Ship& ship, const Ship& other) {
     for (int group = 1; group < UISelection::kControlGroupCount; ++group)
         if (other.isInHotkeyGroup(group))
             selection->addToControlGroup(group, &ship);
+    if (const std::int32_t shown = other.getDisplayedHotkeyGroup(); ship.isInHotkeyGroup(shown))
+        ship.setDisplayedHotkeyGroup(shown);
 }
 
 template <class T>

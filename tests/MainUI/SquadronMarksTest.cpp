@@ -10,6 +10,7 @@
 #include "Rules/Players/Player.h"
 #include "Rules/Players/ResourceUnits.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/OrderType.h"
 #include "SimVis/Camera/Camera.h"
@@ -23,6 +24,8 @@
 #include "Support/Game/TestView.h"
 
 #include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -112,6 +115,27 @@ TEST_F(SquadronMarks, ALoadedShipShowsTheGroupItShowedWhenTheGameWasSaved) {
         for (const int group : {3, 7})
             EXPECT_TRUE(MainUI::instance()->selection().getControlGroup(group).contains(squadron->getShips().front()))
                 << "still in group " << group;
+}
+
+// A ship that a carrier's hold builds to fill a squadron joins every group of the squadron's ships, and shows the
+// group that they show, not the highest it joined.
+TEST_F(SquadronMarks, AShipBuiltToFillASquadronShowsTheGroupItsSquadronShows) {
+    Ship& carrier = *game.spawn("Kor_Carrier", 0, {0, 0, 0}).getFirstShip();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {1500, 0, 0}, 2);
+    UISelection& selection = MainUI::instance()->selection();
+    selection.assignControlGroup(3, fighters.getShips());
+    selection.assignControlGroup(7, fighters.getShips());
+    selection.selectControlGroup(3);
+    ASSERT_EQ(marksOf(fighters).groupNumber, u"3");
+
+    ASSERT_NE(carrier.getShipHold(), nullptr);
+    carrier.getShipHold()->instantDock(fighters, false);
+    ASSERT_TRUE(game.runUntil([&] { return fighters.getShipCount() > 2; }, 60s));
+    for (const Sob* sob : fighters.getShips()) {
+        EXPECT_TRUE(sob->isInHotkeyGroup(3) && sob->isInHotkeyGroup(7));
+        EXPECT_EQ(sob->asShip()->getDisplayedHotkeyGroup(), 3);
+    }
+    EXPECT_EQ(selection.getControlGroup(3).size(), fighters.getShipCount());
 }
 
 TEST_F(SquadronMarks, StrikeCraftSquadronsAreMarkedCohesiveAndLoneShipsNot) {
