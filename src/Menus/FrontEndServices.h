@@ -59,6 +59,7 @@ struct MenuKeyBinding {
     std::u16string keyText;
     std::u16string action;
     std::vector<int> keys;
+    int id = 0;  ///< the binding's own number, which tells apart the bindings that have no keys
 };
 
 struct FrontEndServices {
@@ -91,12 +92,15 @@ struct FrontEndServices {
     std::function<int(std::string_view campaign)> reachedMission;
     /// Draws one frame of the interface at once, for progress shown while the game loads.
     std::function<void()> drawFrame;
-    /// The key bindings that have a name and keys, for the options screen to show.
+    /// The key bindings that have a name, for the options screen to show; among them those that have no keys, such as
+    /// an action that the game binds by default to a key that the profile gave another.
     std::function<std::vector<MenuKeyBinding>()> keyBindings;
     /// The names of the keys, as a binding shows them.
     std::function<std::u16string(std::span<const int> keys)> keyText;
     /// Every binding of the keys `from`, in any order, takes the keys `to`, in the game too; how many did.
     std::function<int(std::span<const int> from, std::span<const int> to)> rekey;
+    /// The binding of that number, while it has no keys, takes the keys `to`, in the game too; how many did (0 or 1).
+    std::function<int(int id, std::span<const int> to)> giveKeys;
     /// Whether the profile still wants the warning of that key; and that it no longer does.
     std::function<bool(std::string_view key)> shouldShowWarning;
     std::function<void(std::string_view key)> dontShowWarningAgain;

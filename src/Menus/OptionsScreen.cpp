@@ -286,12 +286,14 @@ void OptionsScreen::takeKey(int key) {
             return;
         }
     const std::u16string text = frontEndServices().keyText ? frontEndServices().keyText(keys) : u"";
+    // A row stands for every binding of its keys; the bindings without keys share none, so such a row is its own.
+    const int id = m_keys[static_cast<std::size_t>(index)].id;
     for (MenuKeyBinding& binding : m_keys)
-        if (sameKeys(binding.keys, from)) {
+        if (from.empty() ? binding.keys.empty() && binding.id == id : sameKeys(binding.keys, from)) {
             binding.keys = keys;
             binding.keyText = text;
         }
-    m_rekeys.push_back({from, keys});
+    m_rekeys.push_back({from, keys, id});
     Menus::setText(*this, "lblKeyNote", u"");
     showKeys();
     refresh();
@@ -325,9 +327,12 @@ void OptionsScreen::refresh() {
 void OptionsScreen::apply() {
     // A restart is offered for a display changed now, and only when the new start would bring it.
     const bool restart = m_edited.needsRestartAfter(m_kept) && changedAtNextStart(m_edited, m_opened);
-    if (frontEndServices().rekey)
-        for (const Rekey& change : m_rekeys)
+    for (const Rekey& change : m_rekeys) {
+        if (!change.from.empty() && frontEndServices().rekey)
             frontEndServices().rekey(change.from, change.to);
+        else if (change.from.empty() && frontEndServices().giveKeys)
+            frontEndServices().giveKeys(change.id, change.to);
+    }
     m_rekeys.clear();
     // Kept after the keys, so that the profile keeps them too.
     if (frontEndServices().keepOptions)

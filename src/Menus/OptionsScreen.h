@@ -18,7 +18,8 @@ namespace UI {
 ///
 /// A key binding chosen in the list takes new keys from "Change key": the next key pressed, with Shift, Control and
 /// Alt as they are held, unless another binding has those keys already; Escape keeps the old ones. Apply gives the
-/// bindings their new keys.
+/// bindings their new keys. A binding without keys has a row of its own, with an empty key column, and takes keys the
+/// same way.
 ///
 /// The same screen serves a running game, opened over its menu: Back closes it and leaves the menu as it was, and the
 /// screen goes when the menu goes. A restart would end the game, so there a display change waits for the next start.
@@ -58,8 +59,9 @@ private:
     MenuDisplay m_opened;                ///< what the window opened with
     std::vector<MenuKeyBinding> m_keys;  ///< as shown, with the changes not yet applied
     struct Rekey {
-        std::vector<int> from;
+        std::vector<int> from;  ///< empty for a binding that had no keys, which `id` names
         std::vector<int> to;
+        int id = 0;
     };
     std::vector<Rekey> m_rekeys;  ///< in the order they were made
     bool m_waitingForKey = false;

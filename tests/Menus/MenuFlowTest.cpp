@@ -127,6 +127,41 @@ TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNex
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::ElementsAre(OrderType::Move));
 }
 
+// A profile saved before the game bound the spearhead and screen strike groups to Z and X, with Move on Z and Guard on
+// X, leaves both without a key. The options screen still lists them, with no key, and gives one of them a key like any
+// other row, the other keeping none: the profile keeps it, Move keeps Z, and the next game forms the strike group from
+// the new key.
+TEST_F(PlayedMenus, ABindingLeftWithoutAKeyIsListedAndTakesOneThatTheNextGameRuns) {
+    files.write("run/name.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 quit\n");
+    ASSERT_EQ(run("name.txt"), 0) << errors();
+    const std::string profile = "Profiles/Profile1/playercfg.lua";
+    std::string kept = files.read(profile);
+    const std::string noKeys = "keys = {},";
+    ASSERT_NE(kept.find(noKeys), kept.npos) << kept;
+    kept.replace(kept.find(noKeys), noKeys.size(),
+                 "keys = { [1] = { [1] = 2, [2] = 9, [3] = 0, [4] = 0, [5] = \"Move\", [6] = { [1] = 90 } }, "
+                 "[2] = { [1] = 5, [2] = 11, [3] = 0, [4] = 0, [5] = \"Guard\", [6] = { [1] = 88 } } },");
+    files.write(profile, kept);
+
+    play("keyless.txt");
+    ASSERT_EQ(run("keyless.txt", "-w 800 -h 600"), 0) << errors();
+    EXPECT_NE(files.read("run/keyless.ppm"), files.read("run/given.ppm"));
+    kept = files.read(profile);
+    const std::size_t controls = kept.find("ControlsOptions");
+    ASSERT_NE(controls, kept.npos) << kept;
+    const std::string keys = kept.substr(controls, kept.find("FXOptions") - controls);
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[1\\] = 46,[^}]*\\[6\\] = \\{\\s*\\[1\\] = 79,")) << keys;
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Move\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 90,")) << keys;
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[1\\] = 47,[^}]*\\[6\\] = \\{\\},")) << "the screen group has none";
+
+    files.write("run/game.txt", "1 wheel 1\n"
+                                "3 drag 326 312 460 348\n"  // a band box round the two frigates
+                                "3.5 key OKEY\n"
+                                "5 quit\n");
+    ASSERT_EQ(run("game.txt", "-w 1280 -h 720 -load outpost -recordTo game.rec"), 0) << errors();
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::ElementsAre(OrderType::FormStrikeGroup));
+}
+
 // The key list scrolls with the wheel under the pointer, and only there: the rows that the clicks pick after it are
 // the ones the wheel brought under the pointer, as the profile's keys tell, and it stays scrolled while a binding
 // changes.

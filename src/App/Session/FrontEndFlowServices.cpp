@@ -293,19 +293,33 @@ int reachedMission(std::string_view campaign) {
 
 std::vector<MenuKeyBinding> keyBindings() {
     std::vector<MenuKeyBinding> lines;
+    // A binding without keys is listed too, so that the player can give it some; it is found again by its number,
+    // which it needs for that.
     for (const KeyBinding& binding : AppObj::i()->getKeyBinding())
-        if (!binding.getDisplayName().empty() && !binding.getKeyText().empty())
-            lines.push_back({binding.getKeyText(), binding.getDisplayName(), binding.getKeys()});
+        if (!binding.getDisplayName().empty() && (!binding.getKeyText().empty() || binding.m_commandId != 0))
+            lines.push_back({binding.getKeyText(), binding.getDisplayName(), binding.getKeys(), binding.m_commandId});
     return lines;
+}
+
+/// A running game matches the keys its main screen was given; it is given them again.
+int reinstalledAfter(KeyBindings& bindings, int changed) {
+    if (changed > 0 && MainUI::exists())
+        bindings.installInto(MainUI::instance()->region());
+    return changed;
 }
 
 int rekey(std::span<const int> from, std::span<const int> to) {
     KeyBindings& bindings = AppObj::i()->getKeyBinding();
-    const int changed = bindings.rekey(from, to);
-    // A running game matches the keys its main screen was given; it is given them again.
-    if (changed > 0 && MainUI::exists())
-        bindings.installInto(MainUI::instance()->region());
-    return changed;
+    return reinstalledAfter(bindings, bindings.rekey(from, to));
+}
+
+int giveKeys(int id, std::span<const int> to) {
+    KeyBindings& bindings = AppObj::i()->getKeyBinding();
+    KeyBinding* binding = bindings.find(id);
+    if (!binding || !binding->getKeys().empty())
+        return 0;
+    binding->setKeys(to);
+    return reinstalledAfter(bindings, 1);
 }
 
 void drawFrame() {
@@ -370,6 +384,7 @@ void FELogic_InstallServices() {
         .keyBindings = keyBindings,
         .keyText = [](std::span<const int> keys) { return KeyBinding(KeyEventType::Down, keys, 0).getKeyText(); },
         .rekey = rekey,
+        .giveKeys = giveKeys,
         .shouldShowWarning =
             [](std::string_view key) { return !currentProfile() || currentProfile()->shouldShowWarning(key); },
         .dontShowWarningAgain =
