@@ -254,6 +254,8 @@ void GameSetup::refreshSlot(int slot) {
 
 void GameSetup::refreshOptions() {
     const auto offered = m_model->options();
+    // Between machines the options are the host's to choose: elsewhere they show, greyed, what the host chose.
+    const bool choosable = !m_model->sharedSettingsLocked();
     m_optionOfRow.clear();
     int row = 0;
     for (int option = 0; option < int(offered.size()) && row < kShownOptions; ++option) {
@@ -264,6 +266,7 @@ void GameSetup::refreshOptions() {
         Menus::setVisible(*this, numbered("btnOption", row), true);
         Menus::setText(*this, numbered("lblOption", row), entry.displayName);
         Menus::setText(*this, numbered("btnOption", row), entry.getChoiceDisplayName(m_model->optionChoice(option)));
+        Menus::setEnabled(*this, numbered("btnOption", row), choosable);
         m_optionOfRow.push_back(option);
         ++row;
     }

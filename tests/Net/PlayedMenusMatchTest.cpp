@@ -166,6 +166,41 @@ TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartW
     ASSERT_TRUE(agreeWhereBothPlayed(hostSums, guestSums));
 }
 
+/// The host of a duel has its one guest and changes an option. The guest's setup shows the host's choice greyed, as
+/// every button that is not its own, where the host's shows it to be clicked. A third machine that asks to join then
+/// finds no place left: the host sends it away, and its message screen says so at once, long before the wait for an
+/// answer would run out (a click by name fails the run when its screen is not shown), and leaves it at the
+/// direct-connection screen.
+TEST(PlayedMenusMatch, TheGuestSeesTheHostsOptionsGreyedAndAMachineWithNoPlaceLeftHearsAtOnceThatTheGameIsFull) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    TempFolder latecomer;
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
+                                   "9 click btnOption1\n9.5 hover 100 560\n12 screenshot setup.ppm\n30 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) + "12 screenshot setup.ppm\n28 quit\n");
+    latecomer.write("run/play.txt", joinsDirectGame("Corrin", port) +
+                                        "12 screenshot full.ppm\n12.5 click btnOk\n13 click txtAddress\n13.5 quit\n");
+
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    auto joining = std::async(std::launch::async, [&] { return runProgram(guest, ""); });
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const int latecomerResult = runProgram(latecomer, "");
+    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    ASSERT_EQ(joining.get(), 0) << guest.read("run/errors.txt");
+    ASSERT_EQ(latecomerResult, 0) << latecomer.read("run/errors.txt");
+
+    // The first option's button, in the 1280 by 720 window: its text is white where it can be clicked.
+    const auto whiteText = [](const TempFolder& machine) {
+        return Screenshot(machine.read("run/setup.ppm")).count(582, 473, 742, 505, [](int r, int g, int b) {
+            return r > 200 && g > 200 && b > 200;
+        });
+    };
+    EXPECT_GT(whiteText(host), 20);
+    EXPECT_EQ(whiteText(guest), 0);
+}
+
 /// Three machines meet through the menus and play crossroads; one of the guests then stops answering (its process is
 /// stopped, as a machine that hangs or loses its network would). The other two list it on the lagging-players screen,
 /// the host drops it there, and the two go on in step: its players die at one agreed frame on both, and each one's

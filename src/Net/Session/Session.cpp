@@ -254,7 +254,9 @@ bool Session::getPlayerIds(std::vector<std::uint32_t>& ids) const {
 std::int32_t Session::getConnectResult() const {
     using Tessarel::JoinState;
     switch (m_mesh->joinState()) {
-    case JoinState::Pending: return ConnectResult::Pending;
+    // A host that has no place left for a newcomer sends it away before it has met every member: to the newcomer the
+    // game is full, and it hears so at once rather than when its wait runs out.
+    case JoinState::Pending: return m_mesh->wasRemoved() ? ConnectResult::SessionFull : ConnectResult::Pending;
     case JoinState::Joined: return ConnectResult::Connected;
     case JoinState::Refused: return ConnectResult::HostRejectedConnection;
     case JoinState::WrongPassword: return ConnectResult::InvalidPassword;
