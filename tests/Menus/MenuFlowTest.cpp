@@ -61,6 +61,20 @@ protected:
         files.write("overlay/" + path, text);
     }
     std::string overlayOption() { return "-moddatapath '" + (files / "overlay") + "'"; }
+    /// A commander signed in whose profile, saved before the game bound the spearhead and screen strike groups to Z
+    /// and X, has Move on Z and Guard on X: both strike groups are left without a key.
+    void signInWithMoveOnZAndGuardOnX() {
+        files.write("run/name.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 quit\n");
+        ASSERT_EQ(run("name.txt"), 0) << errors();
+        const std::string profile = "Profiles/Profile1/playercfg.lua";
+        std::string kept = files.read(profile);
+        const std::string noKeys = "keys = {},";
+        ASSERT_NE(kept.find(noKeys), kept.npos) << kept;
+        kept.replace(kept.find(noKeys), noKeys.size(),
+                     "keys = { [1] = { [1] = 2, [2] = 9, [3] = 0, [4] = 0, [5] = \"Move\", [6] = { [1] = 90 } }, "
+                     "[2] = { [1] = 5, [2] = 11, [3] = 0, [4] = 0, [5] = \"Guard\", [6] = { [1] = 88 } } },");
+        files.write(profile, kept);
+    }
 
     static int count(const std::string& text, const std::string& part) {
         int found = 0;
@@ -132,21 +146,11 @@ TEST_F(PlayedMenus, AKeyChangedOnTheOptionsScreenIsKeptAndRunsItsCommandInTheNex
 // other row, the other keeping none: the profile keeps it, Move keeps Z, and the next game forms the strike group from
 // the new key.
 TEST_F(PlayedMenus, ABindingLeftWithoutAKeyIsListedAndTakesOneThatTheNextGameRuns) {
-    files.write("run/name.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 quit\n");
-    ASSERT_EQ(run("name.txt"), 0) << errors();
-    const std::string profile = "Profiles/Profile1/playercfg.lua";
-    std::string kept = files.read(profile);
-    const std::string noKeys = "keys = {},";
-    ASSERT_NE(kept.find(noKeys), kept.npos) << kept;
-    kept.replace(kept.find(noKeys), noKeys.size(),
-                 "keys = { [1] = { [1] = 2, [2] = 9, [3] = 0, [4] = 0, [5] = \"Move\", [6] = { [1] = 90 } }, "
-                 "[2] = { [1] = 5, [2] = 11, [3] = 0, [4] = 0, [5] = \"Guard\", [6] = { [1] = 88 } } },");
-    files.write(profile, kept);
-
+    ASSERT_NO_FATAL_FAILURE(signInWithMoveOnZAndGuardOnX());
     play("keyless.txt");
     ASSERT_EQ(run("keyless.txt", "-w 800 -h 600"), 0) << errors();
     EXPECT_NE(files.read("run/keyless.ppm"), files.read("run/given.ppm"));
-    kept = files.read(profile);
+    const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     const std::size_t controls = kept.find("ControlsOptions");
     ASSERT_NE(controls, kept.npos) << kept;
     const std::string keys = kept.substr(controls, kept.find("FXOptions") - controls);
@@ -160,6 +164,25 @@ TEST_F(PlayedMenus, ABindingLeftWithoutAKeyIsListedAndTakesOneThatTheNextGameRun
                                 "5 quit\n");
     ASSERT_EQ(run("game.txt", "-w 1280 -h 720 -load outpost -recordTo game.rec"), 0) << errors();
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::ElementsAre(OrderType::FormStrikeGroup));
+}
+
+// Move gives up Z and the keyless spearhead row takes it, both in one Apply: the changes run in the order they were
+// made, so Move is kept on U and the spearhead is back on its own Z, which no other binding keeps.
+TEST_F(PlayedMenus, AKeylessBindingTakesTheKeyAnotherRowGaveUpInTheSameApply) {
+    ASSERT_NO_FATAL_FAILURE(signInWithMoveOnZAndGuardOnX());
+    play("handed.txt");
+    ASSERT_EQ(run("handed.txt", "-w 800 -h 600"), 0) << errors();
+    const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
+    const std::size_t controls = kept.find("ControlsOptions");
+    ASSERT_NE(controls, kept.npos) << kept;
+    const std::string keys = kept.substr(controls, kept.find("FXOptions") - controls);
+    EXPECT_THAT(keys, testing::ContainsRegex("\\[5\\] = \"Move\",\\s*\\[6\\] = \\{\\s*\\[1\\] = 85,")) << keys;
+    // The profile keeps only what differs from the game's own keys: the spearhead back on Z is not among them, as a
+    // spearhead left without a key would be.
+    EXPECT_EQ(keys.find("[1] = 46,"), keys.npos) << keys;
+    const std::regex onZ("\\[6\\] = \\{\\s*\\[1\\] = 90,");
+    EXPECT_EQ(std::distance(std::sregex_iterator(keys.begin(), keys.end(), onZ), std::sregex_iterator()), 0)
+        << "no other binding keeps Z; " << keys;
 }
 
 // The key list scrolls with the wheel under the pointer, and only there: the rows that the clicks pick after it are
