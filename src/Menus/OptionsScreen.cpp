@@ -210,9 +210,13 @@ void OptionsScreen::fillKeys() {
     m_rekeys.clear();
     m_waitingForKey = false;
     Menus::setText(*this, "lblKeyNote", u"");
-    // Shown afresh, the list starts at its top.
-    if (auto* list = Menus::findElement<NewListBox>(*this, "lstKeys"); list && list->scrollBar())
-        list->scrollBar()->setPosition(0);
+    // Shown afresh, the list starts at its top with no binding chosen: "Change key" waits for a fresh choice instead of
+    // changing the row chosen when the screen was last open, perhaps for another profile.
+    if (auto* list = Menus::findElement<NewListBox>(*this, "lstKeys")) {
+        list->deselectAll();
+        if (list->scrollBar())
+            list->scrollBar()->setPosition(0);
+    }
     showKeys();
 }
 

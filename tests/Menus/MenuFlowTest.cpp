@@ -185,6 +185,17 @@ TEST_F(PlayedMenus, AKeylessBindingTakesTheKeyAnotherRowGaveUpInTheSameApply) {
         << "no other binding keeps Z; " << keys;
 }
 
+// The options screen opened again asks for a fresh choice of binding: "Change key" then changes none, and O given
+// after it is kept for nothing, whereas the row chosen in the screen's last opening would have taken it.
+TEST_F(PlayedMenus, TheOptionsScreenOpenedAgainChangesNoKeyUntilABindingIsChosenAfresh) {
+    files.write("run/again.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnOptions\n1.5 click key2\n"
+                                 "1.8 click btnBack\n2.1 click btnOptions\n2.4 click btnRekey\n2.6 key OKEY\n"
+                                 "2.9 click btnApply\n3.2 click btnBack\n3.5 quit\n");
+    ASSERT_EQ(run("again.txt"), 0) << errors();
+    const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
+    EXPECT_THAT(kept, testing::Not(testing::ContainsRegex("\\[6\\] = \\{\\s*\\[1\\] = 79,"))) << kept;
+}
+
 // The key list scrolls with the wheel under the pointer, and only there: the rows that the clicks pick after it are
 // the ones the wheel brought under the pointer, as the profile's keys tell, and it stays scrolled while a binding
 // changes.
