@@ -45,8 +45,12 @@ std::int32_t KeyListRow::keysStart() const {
     return m_width - 2 * m_marginWidth + m_keys.m_offset.x - keysWidth();
 }
 
+std::int32_t KeyListRow::keysRoomStart() const {
+    return std::max(keysStart(), (m_width - 2 * m_marginWidth) / 2);
+}
+
 std::int32_t KeyListRow::actionEnd() const {
-    return keysStart() - kKeysGap;
+    return keysRoomStart() - kKeysGap;
 }
 
 void KeyListRow::draw(UIPoint origin, const UIBox& clip) {
@@ -64,8 +68,14 @@ void KeyListRow::draw(UIPoint origin, const UIBox& clip) {
     if (actionRoom.w > 0 && actionRoom.overlaps(clip))
         m_text.draw(box, clip.intersect(actionRoom));
     m_text.m_colour = own;
+    // Laid out in a box as wide as they are, so that keys wider than their room keep their end, the key itself, in
+    // view against the right edge, and are cut at their start.
     m_keys.m_colour = shown;
-    m_keys.draw(box, clip.intersect(box));
+    const std::int32_t width = keysWidth() + kKeysGap;
+    const UIBox keysBox{box.x + box.w - width, box.y, width, box.h};
+    const UIBox keysRoom{box.x + keysRoomStart(), box.y, box.w - keysRoomStart(), box.h};
+    if (keysRoom.w > 0 && keysRoom.overlaps(clip))
+        m_keys.draw(keysBox, clip.intersect(keysRoom));
 }
 
 }  // namespace UI

@@ -262,6 +262,36 @@ TEST_F(PlayedMenus, TheOptionsKeyListShowsItsActionsAndKeysInStraightColumns) {
     EXPECT_LE(highestLast.last - lowestLast.last, 2) << "the keys end at the row at " << lowestLast.top;
 }
 
+// Keys too long for their row at the smallest size leave the row its action: given Shift+Ctrl+Alt+PageDown, the
+// first row still shows what it does in its left half as it did, and the keys' end, PageDown, beside the scroll bar.
+TEST_F(PlayedMenus, AKeyListRowWithLongKeysStillShowsItsAction) {
+    files.write("run/play.txt",
+                "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnOptions\n1.5 click key1\n"
+                "1.6 hover 100 560\n1.8 screenshot before.ppm\n2 click btnRekey\n"
+                "2.2 keydown CONTROLKEY\n2.3 keydown SHIFTKEY\n2.4 keydown ALTKEY\n2.5 key PAGEDOWNKEY\n"
+                "2.7 keyup ALTKEY\n2.8 keyup SHIFTKEY\n2.9 keyup CONTROLKEY\n3 hover 100 560\n"
+                "3.2 screenshot after.ppm\n3.3 quit\n");
+    ASSERT_EQ(run("play.txt", "-w 800 -h 600"), 0) << errors();
+    const Screenshot before(files.read("run/before.ppm"));
+    const Screenshot after(files.read("run/after.ppm"));
+    ASSERT_EQ(before.width, 800);
+    ASSERT_EQ(after.width, 800);
+    // The first row, between the list's left edge and the middle of its rows.
+    constexpr int kLeft = 566, kMiddle = 640, kTop = 160, kBottom = 178;
+    const auto lit = [](const Screenshot& shot, int x, int y) {
+        return shot.channel(x, y, 0) + shot.channel(x, y, 1) > 300;
+    };
+    int litBefore = 0, differing = 0;
+    for (int y = kTop; y < kBottom; ++y)
+        for (int x = kLeft; x < kMiddle; ++x) {
+            litBefore += lit(before, x, y);
+            differing += lit(before, x, y) != lit(after, x, y);
+        }
+    EXPECT_GT(litBefore, 20) << "the action shows in the first row";
+    EXPECT_EQ(differing, 0) << "and still shows with the long keys";
+    EXPECT_NE(files.read("run/before.ppm"), files.read("run/after.ppm")) << "the keys changed";
+}
+
 // The wheel that the options' key list takes, over a game, is that list's alone: back in the game the camera stands
 // where it stood before, as in the same game played without the wheel, and does not zoom in to the mothership.
 TEST_F(PlayedMenus, TheWheelOverTheKeyListOfTheOptionsInAGameLeavesTheCameraWhereItWas) {
