@@ -312,9 +312,15 @@ void UIScreenManager::showScreen(NewUIScreen* screen, std::int32_t transition) {
     if (screen->rootElement()->isEnabled())
         screen->setShown(true);
     if (m_focus && m_focus->screen() != screen && !screen->isClickThrough()) {
+        // The screen below gets this element back when the one shown over it goes (giveFocusBack).
+        InterfaceElement* covered = m_focus;
+        NewUIScreen* below = covered->screen();
+        const auto alive = covered->lifeToken();
         UIEvent event;
-        m_focus->handleEvent(UIEventType::FocusLost, event);
+        covered->handleEvent(UIEventType::FocusLost, event);
         setFocus(nullptr);
+        if (below && !alive.expired())
+            keepFocusOf(below, covered);
     }
     eraseScreen(m_pendingShow, screen);
     m_pendingShow.push_back(screen);
@@ -918,17 +924,23 @@ void UIScreenManager::giveFocusBack() {
         setFocus(kept->second);
 }
 
+void UIScreenManager::keepFocusOf(NewUIScreen* screen, InterfaceElement* element) {
+    const auto kept = std::ranges::find(m_screenFocus, screen, &std::pair<NewUIScreen*, InterfaceElement*>::first);
+    if (kept != m_screenFocus.end())
+        kept->second = element;
+    else
+        m_screenFocus.emplace_back(screen, element);
+}
+
 void UIScreenManager::setFocus(InterfaceElement* element) {
     InterfaceElement* target = element;
     while (target && target->m_giveParentFocus && target->parent())
         target = target->parent();
-    if (NewUIScreen* screen = target ? target->screen() : nullptr) {
-        const auto kept = std::ranges::find(m_screenFocus, screen, &std::pair<NewUIScreen*, InterfaceElement*>::first);
-        if (kept != m_screenFocus.end())
-            kept->second = target;
-        else
-            m_screenFocus.emplace_back(screen, target);
-    }
+    if (NewUIScreen* screen = target ? target->screen() : nullptr)
+        keepFocusOf(screen, target);
+    // A focus given up, by a click elsewhere or by its element, is not given back when a notice over its screen goes.
+    if (!target && m_focus)
+        std::erase_if(m_screenFocus, [old = m_focus](const auto& kept) { return kept.second == old; });
     if (target != m_focus) {
         InterfaceElement* old = m_focus;
         m_focus = target;

@@ -218,6 +218,8 @@ private:
     UI::NewUIScreen* topShownScreen() const;
     /// When the top screen hides with nothing focused, the screen now on top gets back the element it last focused.
     void giveFocusBack();
+    /// Remembers the element as the one that the screen gets back (giveFocusBack).
+    void keepFocusOf(UI::NewUIScreen* screen, UI::InterfaceElement* element);
     std::vector<UI::NewUIScreen*> loadedPointers() const;
 
     std::vector<UI::NewUIScreen*> m_pendingShow;
@@ -239,7 +241,8 @@ private:
     UI::InterfaceElement* m_capture = nullptr;
     UI::InterfaceElement* m_modalPopup = nullptr;
     UI::InterfaceElement* m_focus = nullptr;
-    /// Each screen's last focused element: a notice or dialog over it takes the keyboard only while it is shown.
+    /// Each screen's last focused element, until it gives the focus up: a notice or dialog over it takes the keyboard
+    /// only while it is shown.
     std::vector<std::pair<UI::NewUIScreen*, UI::InterfaceElement*>> m_screenFocus;
     UI::NewDropDownListBox* m_openDropDown = nullptr;
     std::vector<UI::NewUIScreen*> m_inUse;  ///< screens whose update, draw or input is running; deletion waits

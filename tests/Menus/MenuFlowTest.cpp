@@ -262,6 +262,18 @@ TEST_F(PlayedMenus, TheOptionsKeyListShowsItsActionsAndKeysInStraightColumns) {
     EXPECT_LE(highestLast.last - lowestLast.last, 2) << "the keys end at the row at " << lowestLast.top;
 }
 
+// A key changed, and then the restart that a new display offers declined: Escape still leaves the options screen, the
+// keys' frame, done with its key, does not take the keyboard back when the question goes.
+TEST_F(PlayedMenus, EscapeLeavesTheOptionsAfterAKeyIsChangedAndTheRestartDeclined) {
+    files.write("run/play.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnOptions\n1.5 click key1\n"
+                                "1.7 click btnRekey\n1.9 key NKEY\n2.2 click btnWindowMode\n2.5 click btnApply\n"
+                                "3 click btnNo\n3.4 screenshot answered.ppm\n3.6 key ESCKEY\n4 screenshot escaped.ppm\n"
+                                "4.2 quit\n");
+    ASSERT_EQ(run("play.txt", "", Window::LeftToTheProgram), 0) << errors();
+    ASSERT_FALSE(files.read("run/answered.ppm").empty());
+    EXPECT_NE(files.read("run/answered.ppm"), files.read("run/escaped.ppm")) << "Escape left the options";
+}
+
 // Keys too long for their row at the smallest size leave the row its action: given Shift+Ctrl+Alt+PageDown, the
 // first row still shows what it does in its left half as it did, and the keys' end, PageDown, beside the scroll bar.
 TEST_F(PlayedMenus, AKeyListRowWithLongKeysStillShowsItsAction) {

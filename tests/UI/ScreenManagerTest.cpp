@@ -401,6 +401,29 @@ TEST_F(Routing, TheFocusTakesKeysAndTheWheelAndLosesItselfToAnyPress) {
     EXPECT_EQ(probes[0]->wheelUps, 1);
 }
 
+// A screen shown over the one that holds the focus takes it while it is shown, and the element gets it back when that
+// screen goes; a focus that was given up, by its element or by a press elsewhere, is not given back then.
+TEST_F(Routing, AScreenGetsBackTheFocusThatAScreenOverItTookButNotOneItGaveUp) {
+    const struct {
+        const char* before;
+        std::function<void()> then;
+        UI::InterfaceElement* back;
+    } cases[] = {
+        {"kept", [] {}, probes[0]},
+        {"given up", [this] { manager->setFocus(nullptr); }, nullptr},
+        {"taken by a press", [this] { send(UIEventType::MousePressed, 30, 10); }, nullptr},
+    };
+    for (const auto& [before, then, back] : cases) {
+        manager->setFocus(probes[0]);
+        then();
+        manager->showScreenByName("Menu", ScreenTransition::Popup);
+        EXPECT_EQ(manager->getFocus(), nullptr) << before;
+        manager->hideScreenByName("Menu");
+        EXPECT_EQ(manager->getFocus(), back) << before;
+        manager->setFocus(nullptr);
+    }
+}
+
 TEST_F(Routing, AModalPopupShutsOutEverythingElseUntilAReleaseOutsideIt) {
     probes[1]->setPosition(300, 300);  // a popup is placed in canvas units
     manager->setModalPopup(probes[1]);
