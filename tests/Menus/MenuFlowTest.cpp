@@ -266,7 +266,7 @@ TEST_F(PlayedMenus, TheOptionsKeyListShowsItsActionsAndKeysInStraightColumns) {
 // keys' frame, done with its key, does not take the keyboard back when the question goes.
 TEST_F(PlayedMenus, EscapeLeavesTheOptionsAfterAKeyIsChangedAndTheRestartDeclined) {
     files.write("run/play.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnOptions\n1.5 click key1\n"
-                                "1.7 click btnRekey\n1.9 key NKEY\n2.2 click btnWindowMode\n2.5 click btnApply\n"
+                                "1.7 click btnRekey\n1.9 key OKEY\n2.2 click btnWindowMode\n2.5 click btnApply\n"
                                 "3 click btnNo\n3.4 screenshot answered.ppm\n3.6 key ESCKEY\n4 screenshot escaped.ppm\n"
                                 "4.2 quit\n");
     ASSERT_EQ(run("play.txt", "", Window::LeftToTheProgram), 0) << errors();
