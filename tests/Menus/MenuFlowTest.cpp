@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
@@ -61,6 +62,26 @@ protected:
         files.write("overlay/" + path, text);
     }
     std::string overlayOption() { return "-moddatapath '" + (files / "overlay") + "'"; }
+    /// Plays the duel twice, once without and once with the wheel line given to `played`, each ending in a screenshot
+    /// game.ppm: back in the game the camera stands where it stood, so the two pictures are alike.
+    void expectTheCameraWhereItWas(const std::function<std::string(const std::string&)>& played,
+                                   const std::string& wheel) {
+        TempFolder still;
+        still.write("run/play.txt", played(""));
+        files.write("run/play.txt", played(wheel));
+        ASSERT_EQ(runProgram(still, "play.txt", "-load duel -w 1280 -h 720"), 0) << still.read("run/errors.txt");
+        ASSERT_EQ(run("play.txt", "-load duel -w 1280 -h 720"), 0) << errors();
+        const Screenshot without(still.read("run/game.ppm"));
+        const Screenshot with(files.read("run/game.ppm"));
+        ASSERT_EQ(without.width, 1280);
+        ASSERT_EQ(with.width, 1280);
+        // Above the line of speech that the launch gives, which the two games time alike only to a frame.
+        int differing = 0;
+        for (int y = 0; y < 540; ++y)
+            for (int x = 0; x < with.width; ++x)
+                differing += with.rgb(x, y) != without.rgb(x, y);
+        EXPECT_EQ(differing, 0);
+    }
     /// A commander signed in whose profile, saved before the game bound the spearhead and screen strike groups to Z
     /// and X, has Move on Z and Guard on X: both strike groups are left without a key.
     void signInWithMoveOnZAndGuardOnX() {
@@ -311,21 +332,7 @@ TEST_F(PlayedMenus, TheWheelOverTheKeyListOfTheOptionsInAGameLeavesTheCameraWher
         return "0.5 hover 10 590\n2 key F10KEY\n2.5 click btnOptions\n3 hover 650 211\n" + wheel +
                "3.5 click btnBack\n4 click btnResume\n4.5 hover 400 300\n7 screenshot game.ppm\n7.1 quit\n";
     };
-    TempFolder still;
-    still.write("run/play.txt", played(""));
-    files.write("run/play.txt", played("3.2 wheel 5\n"));
-    ASSERT_EQ(runProgram(still, "play.txt", "-load duel -w 1280 -h 720"), 0) << still.read("run/errors.txt");
-    ASSERT_EQ(run("play.txt", "-load duel -w 1280 -h 720"), 0) << errors();
-    const Screenshot without(still.read("run/game.ppm"));
-    const Screenshot with(files.read("run/game.ppm"));
-    ASSERT_EQ(without.width, 1280);
-    ASSERT_EQ(with.width, 1280);
-    // Above the line of speech that the launch gives, which the two games time alike only to a frame.
-    int differing = 0;
-    for (int y = 0; y < 540; ++y)
-        for (int x = 0; x < with.width; ++x)
-            differing += with.rgb(x, y) != without.rgb(x, y);
-    EXPECT_EQ(differing, 0);
+    expectTheCameraWhereItWas(played, "3.2 wheel 5\n");
 }
 
 // While "Change key" waits for a key over a game, the keys' frame holds the keyboard focus and hears the wheel: back in
@@ -337,21 +344,7 @@ TEST_F(PlayedMenus, TheWheelWhileTheOptionsWaitForAKeyInAGameLeavesTheCameraWher
                wheel + "3.8 key ESCKEY\n4 click btnBack\n4.5 click btnResume\n5 hover 400 300\n" +
                "7.5 screenshot game.ppm\n7.6 quit\n";
     };
-    TempFolder still;
-    still.write("run/play.txt", played(""));
-    files.write("run/play.txt", played("3.5 wheel 5\n"));
-    ASSERT_EQ(runProgram(still, "play.txt", "-load duel -w 1280 -h 720"), 0) << still.read("run/errors.txt");
-    ASSERT_EQ(run("play.txt", "-load duel -w 1280 -h 720"), 0) << errors();
-    const Screenshot without(still.read("run/game.ppm"));
-    const Screenshot with(files.read("run/game.ppm"));
-    ASSERT_EQ(without.width, 1280);
-    ASSERT_EQ(with.width, 1280);
-    // Above the line of speech that the launch gives, which the two games time alike only to a frame.
-    int differing = 0;
-    for (int y = 0; y < 540; ++y)
-        for (int x = 0; x < with.width; ++x)
-            differing += with.rgb(x, y) != without.rgb(x, y);
-    EXPECT_EQ(differing, 0);
+    expectTheCameraWhereItWas(played, "3.5 wheel 5\n");
 }
 
 // A click elsewhere after "Change key" ends the wait for a key: the screen asks for none, as before the button was
