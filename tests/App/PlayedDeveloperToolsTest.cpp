@@ -26,6 +26,17 @@ ProgramResult runGame(const TempFolder& files, const std::string& play) {
         .run();
 }
 
+/// The outpost with the console opened at once and the given lines typed into it, one by one.
+ProgramResult typedIntoTheConsole(const TempFolder& files, const std::string& lines) {
+    files.write("run/play.txt", "1 key TILDEKEY\n2 quit\n");
+    files.write("run/console.txt", lines);
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+        .played("play.txt")
+        .input("console.txt")
+        .run();
+}
+
 }  // namespace
 
 // The profiler's lines are pure green; the watcher's items are dark blue and span their list box, whose green of its
@@ -70,14 +81,8 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
 // an equals sign shows the value of what follows, which scripts' prints elsewhere leave out.
 TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItNamesAndAnEqualsSignWithAValue) {
     TempFolder files;
-    files.write("run/play.txt", "1 key TILDEKEY\n2 quit\n");
-    files.write("run/console.txt",
-                "?Player_GetRU\n?sobgroup_coun\n?Zq_Nothing\n=40+2\n=Player_GetRU(0)\n?Rule_Add\n?GetRU\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
-                                     .played("play.txt")
-                                     .input("console.txt")
-                                     .run();
+    const ProgramResult result = typedIntoTheConsole(
+        files, "?Player_GetRU\n?sobgroup_coun\n?Zq_Nothing\n=40+2\n=Player_GetRU(0)\n?Rule_Add\n?GetRU\n");
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(result.output,
                 HasSubstr("Player_GetRU(player) (integer) -> integer: The resource units that the player has"));
@@ -94,15 +99,9 @@ TEST(PlayedDeveloperTools, TheConsoleAnswersAQuestionMarkWithTheFunctionsThatItN
 // nowhere without -luatrace, also after a typed line that failed.
 TEST(PlayedDeveloperTools, TheConsoleShowsWhatItsOwnLinesPrintAndNoneOfWhatTheyLeaveRunning) {
     TempFolder files;
-    files.write("run/play.txt", "1 key TILDEKEY\n2 quit\n");
-    files.write("run/console.txt", "function zqLater() print(\"zq-later\") end\n"
-                                   "Rule_Add(\"zqLater\")\n"
-                                   "print(\"zq-now\") error(\"zq-failed\")\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
-                                     .played("play.txt")
-                                     .input("console.txt")
-                                     .run();
+    const ProgramResult result = typedIntoTheConsole(files, "function zqLater() print(\"zq-later\") end\n"
+                                                            "Rule_Add(\"zqLater\")\n"
+                                                            "print(\"zq-now\") error(\"zq-failed\")\n");
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(result.output, HasSubstr("\nzq-now\n"));
     EXPECT_THAT(result.output, HasSubstr("zq-failed"));

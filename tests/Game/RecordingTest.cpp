@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -48,6 +50,22 @@ void startRecordedDuel(TestGame& game, std::string_view preyAt = "{500, 0, 2000}
     game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
                   addSquadron("prey", "Drk_Collector", )" +
                std::string(preyAt) + R"(, 1, {0, 0, 0}, 0, 0))");
+}
+
+/// Runs the game's ticks, each after `eachTick` has had its turn, until the frame `frames` or `mostTicks` ticks, and
+/// returns the sync value of each frame that a tick ran.
+std::vector<std::uint32_t> syncValuesOfTicks(TestGame& game, int frames, int mostTicks,
+                                             const std::function<void(int tick)>& eachTick) {
+    std::vector<std::uint32_t> values;
+    for (int tick = 0; tick < mostTicks && game.frame() < frames; ++tick) {
+        eachTick(tick);
+        const int before = game.frame();
+        if (!game.match().step())
+            break;
+        if (game.frame() != before)
+            values.push_back(game.match().getSyncValue());
+    }
+    return values;
 }
 
 /// Returns the sync value of each frame.
@@ -380,19 +398,10 @@ TEST(Recording, AMissionThatSlowsTheGamesTimeReplaysAsItWasPlayed) {
         function boost() runs = runs + 1000 end
         function OnInit() Universe_SlowDown(0.25, 2) Rule_Add("bump") UI_BindKeyEvent(AKEY, "boost") end)lua");
     startRecordedDuel(game);
-    const auto playOn = [&](int frames, const std::function<void(int tick)>& eachTick) {
-        std::vector<std::uint32_t> values;
-        for (int tick = 0; game.frame() < frames; ++tick) {
-            eachTick(tick);
-            const int before = game.frame();
-            if (!game.match().step())
-                break;
-            if (game.frame() != before)
-                values.push_back(game.match().getSyncValue());
-        }
-        return values;
+    const auto playOn = [&](const std::function<void(int tick)>& eachTick) {
+        return syncValuesOfTicks(game, 40, std::numeric_limits<int>::max(), eachTick);
     };
-    const std::vector<std::uint32_t> played = playOn(40, [&](int tick) {
+    const std::vector<std::uint32_t> played = playOn([&](int tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a tick as long as a player's
         if (tick == 10 || tick == 30)
             game.universe().setPaused(tick == 10);
@@ -406,7 +415,7 @@ TEST(Recording, AMissionThatSlowsTheGamesTimeReplaysAsItWasPlayed) {
 
     game.launch();
     game.match().replay(game.files / "game.rec");
-    EXPECT_EQ(playOn(40, [](int) {}), played);
+    EXPECT_EQ(playOn([](int) {}), played);
 }
 
 // A mission's key pressed while the game's time eases to a stop waits, as an order, for a step that no longer comes:
@@ -418,20 +427,11 @@ TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItSto
         function go() Universe_SlowDown(1, 0) Player_SetRU(0, 777) end
         function OnInit() Universe_Pause(1, 2) UI_BindKeyEvent(AKEY, "go") end)lua");
     startRecordedDuel(game);
-    const auto playOn = [&](const std::function<void()>& eachTick) {
-        std::vector<std::uint32_t> values;
-        for (int tick = 0; tick < 400 && game.frame() < 40; ++tick) {
-            eachTick();
-            const int before = game.frame();
-            if (!game.match().step())
-                break;
-            if (game.frame() != before)
-                values.push_back(game.match().getSyncValue());
-        }
-        return values;
+    const auto playOn = [&](const std::function<void(int tick)>& eachTick) {
+        return syncValuesOfTicks(game, 40, 400, eachTick);
     };
     bool pressed = false;
-    const std::vector<std::uint32_t> played = playOn([&] {
+    const std::vector<std::uint32_t> played = playOn([&](int) {
         const float ratio = game.universe().getPauseWithSpeedRatio();
         if (!pressed && ratio > 0.0f && ratio < 0.5f)
             Vorn::i()->onKeyPressed('A');
@@ -445,7 +445,7 @@ TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItSto
 
     game.launch();
     game.match().replay(game.files / "game.rec");
-    EXPECT_EQ(playOn([] {}), played);
+    EXPECT_EQ(playOn([](int) {}), played);
 }
 
 // The other cheats are no orders either, nor is anything else that the console does to the game outside the orders: in

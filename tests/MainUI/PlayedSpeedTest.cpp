@@ -1,5 +1,6 @@
 // The game's speed, changed by its keys in a played game: the game runs as many more or fewer steps in the same time.
 #include "Support/ProgramRun.h"
+#include "Support/Replay.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +52,8 @@ TEST(PlayedSpeed, ThePlusAndMinusKeysRunTheGameFasterAndSlowerAndBackspaceAtItsO
             ASSERT_EQ(ran[step], int(step)) << keys;
         if (steps <= 60)
             continue;
-        const ProgramResult replay = ProgramRun("vkr-match")
-                                         .workIn(files.path())
-                                         .argument("--replay")
-                                         .argument(files / "run/game.rec")
-                                         .argument("--checksums")
-                                         .argument(files / "replayed.txt")
-                                         .run();
-        ASSERT_TRUE(replay.succeeded()) << replay;
-        EXPECT_EQ(live.substr(live.find('\n') + 1), files.read("replayed.txt")) << keys;
+        const std::string replay =
+            replayWithMatchTool(files.path(), files / "run/game.rec", "--checksums " + (files / "replayed.txt"));
+        EXPECT_EQ(live.substr(live.find('\n') + 1), files.read("replayed.txt")) << keys << replay;
     }
 }

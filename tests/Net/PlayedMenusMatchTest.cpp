@@ -345,22 +345,34 @@ constexpr const char* kShortGame = "function OnInit()\n"
                                    "    setGameOver()\n"
                                    "end\n";
 
+namespace {
+
+/// Lays the short game's rules over a machine's data, in a folder of its own.
+void layTheShortGameOver(const TempFolder& machine) {
+    machine.write("overlay/keeper.txt", "");
+    machine.write("overlay/scripts/shortgame.lua", kShortGame);
+}
+
+/// The options that play the short game laid over a machine's data.
+std::string shortGameOptions(const TempFolder& machine) {
+    return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua";
+}
+
+}  // namespace
+
 /// Two machines meet in the local network's lobby: one hosts a game there, the other finds it listed and joins. The
 /// game ends; past the result and the statistics each is back in the lobby it came from, where the first hosts again
 /// and the second finds that game, joins it, and both are in its setup.
 TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobbyAndMeetAgain) {
     TempFolder host;
     TempFolder guest;
-    for (const TempFolder* machine : {&host, &guest}) {
-        machine->write("overlay/keeper.txt", "");
-        machine->write("overlay/scripts/shortgame.lua", kShortGame);
-    }
+    layTheShortGameOver(host);
+    layTheShortGameOver(guest);
     // A search port of their own: the two find each other's games and none of another program hosting on this machine
     // meanwhile, which the guest's clicks on the first listed game would otherwise join.
     const std::string searchPort = freePort();
     const auto options = [&](const TempFolder& machine) {
-        return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua -lanPort " +
-               searchPort;
+        return shortGameOptions(machine) + " -lanPort " + searchPort;
     };
     host.write("run/play.txt", playedFile("lobby-host.txt"));
     guest.write("run/play.txt", playedFile("lobby-guest.txt"));
@@ -388,14 +400,9 @@ TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisti
     const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
-    for (const TempFolder* machine : {&host, &guest}) {
-        machine->write("overlay/keeper.txt", "");
-        machine->write("overlay/scripts/shortgame.lua", kShortGame);
-    }
-    const auto options = [](const TempFolder& machine) {
-        return "-moddatapath '" + (machine / "overlay") +
-               "' -scriptFile data:scripts/shortgame.lua -dumpPlayBalanceStats";
-    };
+    layTheShortGameOver(host);
+    layTheShortGameOver(guest);
+    const auto options = [](const TempFolder& machine) { return shortGameOptions(machine) + " -dumpPlayBalanceStats"; };
     host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
                                    "12 click btnStart\n"
                                    "27 screenshot result.ppm\n38 screenshot behind.ppm\n40 click btnContinue\n"
@@ -421,18 +428,14 @@ TEST(PlayedMenusMatch, TheHostsDiplomacyScreenNoLongerListsAGuestThatLeftAFinish
     const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
-    for (const TempFolder* machine : {&host, &guest}) {
-        machine->write("overlay/keeper.txt", "");
-        machine->write("overlay/scripts/shortgame.lua", kShortGame);
-    }
-    const auto options = [](const TempFolder& machine) {
-        return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua";
-    };
+    layTheShortGameOver(host);
+    layTheShortGameOver(guest);
     host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
                                    "12 click btnStart\n24 click btnDiplomacy\n25 screenshot there.ppm\n"
                                    "34 screenshot gone.ppm\n35 quit\n");
     guest.write("run/play.txt", joinsDirectGame("Brisa", port) + "26 click btnContinue\n26.5 click btnDone\n28 quit\n");
-    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port + " " + options(host), guest, options(guest)));
+    ASSERT_NO_FATAL_FAILURE(
+        playHostThenGuest(host, "-port " + port + " " + shortGameOptions(host), guest, shortGameOptions(guest)));
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("left the finished game"));
     // The name of the row's player, in the title's orange at the top left of the screen's list.
