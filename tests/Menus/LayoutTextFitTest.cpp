@@ -1,5 +1,6 @@
 // The texts that the layouts give their labels and buttons, measured in the faces of the window's size: each fits its
-// box, at the smallest window the options offer and at a wide one, so that no word of a screen is cut off.
+// box, at the smallest window the options offer and at a wide one, so that no word of a screen is cut off. A window
+// dragged smaller than the options' smallest, down to 640 by 480, has smaller faces of its own and fits them too.
 #include "Scriptory/Scriptory.h"
 #include "Support/Game/TestApp.h"
 #include "UI/Draw/UIBox.h"
@@ -95,8 +96,8 @@ TEST_P(LayoutTexts, EveryTextOfTheMenusAndTheGameScreensFitsItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutTexts,
-                         testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 720},
-                                         std::pair{1920, 1080}),
+                         testing::Values(std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768},
+                                         std::pair{1280, 720}, std::pair{1920, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
