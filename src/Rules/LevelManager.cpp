@@ -4,6 +4,7 @@
 #include "Orvask/FilePath.h"
 #include "Rules/Campaign.h"
 #include "Rules/Players/Race.h"
+#include "Scriptory/LuaStack.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Util/Text.h"
@@ -17,6 +18,16 @@ namespace {
 constexpr std::size_t kMaxNameLength = 63;
 
 std::unique_ptr<LevelManager> g_levels;
+
+/// The state of the level file that runs now, if one does.
+const Scriptory* g_runningLevel = nullptr;
+
+/// Names the state as the running level's for as long as it lives.
+struct RunningLevel {
+    explicit RunningLevel(const Scriptory& lua) { g_runningLevel = &lua; }
+    RunningLevel(const RunningLevel&) = delete;
+    ~RunningLevel() { g_runningLevel = nullptr; }
+};
 
 std::string receivedFolder(const MD5Digest& digest) {
     return "profiles:levels\\" + digest.toText() + '\\';
@@ -174,10 +185,15 @@ bool LevelManager::runLevelFile(const std::string& path, bool runDeterministic, 
     Scriptory lua{{}, Scriptory::kDataBudget};
     prepareState(lua);
     addLibraries(lua);
+    const RunningLevel running(lua);
     if (lua.LoadFile(path) && runChunk(lua, "NonDetermChunk") && (!runDeterministic || runChunk(lua, "DetermChunk")))
         return true;
     dbTracef("Error: Cannot load level file (%s)", path.c_str());
     return false;
+}
+
+std::string LevelManager::runningLevelCalls() {
+    return g_runningLevel ? luaTraceback(g_runningLevel->GetState()) : std::string();
 }
 
 LevelManager::Received LevelManager::writeReceivedLevel(const MD5Digest& digest, std::string_view name,

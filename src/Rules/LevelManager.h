@@ -65,6 +65,9 @@ public:
     using LibraryRegistrar = void (*)(Scriptory& lua);
     /// Calls the file's NonDetermChunk() and then, for a new game, its DetermChunk(). False when any of it fails.
     static bool runLevelFile(const std::string& path, bool runDeterministic, LibraryRegistrar addLibraries);
+    /// While a level file runs, the lines of its functions that are running, innermost first, one line each, so that
+    /// a report of what a level asked for can name the line that asked; empty otherwise.
+    static std::string runningLevelCalls();
     /// What became of a level that a peer sent.
     enum class Received : std::uint8_t {
         Kept,

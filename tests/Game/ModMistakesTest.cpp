@@ -98,3 +98,15 @@ TEST(ModMistakes, ALevelForNoPlayersStopsTheStartWithItsName) {
     EXPECT_THAT(result.errors, HasSubstr("Error: maxPlayers of level (data:LevelData\\Multiplayer\\Deathmatch\\"
                                          "lancers.level) is 0: a level needs at least one player"));
 }
+
+TEST(ModMistakes, AnUnknownShipTypeInALevelStopsTheStartWithTheLevelsLine) {
+    TempFolder files;
+    writeMod(files, "3");
+    std::string level = files.read("mod/leveldata/multiplayer/deathmatch/lancers.level");
+    level.replace(level.find("\"Kor_Lancer\""), 12, "\"Kor_Lancr\"");
+    files.write("mod/leveldata/multiplayer/deathmatch/lancers.level", level);
+    const ProgramResult result = play(files);
+    EXPECT_EQ(result.exitCode, 1) << result;
+    EXPECT_THAT(result.errors, HasSubstr("could not find ship type (Kor_Lancr)\n"
+                                         "    at data:LevelData\\Multiplayer\\Deathmatch\\lancers.level:12"));
+}

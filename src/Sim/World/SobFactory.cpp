@@ -1,6 +1,7 @@
 #include "Sim/SobFactory.h"
 
 #include "Debug/Debug.h"
+#include "Rules/LevelManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Missile.h"
@@ -28,8 +29,9 @@ T* addAt(std::unique_ptr<T> sob, const vector3& position, const matrix3& orienta
 
 int squadronSize(std::string_view name, std::string_view shipType, int wanted) {
     const auto* type = static_cast<const ShipStatic*>(SobStatic::findOrLoad(SobType::Ship, shipType));
-    if (!type)
-        dbFatalf("Error: Universe::createSquadron: could not find ship type (%s)", std::string(shipType).c_str());
+    if (!type)  // named by a level, most often misspelt there: the report names the level's line too
+        dbFatalf("Error: Universe::createSquadron: could not find ship type (%s)%s", std::string(shipType).c_str(),
+                 LevelManager::runningLevelCalls().c_str());
     if (wanted > type->SquadronSize)
         dbTracef("addSquadron: user specified squadron count greater then max - reducing to max. Name(%s)",
                  std::string(name).c_str());
