@@ -76,6 +76,20 @@ bool addDictionary(std::string_view path, std::string_view contents) {
     return true;
 }
 
+/// The number of the first line, counted from 1, that is not UTF-8 text; 0 when every line is.
+std::size_t firstLineNotUtf8(std::string_view contents) {
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < contents.size();) {
+        if (contents[at] == '\n')
+            ++line;
+        const std::size_t length = std::max<std::size_t>(utf8SequenceLength(contents[at]), 1);
+        if (!utf8ToWide(contents.substr(at, length)))
+            return line;
+        at += length;
+    }
+    return 0;
+}
+
 std::u16string fromLittleEndian(std::string_view bytes) {
     std::u16string text;
     for (; bytes.size() >= 2; bytes.remove_prefix(2))
@@ -103,6 +117,12 @@ bool TxtLoad(std::string_view path) {
                    std::string(path).c_str());
         return false;
     }
+    // Text saved in an older 8-bit code page still reads, each byte that is not UTF-8 as its Latin-1 character, but
+    // the characters that code page puts elsewhere come out wrong: the file is named so that it is saved again.
+    if (const std::size_t line = contents ? firstLineNotUtf8(*contents) : 0; line != 0)
+        dbWarningf("Dictionary '%s' has a line that is not UTF-8 text, line %zu: a .dat file is read as UTF-8, and "
+                   "what is not is read as Latin-1",
+                   std::string(path).c_str(), line);
     return contents && addDictionary(path, *contents);
 }
 

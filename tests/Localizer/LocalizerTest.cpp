@@ -60,3 +60,17 @@ TEST_F(Dictionaries, AMalformedOneIsNamedAndChangesNothing) {
                                                        testing::HasSubstr("'locale:wide.dat' is UTF-16 text")));
     EXPECT_EQ(Localizer::FindText(1), nullptr);
 }
+
+// A dictionary saved in an 8-bit code page still gives its texts, and is named with the first line that is no UTF-8.
+TEST_F(Dictionaries, OneThatIsNotUtf8IsNamedWithItsLineAndStillReads) {
+    ReportCapture reports;
+    files.write("locale/plain.dat", "1 Scout\n\n2 Caf\xC3\xA9\n");
+    files.write("locale/latin.dat", "1 Scout\n\n2 Caf\xE9\n3 \xC9pave\n");
+    ASSERT_TRUE(Localizer::TxtLoad("locale:plain.dat"));
+    EXPECT_THAT(reports.warnings, testing::IsEmpty());
+    ASSERT_TRUE(Localizer::TxtLoad("locale:latin.dat"));
+    EXPECT_THAT(reports.warnings, testing::ElementsAre(testing::HasSubstr(
+                                      "'locale:latin.dat' has a line that is not UTF-8 text, line 3")));
+    EXPECT_EQ(ConvertLocIDToLocalized(2), u"Café");
+    EXPECT_EQ(ConvertLocIDToLocalized(3), u"Épave");
+}
