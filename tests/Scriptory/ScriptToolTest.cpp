@@ -22,7 +22,12 @@ TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
         const char* errors;
     } cases[] = {
         {"--help", 0, "usage: vkr-lua [--no-limit] FILE", ""},
+        {"--no-limit --help", 0, "usage: vkr-lua [--no-limit] FILE", ""},
+        {"mod/good.lua --help", 0, "usage: vkr-lua [--no-limit] FILE", ""},
         {"", 2, "", "usage: vkr-lua [--no-limit] FILE"},
+        {"--no-limit --limit", 2, "", "vkr-lua: no such option: --limit\nusage: vkr-lua [--no-limit] FILE"},
+        {"--no-limit", 2, "", "usage: vkr-lua [--no-limit] FILE"},
+        {"--no-limit mod/good.lua", 0, "beside\ndone\n", ""},
         {"mod/good.lua", 0, "beside\ndone\n", ""},
         // Lua 4.0's dofile gives nil for a file that it cannot run, and the script goes on, but the modder is told.
         {"mod/missing.lua", 0, "done\n", "Script file 'data:scripts/nothere.lua' not found"},

@@ -3,6 +3,7 @@
 #include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -53,12 +54,17 @@ int run(const char* path, std::uint64_t budget) {
 
 int main(int argc, char** argv) {
     const std::span arguments(argv + 1, argc - 1);
-    if (arguments.size() == 1 && (std::string_view(arguments.front()) == "--help")) {
+    // Asked among the other options too, as `vkr-lua --no-limit --help`; a script whose name begins with "-" is
+    // named with its folder, "./-x.lua".
+    if (std::ranges::any_of(arguments, [](std::string_view argument) { return argument == "--help"; })) {
         std::fputs(kUsage, stdout);
         return 0;
     }
     const bool trusted = !arguments.empty() && std::string_view(arguments.front()) == "--no-limit";
-    if (arguments.size() != 1u + trusted) {
+    const bool unknownOption = arguments.size() > trusted && std::string_view(arguments[trusted]).starts_with('-');
+    if (unknownOption)
+        std::fprintf(stderr, "vkr-lua: no such option: %s\n", arguments[trusted]);
+    if (unknownOption || arguments.size() != 1u + trusted) {
         std::fputs(kUsage, stderr);
         return kBadUsage;
     }
