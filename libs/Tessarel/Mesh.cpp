@@ -143,6 +143,10 @@ struct Mesh::Link {
     // Which link of the connection's slot this is: one that goes leaves what it sent, and the slot may serve another.
     std::uint32_t serial = 0;
     std::uint32_t lastHeldDue = 0;  // when the link simulation hands on the last message that it holds of this link
+    // The other side closes the link itself, as a host does after its refusal. Closing it from here as well would
+    // have each side drop the other's word if the two crossed, and this side wait out the silence of a link that the
+    // other has already let go.
+    bool closedByOther = false;
 };
 
 template <class Role>
@@ -340,7 +344,8 @@ Mesh::~Mesh() {
     // stopped answering.
     std::map<ENetPeer*, LowestRoundTrip> roundTrips;
     for (auto& [peer, link] : m_links) {
-        enet_peer_disconnect_later(static_cast<ENetPeer*>(peer), 0);
+        if (!link->closedByOther)
+            enet_peer_disconnect_later(static_cast<ENetPeer*>(peer), 0);
         roundTrips[static_cast<ENetPeer*>(peer)] = link->roundTrip;
     }
     auto departure = std::make_unique<Departure>(std::move(m_engine), std::move(roundTrips), m_port);
@@ -663,6 +668,7 @@ void Mesh::onControl(Link& link, std::span<const std::uint8_t> bytes) {
                                reason == JoinState::Full || reason == JoinState::OtherGame ||
                                reason == JoinState::Closed;
             m_joinReply = refusal->reply;
+            link.closedByOther = true;
             failJoin(known ? reason : JoinState::Refused);
         }
         break;
@@ -870,7 +876,8 @@ void Mesh::finishJoinIfComplete() {
 void Mesh::failJoin(JoinState state) {
     m_joinState = state;
     for (auto& [peer, link] : m_links) {
-        enet_peer_disconnect_later(link->peer, 0);
+        if (!link->closedByOther)
+            enet_peer_disconnect_later(link->peer, 0);
     }
 }
 

@@ -543,3 +543,25 @@ TEST(Mesh, AMachineThatLeftJoinsTheSameHostAgainWhileItStillTakesItsLeave) {
     EXPECT_FALSE(host->hasPlayer(oldId));
     EXPECT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *again));
 }
+
+// The host closes the link of a machine that it refuses, once its refusal has arrived: the machine leaves as soon as
+// that is done, instead of closing the link as well and waiting out the silence of a link that the host has let go,
+// and so it may try again at once.
+TEST(Mesh, AMachineThatIsRefusedLeavesAtOnceAndTriesAgainStraightAway) {
+    Mesh::awaitDepartures();
+    auto host = Mesh::host(Loopback::hostConfig(35, 6, "kestrel"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto guest = Mesh::join(Loopback::joinConfig(*host, 35, "Brannoc", "falcon"));
+        ASSERT_TRUE(runUntil([&] { return guest->joinState() != JoinState::Pending; }, 5s, *host, *guest));
+        ASSERT_EQ(guest->joinState(), JoinState::WrongPassword);
+        guest.reset();
+        const auto left = std::chrono::steady_clock::now();
+        ASSERT_TRUE(runUntil([&] { return Mesh::departures() == 0; }, 5s, *host));
+        EXPECT_LT(std::chrono::steady_clock::now() - left, 1s);
+    }
+    EXPECT_EQ(host->playerCount(), 1u);
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 35, "Brannoc", "kestrel"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() != JoinState::Pending; }, 5s, *host, *guest));
+    EXPECT_EQ(guest->joinState(), JoinState::Joined);
+}
