@@ -114,11 +114,12 @@ TEST_F(MatchTool, PlaysTheModsNamedFromItsFolderAndTellsOfAnArchiveThatIsNotTher
                          TestGame::makeLevel(R"(addSquadron("a", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0))")}});
     files.write("run/cut.big", files.read("run/packed.big").substr(0, 40));
     files.write("run/beside.txt", "packed.big\n");  // a list of the archives beside it
-    for (const char* mod : {"-mod packed.big", "-mod=packed.big", "-mod @beside.txt"}) {
+    // Names ignore case, as the game's do.
+    for (const char* mod : {"-mod packed.big", "-mod=packed.big", "-mod @beside.txt", "-mod Packed.BIG"}) {
         ASSERT_EQ(run("--level packed --steps 5", "idle", mod), 0) << mod << output;
         EXPECT_THAT(output, Not(HasSubstr("WARNING")));
     }
-    for (const char* mod : {"-moddatapath mod", "-moddatapath=mod"}) {  // in the folder above vkr-match's own
+    for (const char* mod : {"-moddatapath mod", "-moddatapath=mod", "-moddatapath MOD"}) {  // in the folder above
         modOption = mod;
         ASSERT_EQ(run("--level rocks --steps 5"), 0) << output;
         EXPECT_THAT(output, Not(HasSubstr("WARNING")));

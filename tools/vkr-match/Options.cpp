@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Lumenor/rndTable.h"
+#include "Orvask/FilePath.h"
 #include "Util/Text.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ std::string nameForGame(const std::filesystem::path& path, std::vector<ModLink>&
 /// An archive that the game would take from the data folder keeps its name; one that is here is named by its full path.
 std::string archiveFromHere(const std::string& name, const std::filesystem::path& data, std::vector<ModLink>& links) {
     std::error_code error;
-    if (std::filesystem::exists(data / name, error) || !std::filesystem::is_regular_file(name, error))
+    if (FilePath::FileExists((data / name).string()) || !FilePath::FileExists(name))
         return name;
     return nameForGame(std::filesystem::absolute(name, error), links);
 }
@@ -92,7 +93,7 @@ std::string modsFromHere(const std::string& option, const std::string& value, co
         if (strEqualNoCase(option, "moddatapath")) {
             std::optional<fs::path> found;
             for (fs::path folder = here; !found && !folder.empty(); folder = folder.parent_path()) {
-                if (std::error_code missing; fs::is_regular_file(folder / mod / "keeper.txt", missing))
+                if (FilePath::FileExists((folder / mod / "keeper.txt").string()))  // whatever the case, as the game
                     found = (folder / mod).lexically_normal();
                 if (folder == folder.parent_path())
                     break;
@@ -166,7 +167,7 @@ const char* const Options::Usage = R"(Usage: vkr-match --level NAME [options] [-
 
 Plays a game between computer players as fast as it can, until it is decided. The game options are the game's
 own; the mods that -moddatapath and -mod name are looked for from the folder that vkr-match is started in, as the
-game would look from there.
+game would look from there, whatever the case of their names.
 
   --level NAME       the skirmish level
   --players N        how many of its slots are used (default: all)
