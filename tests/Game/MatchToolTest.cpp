@@ -160,6 +160,28 @@ TEST_F(MatchTool, PlaysTheModsNamedFromItsFolderAndTellsOfAnArchiveThatIsNotTher
     }
 }
 
+// What the game tells its log alone reaches a modder: the log is kept in the folder that vkr-match starts in, or with
+// the game's other logs in a folder that -logfiles names from there; a match that fails keeps it too.
+TEST_F(MatchTool, KeepsTheGamesLogWhereItStarts) {
+    std::string level = TestGame::makeLevel(kFleetsInReach);
+    level.replace(level.find("resources = 0"), 13, "resources = 0, resource = 500");
+    files.write("mod/leveldata/multiplayer/deathmatch/slip.level", level);
+    const char* slip = "'resource' of player 0 is no field of a level's player, and is ignored";
+    ASSERT_EQ(run("--level slip --steps 5"), 0) << output;
+    EXPECT_THAT(output, Not(HasSubstr(slip)));
+    EXPECT_THAT(files.read("run/vkr-match.log"), HasSubstr(slip));
+
+    files.write("mod/leveldata/multiplayer/deathmatch/lost.level",
+                TestGame::makeLevel(R"(addSquadron("a", "Kor_Fightr", {0, 0, 0}, 0, {0, 0, 0}, 2, 0))"));
+    EXPECT_EQ(run("--level lost --steps 5"), 1) << output;
+    EXPECT_THAT(files.read("run/vkr-match.log"), HasSubstr("could not find ship type (Kor_Fightr)"));
+
+    files.write("run/vkr-match.log", "");
+    ASSERT_EQ(run("--level slip --steps 5", "idle", "-logfiles logs"), 0) << output;
+    EXPECT_THAT(files.read("run/logs/Velkaris2.log"), HasSubstr(slip));
+    EXPECT_EQ(files.read("run/vkr-match.log"), "");
+}
+
 TEST_F(MatchTool, TalliesWhatEachPlayerDidWithoutChangingTheMatch) {
     const std::string match = "--level rocks --players 2 --steps 30 --checksums ";
     ASSERT_EQ(run(match + "plain.txt"), 0) << output;

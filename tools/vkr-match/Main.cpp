@@ -66,16 +66,27 @@ struct Timings {
     }
 };
 
-/// The match's profile and logs, which nobody wants afterwards.
+/// The match's profile and logs, which nobody wants afterwards but the game's log: what the game tells only there (a
+/// modder's slip in a build list, say) is kept at `keptLog`, if that is given, however the match ends.
 class UserFolder {
 public:
-    UserFolder() : m_path((std::filesystem::temp_directory_path() / "vkr-match-XXXXXX").string()) {
+    explicit UserFolder(std::filesystem::path keptLog)
+        : m_path((std::filesystem::temp_directory_path() / "vkr-match-XXXXXX").string()),
+          m_keptLog(std::move(keptLog)) {
         if (!mkdtemp(m_path.data()))
             throw std::runtime_error("The folder '" + m_path + "' could not be created.");
     }
     UserFolder(const UserFolder&) = delete;
     ~UserFolder() {
         std::error_code ignored;
+        if (!m_keptLog.empty()) {
+            // Whole or not at all: another match started in the same folder may be keeping its own.
+            const std::filesystem::path partial = m_keptLog.string() + "." + std::to_string(getpid());
+            std::filesystem::copy_file(std::filesystem::path(m_path) / "bin" / "LogFiles" / "Velkaris2.log", partial,
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+            if (!ignored)
+                std::filesystem::rename(partial, m_keptLog, ignored);
+        }
         std::filesystem::remove_all(m_path, ignored);
     }
 
@@ -83,6 +94,7 @@ public:
 
 private:
     std::string m_path;
+    std::filesystem::path m_keptLog;
 };
 
 /// One line on the terminal, if there is one, that is rewritten a few times a second.
@@ -262,7 +274,7 @@ void makeModLinks(const UserFolder& folder, const std::vector<ModLink>& links) {
 }
 
 void run(const Options& options) {
-    const UserFolder folder;
+    const UserFolder folder(options.keptLog);
     makeModLinks(folder, options.modLinks);
     const OrderListing listing(options.orders);
     Match match(folder.path(), options.setup);

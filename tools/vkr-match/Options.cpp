@@ -135,6 +135,31 @@ void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::p
     }
 }
 
+/// The game's log files go to a folder that -logfiles names from here, where they stay; without it, the game's log is
+/// kept as vkr-match.log here when the match ends, as the rest of the game's folder goes.
+std::filesystem::path resolveLogFolder(std::vector<std::string>& commandLine) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (std::size_t word = 0; word < commandLine.size(); ++word) {
+        std::string_view option = commandLine[word];
+        if (!option.starts_with('-'))
+            continue;
+        while (option.starts_with('-'))
+            option.remove_prefix(1);
+        const std::size_t equals = option.find('=');
+        if (!strEqualNoCase(option.substr(0, equals), "logfiles"))
+            continue;
+        const bool joined = equals != std::string_view::npos;  // "-logfiles=FOLDER"
+        if (!joined && word + 1 == commandLine.size())
+            break;  // the game tells that the folder is missing
+        std::string& text = commandLine[joined ? word : word + 1];
+        const std::size_t start = joined ? text.size() - option.size() + equals + 1 : 0;
+        text = text.substr(0, start) + (fs::absolute(text.substr(start), error) / "").string();
+        return {};
+    }
+    return fs::absolute("vkr-match.log", error);
+}
+
 /// Both the build and an installation keep the data beside the folder of the programs.
 std::string defaultDataFolder() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "data").string();
@@ -167,7 +192,9 @@ const char* const Options::Usage = R"(Usage: vkr-match --level NAME [options] [-
 
 Plays a game between computer players as fast as it can, until it is decided. The game options are the game's
 own; the mods that -moddatapath and -mod name are looked for from the folder that vkr-match is started in, as the
-game would look from there, whatever the case of their names.
+game would look from there, whatever the case of their names. The game's log is kept as vkr-match.log in that
+folder, written anew by each match however it ends; the game option -logfiles FOLDER keeps all of the game's log
+files in that folder instead, looked for from there too.
 
   --level NAME       the skirmish level
   --players N        how many of its slots are used (default: all)
@@ -298,6 +325,7 @@ Options Options::parse(const std::vector<std::string>& words) {
     if (!options.screenshot.empty() || options.cameraEye)
         setup.renderDevice = kOpenGLDeviceName;
     resolveMods(setup.commandLine, data, options.modLinks);
+    options.keptLog = resolveLogFolder(setup.commandLine);
     setup.commandLine.insert(setup.commandLine.begin(), {"-datapath", data, "-noInt3"});
     if (options.network.hostPort)
         setup.commandLine.insert(setup.commandLine.end(), {"-port", std::to_string(*options.network.hostPort)});

@@ -47,4 +47,6 @@ struct Options {
     std::optional<vector3> cameraEye;
     /// To be made in the game's working folder before it starts.
     std::vector<ModLink> modLinks;
+    /// Where the game's log is copied when the match ends, or empty where -logfiles names a folder for all its logs.
+    std::filesystem::path keptLog;
 };
