@@ -196,8 +196,8 @@ PY
     lua) copy data '*.lua' 64 ;;
     script) copy data '*.lua' 64 && copy tests/Scriptory/Programs '*.lua' 64 ;;  # run, under the budget
     session) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-session" ;;
-    refusal)  # the names of a host's content as it sends them back, each in UTF-16 and ended by a zero character; an
-        # input is a second's join, too few for the fuzzer to reach long replies by growing short ones
+    refusal)  # the names of a host's content as it sends them back, each in UTF-16 and ended by a zero character; the
+        # fuzzer is slow to reach long replies by growing short ones
         python3 -c 'import sys; sys.stdout.buffer.write("Velkaris2 v0.9\0Sable Reach\0".encode("utf-16-le"))' \
             >"$corpus/names"
         python3 -c 'import sys; sys.stdout.buffer.write("".join("Archive %d\0" % n for n in range(400)).encode("utf-16-le"))' \
