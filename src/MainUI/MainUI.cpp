@@ -286,6 +286,10 @@ bool MainUI::setPanningAllowed(bool allowed) {
     return std::exchange(m_impl->panningAllowed, allowed);
 }
 
+std::uint32_t MainUI::rightClickMenuTarget() const {
+    return m_impl->rightClickMenuTarget;
+}
+
 bool MainUI::setRightClickMenuAllowed(bool allowed) {
     return std::exchange(m_impl->rightClickMenuAllowed, allowed);
 }

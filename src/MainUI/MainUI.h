@@ -65,6 +65,9 @@ public:
     bool setSelectAllowed(bool allowed);
     bool setPanningAllowed(bool allowed);
     bool setRightClickMenuAllowed(bool allowed);
+    /// The id of the object under the pointer when the right-click menu last opened, which its orders aim at; 0 for
+    /// none.
+    std::uint32_t rightClickMenuTarget() const;
     void setOverlaysVisible(bool visible);
     bool overlaysVisible() const;
     void setLeftClickAllowed(bool allowed);

@@ -235,6 +235,7 @@ public:
     bool piePlateHeldPlanarPoint = false;
     bool pointerHidden = false;
     bool rightClickMenuOpen = false;
+    std::uint32_t rightClickMenuTarget = 0;  ///< the id of what lay under the pointer as the menu opened; 0 for nothing
     bool drawingFlag = true;
 
     bool waypointMode = false;

@@ -461,6 +461,8 @@ void MainUIImpl::rightPress() {
         }
         if (!middleDown && shiftDown() && !piePlate->isActive()) {
             rightClickMenuOpen = true;
+            const Selection& over = selection->getMouseOver();
+            rightClickMenuTarget = over.empty() ? 0 : over.front()->getSobID().getId();
             UIScreenManager::showScreen("RightClickMenu");
             return;
         }

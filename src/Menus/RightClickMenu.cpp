@@ -17,15 +17,32 @@ namespace {
 constexpr std::int32_t kCanvasWidth = 800;
 constexpr std::int32_t kViewHeight = 566;
 
-/// The interface's command numbers, as its key bindings run them.
+/// What an entry hands the interface's command with its number, as its key bindings run them.
+enum class Aim {
+    None,    ///< as its key does
+    Target,  ///< the object under the pointer as the menu opened, with argument 2 set
+    Menu,    ///< argument 2 set, no target: the menu's own form of the command
+};
+
 struct Entry {
     std::string_view button;
     int command;
+    Aim aim;
+    int argument2 = 1;  // of an aimed entry: the special attack's number, 1 for the ships' first
 };
 constexpr Entry kCommands[] = {
-    {"btnMove", 8},  {"btnAttackMove", 33}, {"btnGuard", 15}, {"btnHarvest", 17},
-    {"btnDock", 14}, {"btnParade", 16},     {"btnStop", 9},   {"btnFocus", 4},
+    {"btnMove", 8, Aim::None},       {"btnAttackMove", 33, Aim::None},
+    {"btnAttack", 7, Aim::Target},   {"btnGuard", 15, Aim::Target},
+    {"btnHarvest", 17, Aim::Target}, {"btnDock", 14, Aim::Target},
+    {"btnCapture", 37, Aim::Target}, {"btnSpecialAttack", 28, Aim::Target},
+    {"btnParade", 16, Aim::None},    {"btnRetire", 31, Aim::Menu},
+    {"btnStop", 9, Aim::None},       {"btnFocus", 4, Aim::None},
 };
+
+int argument1Of(const Entry& entry) {
+    const MainUI* ui = MainUI::instance();
+    return entry.aim == Aim::Target && ui ? static_cast<int>(ui->rightClickMenuTarget()) : 0;
+}
 
 /// The overlay's stages, then the setting that shows none of it.
 constexpr std::string_view kOverlayButtons[] = {"btnOverlay0", "btnOverlay1", "btnOverlay2", "btnOverlay3",
@@ -34,10 +51,10 @@ constexpr std::string_view kOverlayButtons[] = {"btnOverlay0", "btnOverlay1", "b
 }  // namespace
 
 void RightClickMenu::bindElements() {
-    for (const Entry& entry : kCommands) {
-        const int command = entry.command;
-        Menus::onClick(*this, entry.button, [this, command] { runCommand(command); });
-    }
+    for (const Entry& entry : kCommands)
+        Menus::onClick(*this, entry.button, [this, &entry] {
+            runCommand(entry.command, argument1Of(entry), entry.aim == Aim::None ? 0 : entry.argument2);
+        });
     for (int stage = 0; stage <= kOverlayStages; ++stage)
         Menus::onClick(*this, kOverlayButtons[stage], [this, stage] { chooseOverlay(stage); });
 }
@@ -60,10 +77,10 @@ void RightClickMenu::chooseOverlay(int stage) {
     close();
 }
 
-void RightClickMenu::runCommand(int command) {
+void RightClickMenu::runCommand(int command, int argument1, int argument2) {
     close();
     if (MainUI* ui = MainUI::instance())
-        ui->runKeyCommand(command, 0, 0);
+        ui->runKeyCommand(command, argument1, argument2);
 }
 
 void RightClickMenu::close() {

@@ -4,9 +4,10 @@
 
 namespace UI {
 
-/// The context menu of the game view, opened by a right click where the player's options allow it: orders for the
-/// selected ships, given as the interface's own commands, and the five settings of the tactical overlay (its four
-/// stages and none at all). It opens at the pointer and closes after a choice.
+/// The context menu of the game view, opened by a right click with Shift held where the player's options allow it:
+/// orders for the selected ships, given as the interface's own commands (those that aim at something aim at what lay
+/// under the pointer as it opened), and the five settings of the tactical overlay (its four stages and none at all).
+/// It opens at the pointer and closes after a choice.
 class RightClickMenu : public NewUIScreen {
 public:
     using NewUIScreen::NewUIScreen;
@@ -16,8 +17,8 @@ public:
 
     /// Stage 0 to 3 of the overlay; kNoOverlay for none.
     void chooseOverlay(int stage);
-    /// One of the interface's command numbers.
-    void runCommand(int command);
+    /// One of the interface's command numbers, with its two arguments.
+    void runCommand(int command, int argument1, int argument2);
 
     static constexpr int kNoOverlay = 4;
     static constexpr int kOverlayStages = 4;

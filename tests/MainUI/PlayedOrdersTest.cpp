@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -352,4 +353,64 @@ TEST(PlayedOrders, TheTacticsKeysShowTheStanceTheyChoseOverTheSelectedShip) {
             if (other != shot)
                 EXPECT_LT(pixels(shot, otherShown), 5) << shot << " shows no sign of " << other;
     }
+}
+
+// The right-click menu, opened with Shift held over a ship, aims its orders at that ship: a capture of the rival
+// frigate on the right, an attack on the one on the left, a dock on the carrier and a guard of it, each given by a
+// click on the menu's row; its Retire sends the collector home, wherever the menu opened.
+TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
+    TempFolder files;
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", kDrillLevel);
+    std::ostringstream played;
+    for (int notch = 0; notch < 16; ++notch)
+        played << 1 + notch * 0.1 << " wheel 1\n";
+    const auto menuOver = [&](double at, int x, int y, const char* row) {  // the pointer brought there first
+        played << at - 0.1 << " hover " << x << ' ' << y << "\n"
+               << at << " keydown SHIFTKEY\n"
+               << at + 0.2 << " rclick " << x << ' ' << y << "\n"
+               << at + 0.4 << " keyup SHIFTKEY\n"
+               << at + 0.6 << " click " << row << "\n";
+    };
+    played << "3.6 click 167 358\n"  // the fighters
+              "3.8 key CTRL+THREEKEY\n"
+              "4 click 587 250\n"  // the collector
+              "4.2 key CTRL+FOURKEY\n"
+              "4.4 click 654 358\n";  // the boarding frigate
+    menuOver(4.6, 685, 308, "btnCapture");
+    played << "5.6 click 308 381\n"  // the assault frigates
+              "5.8 keydown SHIFTKEY\n"
+              "6 click 473 381\n"
+              "6.2 keyup SHIFTKEY\n"
+              "6.4 key CTRL+ONEKEY\n";
+    menuOver(6.6, 143, 308, "btnAttack");
+    played << "7.6 key THREEKEY\n";
+    menuOver(7.8, 200, 232, "btnDock");
+    played << "8.8 key ONEKEY\n";
+    menuOver(9, 200, 232, "btnGuard");
+    played << "10 key FOURKEY\n";
+    menuOver(10.2, 400, 150, "btnRetire");  // over empty space
+    played << "11.5 quit\n";
+    files.write("run/play.txt", played.str());
+    const std::string overlay = files / "run/overlay";
+    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
+                                         " -recordTo game.rec"),
+              0)
+        << files.read("run/errors.txt");
+
+    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
+    std::map<OrderType, std::vector<std::uint32_t>> aimedAt;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0) {
+            orders.emplace_back(order.type, order.squadrons);
+            aimedAt[order.type] = order.targets;
+        }
+    // The frigates are squadrons 3 and 4, the fighters 5, the collector 6, the boarding frigate 7.
+    using Squadrons = std::vector<std::uint32_t>;
+    EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Capture, Squadrons{7}), Pair(OrderType::Attack, Squadrons{3, 4}),
+                                    Pair(OrderType::Dock, Squadrons{5}), Pair(OrderType::Guard, Squadrons{3, 4}),
+                                    Pair(OrderType::Retire, Squadrons{6})));
+    EXPECT_EQ(aimedAt[OrderType::Attack].size(), 1u) << "the rival frigate under the pointer";
+    EXPECT_EQ(aimedAt[OrderType::Guard].size(), 1u) << "the carrier under the pointer";
+    EXPECT_NE(aimedAt[OrderType::Attack], aimedAt[OrderType::Guard]);
 }
