@@ -31,12 +31,15 @@ struct Entry {
     int argument2 = 1;  // of an aimed entry: the special attack's number, 1 for the ships' first
 };
 constexpr Entry kCommands[] = {
-    {"btnMove", 8, Aim::None},       {"btnAttackMove", 33, Aim::None},
-    {"btnAttack", 7, Aim::Target},   {"btnGuard", 15, Aim::Target},
-    {"btnHarvest", 17, Aim::Target}, {"btnDock", 14, Aim::Target},
-    {"btnCapture", 37, Aim::Target}, {"btnSpecialAttack", 28, Aim::Target},
-    {"btnParade", 16, Aim::None},    {"btnRetire", 31, Aim::Menu},
-    {"btnStop", 9, Aim::None},       {"btnFocus", 4, Aim::None},
+    {"btnMove", 8, Aim::None},        {"btnAttackMove", 33, Aim::None},
+    {"btnAttack", 7, Aim::Target},    {"btnGuard", 15, Aim::Target},
+    {"btnHarvest", 17, Aim::Target},  {"btnDock", 14, Aim::Target},
+    {"btnCapture", 37, Aim::Target},  {"btnSpecialAttack", 28, Aim::Target},
+    {"btnCloak", 36, Aim::None},      {"btnDefenseField", 35, Aim::None},
+    {"btnSensorPing", 38, Aim::None}, {"btnLayMines", 32, Aim::None},
+    {"btnRallyPoint", 29, Aim::None}, {"btnParade", 16, Aim::None},
+    {"btnRetire", 31, Aim::Menu},     {"btnScuttle", 40, Aim::None},
+    {"btnStop", 9, Aim::None},        {"btnFocus", 4, Aim::None},
 };
 
 int argument1Of(const Entry& entry) {

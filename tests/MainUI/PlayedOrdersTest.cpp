@@ -414,3 +414,56 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     EXPECT_EQ(aimedAt[OrderType::Guard].size(), 1u) << "the carrier under the pointer";
     EXPECT_NE(aimedAt[OrderType::Attack], aimedAt[OrderType::Guard]);
 }
+
+// The abilities that no key gives are the right-click menu's too: a cloak, a defense field, a sensor ping, a scuttle,
+// mines laid with the box disc and a rally point set with the disc, each for the ship selected by a click.
+TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
+    // The drill's fleet with other ships in the same places: an infiltrator (able to cloak) for the first assault
+    // frigate, a scout for the fighters, a field frigate for the collector and a minelayer for the boarding frigate.
+    std::string level = kDrillLevel;
+    for (const auto& [was, is] : {std::pair{"\"FrigateA\", \"Kor_AssaultFrigate\"", "\"Sneak\", \"Drk_Infiltrator\""},
+                                  std::pair{"\"Fighters\", \"Kor_Fighter\"", "\"Scout\", \"Kor_Scout\""},
+                                  std::pair{"\"Collector\", \"Kor_Collector\"", "\"Field\", \"Kor_FieldFrigate\""},
+                                  std::pair{"\"Boarder\", \"Kor_BoardingFrigate\"", "\"Miner\", \"Kor_Minelayer\""}}) {
+        const std::size_t at = level.find(was);
+        ASSERT_NE(at, std::string::npos) << was;
+        level.replace(at, std::string_view(was).size(), is);
+    }
+    TempFolder files;
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", level);
+    std::ostringstream played;
+    for (int notch = 0; notch < 16; ++notch)
+        played << 1 + notch * 0.1 << " wheel 1\n";
+    double at = 3.5;
+    const auto next = [&](const std::string& event) {
+        played << at << ' ' << event << "\n";
+        at += 0.2;
+    };
+    const auto menuFor = [&](const std::string& ship, const std::string& row) {  // the menu opened over empty space
+        next("click " + ship);
+        for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
+            next(event);
+        next("click " + row);
+    };
+    menuFor("308 381", "btnCloak");
+    menuFor("587 250", "btnDefenseField");
+    menuFor("167 358", "btnSensorPing");
+    menuFor("473 381", "btnScuttle");  // the assault frigate left
+    menuFor("654 358", "btnLayMines");
+    next("hover 600 420");
+    next("click 600 420");
+    menuFor("200 232", "btnRallyPoint");  // the carrier
+    next("hover 300 180");                // above the plane of the carrier, which lies above the camera
+    next("click 300 180");
+    next("quit");
+    files.write("run/play.txt", played.str());
+    const std::string overlay = files / "run/overlay";
+    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
+                                         " -recordTo game.rec"),
+              0)
+        << files.read("run/errors.txt");
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
+                ElementsAre(OrderType::Cloak, OrderType::DefenseField, OrderType::SensorPing, OrderType::Scuttle,
+                            OrderType::LayMines, OrderType::SetRallyPoint));
+}
