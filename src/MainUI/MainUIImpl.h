@@ -64,6 +64,9 @@ public:
     void leftDoubleRelease();
     void leftClick();
     void rightPress();
+    /// A press in the game view closes the right-click menu, as a press beside any menu does, and goes on to do its
+    /// own work.
+    void closeRightClickMenu();
     void rightHeld();
     void rightRelease();
     void rightClick();

@@ -25,6 +25,7 @@
 #include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
+#include "UI/NewUIScreen.h"
 #include "UI/UIScreenManager.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ void MainUIImpl::readMousePosition() {
 void MainUIImpl::leftPress() {
     if (rightClickMenuOpen)
         return;
+    closeRightClickMenu();
     readMousePosition();
     pressX[LeftButton] = mousePosition.x;
     pressY[LeftButton] = mousePosition.y;
@@ -444,7 +446,15 @@ void MainUIImpl::addClick() {
 
 // The right button
 
+void MainUIImpl::closeRightClickMenu() {
+    UIScreenManager* screens = UIScreenManager::instance();
+    if (UI::NewUIScreen* menu = screens ? screens->findScreen("RightClickMenu", false) : nullptr;
+        menu && menu->isShown())
+        screens->hideScreen(menu);
+}
+
 void MainUIImpl::rightPress() {
+    closeRightClickMenu();
     readMousePosition();
     pressX[RightButton] = mousePosition.x;
     pressY[RightButton] = mousePosition.y;

@@ -456,6 +456,12 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
     menuFor("200 232", "btnRallyPoint");  // the carrier
     next("hover 300 180");                // above the plane of the carrier, which lies above the camera
     next("click 300 180");
+    for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
+        next(event);
+    next("screenshot open.ppm");
+    next("hover 700 500");
+    next("click 700 500");  // beside the menu, which closes
+    next("screenshot closed.ppm");
     next("quit");
     files.write("run/play.txt", played.str());
     const std::string overlay = files / "run/overlay";
@@ -466,4 +472,12 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
                 ElementsAre(OrderType::Cloak, OrderType::DefenseField, OrderType::SensorPing, OrderType::Scuttle,
                             OrderType::LayMines, OrderType::SetRallyPoint));
+
+    // The menu's rows, where it opened: from (640, 70) in the window, 204 by 610 pixels.
+    const auto row = [](int r, int g, int b) {
+        return std::abs(r - 27) <= 3 && std::abs(g - 46) <= 3 && std::abs(b - 70) <= 3;
+    };
+    const ProgramResult shots{.folder = files / "run"};
+    EXPECT_GT(shots.screenshot("open.ppm").count(650, 80, 830, 660, row), 20000);
+    EXPECT_LT(shots.screenshot("closed.ppm").count(650, 80, 830, 660, row), 500);
 }
