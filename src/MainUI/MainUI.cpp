@@ -286,8 +286,8 @@ bool MainUI::setPanningAllowed(bool allowed) {
     return std::exchange(m_impl->panningAllowed, allowed);
 }
 
-std::uint32_t MainUI::rightClickMenuTarget() const {
-    return m_impl->rightClickMenuTarget;
+std::uint32_t MainUI::rightClickMenuTarget(int command) const {
+    return m_impl->rightClickMenuTargetFor(command);
 }
 
 bool MainUI::setRightClickMenuAllowed(bool allowed) {

@@ -65,9 +65,9 @@ public:
     bool setSelectAllowed(bool allowed);
     bool setPanningAllowed(bool allowed);
     bool setRightClickMenuAllowed(bool allowed);
-    /// The id of the object under the pointer when the right-click menu last opened, which its orders aim at; 0 for
-    /// none.
-    std::uint32_t rightClickMenuTarget() const;
+    /// The id of the object under the pointer when the right-click menu last opened, for the order of the command
+    /// (attack, guard, harvest, dock, capture, special attack) when the order can aim at it; 0 otherwise.
+    std::uint32_t rightClickMenuTarget(int command) const;
     void setOverlaysVisible(bool visible);
     bool overlaysVisible() const;
     void setLeftClickAllowed(bool allowed);

@@ -49,4 +49,16 @@ inline constexpr std::string_view kMainUICommandNames[] = {"MUI_CancelCommand",
 inline constexpr int kMainUICommandCount = std::size(kMainUICommandNames);
 
 /// The commands that code outside the interface refers to.
-enum class MainUICommand { Cancel = 0, SelectGroup = 11, SetSelection = 12, OrderFeedback = 23, SelectAllVisible = 24 };
+enum class MainUICommand {
+    Cancel = 0,
+    Attack = 7,
+    SelectGroup = 11,
+    SetSelection = 12,
+    Dock = 14,
+    Guard = 15,
+    Harvest = 17,
+    OrderFeedback = 23,
+    SelectAllVisible = 24,
+    SpecialAttack = 28,
+    Capture = 37,
+};

@@ -67,6 +67,10 @@ public:
     /// A press in the game view closes the right-click menu, as a press beside any menu does, and goes on to do its
     /// own work.
     void closeRightClickMenu();
+    /// The object that the right-click menu opened over, for the order of a command that aims at something; 0 when it
+    /// is not one that the order can aim at (one of the selected ships among them), so that the order takes its form
+    /// without a target, as the command's key gives it.
+    std::uint32_t rightClickMenuTargetFor(int command) const;
     void rightHeld();
     void rightRelease();
     void rightClick();

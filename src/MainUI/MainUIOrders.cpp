@@ -4,6 +4,7 @@
 #include "Command/Dock/DockCommand.h"
 #include "Command/Latch/ResourceCommand.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/MainUICommand.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/SensorsBlobs.h"
@@ -184,6 +185,23 @@ void MainUIImpl::orderOnTargets(const Selection& givenTargets, bool select) {
 }
 
 // Target filters
+
+std::uint32_t MainUIImpl::rightClickMenuTargetFor(int command) const {
+    Sob* target = SobID(rightClickMenuTarget).getLiving();
+    if (!target || selection->getSelected().contains(target))
+        return 0;
+    bool aimable = false;
+    switch (MainUICommand(command)) {
+    case MainUICommand::Attack:
+    case MainUICommand::SpecialAttack: aimable = isAttackableEnemy(target); break;
+    case MainUICommand::Guard: aimable = target->asShip() && !isEnemy(target); break;
+    case MainUICommand::Harvest: aimable = isHarvestable(target); break;
+    case MainUICommand::Dock: aimable = can(target, AB_AcceptDocking) && !isEnemy(target); break;
+    case MainUICommand::Capture: aimable = target->asShip() && isCapturable(target); break;
+    default: break;
+    }
+    return aimable ? rightClickMenuTarget : 0;
+}
 
 void MainUIImpl::attackTargets(const Selection& targets) {
     // Attacking what is not an enemy takes the force-attack mode.

@@ -44,7 +44,7 @@ constexpr Entry kCommands[] = {
 
 int argument1Of(const Entry& entry) {
     const MainUI* ui = MainUI::instance();
-    return entry.aim == Aim::Target && ui ? static_cast<int>(ui->rightClickMenuTarget()) : 0;
+    return entry.aim == Aim::Target && ui ? static_cast<int>(ui->rightClickMenuTarget(entry.command)) : 0;
 }
 
 /// The overlay's stages, then the setting that shows none of it.

@@ -357,7 +357,8 @@ TEST(PlayedOrders, TheTacticsKeysShowTheStanceTheyChoseOverTheSelectedShip) {
 
 // The right-click menu, opened with Shift held over a ship, aims its orders at that ship: a capture of the rival
 // frigate on the right, an attack on the one on the left, a dock on the carrier and a guard of it, each given by a
-// click on the menu's row; its Retire sends the collector home, wherever the menu opened.
+// click on the menu's row. Over a ship that its order cannot aim at, the order goes without a target, as its key gives
+// it: the collector harvests; its Retire sends the collector home, wherever the menu opened.
 TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     TempFolder files;
     files.write("run/overlay/keeper.txt", "");
@@ -389,8 +390,9 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     played << "8.8 key ONEKEY\n";
     menuOver(9, 200, 232, "btnGuard");
     played << "10 key FOURKEY\n";
-    menuOver(10.2, 400, 150, "btnRetire");  // over empty space
-    played << "11.5 quit\n";
+    menuOver(10.2, 587, 250, "btnHarvest");  // over the collector itself: the nearest rock, as H gives it
+    menuOver(11.2, 400, 150, "btnRetire");   // over empty space
+    played << "12.5 quit\n";
     files.write("run/play.txt", played.str());
     const std::string overlay = files / "run/overlay";
     ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
@@ -409,7 +411,7 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     using Squadrons = std::vector<std::uint32_t>;
     EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Capture, Squadrons{7}), Pair(OrderType::Attack, Squadrons{3, 4}),
                                     Pair(OrderType::Dock, Squadrons{5}), Pair(OrderType::Guard, Squadrons{3, 4}),
-                                    Pair(OrderType::Retire, Squadrons{6})));
+                                    Pair(OrderType::Resource, Squadrons{6}), Pair(OrderType::Retire, Squadrons{6})));
     EXPECT_EQ(aimedAt[OrderType::Attack].size(), 1u) << "the rival frigate under the pointer";
     EXPECT_EQ(aimedAt[OrderType::Guard].size(), 1u) << "the carrier under the pointer";
     EXPECT_NE(aimedAt[OrderType::Attack], aimedAt[OrderType::Guard]);

@@ -1,7 +1,7 @@
 -- The context menu of the game view: orders for the selection and the settings of the tactical overlay. The orders
 -- that aim at something (attack, guard, harvest, dock, capture, the special attack) aim at what lay under the pointer
--- as the menu opened; with nothing there, they wait for a click as their keys do. An order that no selected ship can
--- give does nothing.
+-- as the menu opened; over nothing that they can aim at (empty space, or one of the selected ships) they go as their
+-- keys give them. An order that no selected ship can give does nothing.
 RightClickMenu = {
     size = {0, 0, 170, 508};
     { type = "Frame", name = "frmContext", style = "Panel", position = {0, 0}, size = {170, 508};
