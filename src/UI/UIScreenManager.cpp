@@ -1089,11 +1089,12 @@ void UIScreenManager::pollPointer(float seconds) {
     handleInput(UIEventType::MouseEnter, event);
     // Each notch of the frame goes where the pointer is; an element that holds the focus hears the wheel as its keys
     // instead, and one that holds the capture (a thumb being dragged) does not hear it. Either way the wheel is the
-    // interface's, and so is every notch while a modal popup is open, wherever the pointer is: only what is under the
-    // pointer with nothing of these leaves the wheel to the game behind.
+    // interface's, and so is every notch while a modal popup is open, wherever the pointer is, and every notch over a
+    // window, where nothing of it scrolls too: only the pointer over no screen that holds it leaves the wheel to the
+    // game behind, as it leaves it the clicks.
     const InputInterface& input = *InputInterface::i();
     const bool turned = input.getWheelNotches(Key::WheelUp) > 0 || input.getWheelNotches(Key::WheelDown) > 0;
-    m_wheelTaken = turned && (m_focus || m_capture || m_modalPopup);
+    m_wheelTaken = turned && (m_focus || m_capture || m_modalPopup || m_pointerOverInterface);
     if (m_focus || m_capture)
         return;
     for (const auto& [key, type] :

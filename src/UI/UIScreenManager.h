@@ -136,8 +136,8 @@ public:
     /// Set during a frame when the interface took a pointer event; the in-game selection then ignores the pointer.
     bool isPointerOverInterface() const { return m_pointerOverInterface; }
     /// Set during a frame when the interface took that frame's wheel: a list, scroll bar or scroll view under the
-    /// pointer, the element that holds the keyboard focus or the capture, or a modal popup that is open. The game
-    /// camera then does not zoom with it.
+    /// pointer, the element that holds the keyboard focus or the capture, a modal popup that is open, or the window
+    /// under the pointer, where nothing of it scrolls too. The game camera then does not zoom with it.
     bool tookWheel() const { return m_wheelTaken; }
     /// The event operation of every screen region: region codes become interface events for handleInput.
     void handleRegionEvent(std::uint32_t code, int datum1);

@@ -335,6 +335,19 @@ TEST_F(PlayedMenus, TheWheelOverTheKeyListOfTheOptionsInAGameLeavesTheCameraWher
     expectTheCameraWhereItWas(played, "3.2 wheel 5\n");
 }
 
+// The wheel over the build and the research windows, where no list of theirs lies (beside the title), stays with the
+// window as it does over its lists: closed again, the camera stands where it stood, as in the game played without it.
+TEST_F(PlayedMenus, TheWheelOverAnEmptyPartOfTheBuildOrResearchWindowLeavesTheCameraWhereItWas) {
+    for (const std::string window : {"btnBuild", "btnResearch"}) {
+        SCOPED_TRACE(window);
+        const auto played = [&](const std::string& wheel) {
+            return "0.5 hover 10 590\n2 click " + window + "\n2.5 hover 350 50\n" + wheel +
+                   "3.5 click btnClose\n4 hover 400 300\n6.5 screenshot game.ppm\n6.6 quit\n";
+        };
+        expectTheCameraWhereItWas(played, "3 wheel 5\n");
+    }
+}
+
 // While "Change key" waits for a key over a game, the keys' frame holds the keyboard focus and hears the wheel: back in
 // the game the camera stands where it stood, as in the same game played without the wheel.
 TEST_F(PlayedMenus, TheWheelWhileTheOptionsWaitForAKeyInAGameLeavesTheCameraWhereItWas) {

@@ -435,23 +435,26 @@ TEST_F(Routing, AModalPopupShutsOutEverythingElseUntilAReleaseOutsideIt) {
 
 // A turn of the wheel is the interface's, not the game camera's behind it, while an element holds the keyboard focus
 // (which hears it as its keys), while one holds the capture (a thumb being dragged) and while a modal popup is open,
-// with the pointer outside it too; over a plain element with none of these it is left to the game.
-TEST_F(Routing, TheWheelStaysWithTheInterfaceWhileTheFocusTheCaptureOrAModalPopupHoldsIt) {
+// with the pointer outside it too, and over a screen where nothing scrolls with it, as that screen takes its clicks
+// too; only beside every screen, with none of these, is it left to the game.
+TEST_F(Routing, TheWheelStaysWithTheInterfaceOverAScreenOrWhileTheFocusTheCaptureOrAModalPopupHoldsIt) {
     probes[1]->setPosition(300, 300);  // a popup is placed in canvas units
     const struct {
         const char* holder;
         std::function<void()> hold;
+        float x, y;
         bool taken;
     } cases[] = {
-        {"nothing", [] {}, false},
-        {"the focus", [this] { manager->setFocus(probes[0]); }, true},
-        {"the capture", [this] { manager->setCapture(probes[0]); }, true},
-        {"a modal popup", [this] { manager->setModalPopup(probes[1]); }, true},
+        {"nothing, beside every screen", [] {}, 200, 200, false},
+        {"the screen under the pointer", [] {}, 10, 10, true},
+        {"the focus", [this] { manager->setFocus(probes[0]); }, 200, 200, true},
+        {"the capture", [this] { manager->setCapture(probes[0]); }, 200, 200, true},
+        {"a modal popup", [this] { manager->setModalPopup(probes[1]); }, 200, 200, true},
     };
     InputInterface& input = *InputInterface::i();
-    for (const auto& [holder, hold, taken] : cases) {
+    for (const auto& [holder, hold, x, y, taken] : cases) {
         hold();
-        input.injectMouseMove(CanvasPointer::toWindow(10.0f, 10.0f));
+        input.injectMouseMove(CanvasPointer::toWindow(x, y));
         input.injectKey(Key::WheelUp, KeyEventType::Down);
         ASSERT_TRUE(game.runFrames(1));
         EXPECT_EQ(manager->tookWheel(), taken) << "held by " << holder;
