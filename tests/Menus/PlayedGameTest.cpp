@@ -282,6 +282,33 @@ TEST(PlayedGame, ATransmissionLongerThanTheWindowScrollsWithinIt) {
     EXPECT_EQ(differing(start, back), 0) << "and comes back to its start";
 }
 
+// The debug console's pause(1) stops the game, and pause(0) typed after it at once, before the pause reached a step,
+// lets it go on: of nine seconds played, all ran, and the recording ends near step 90, where the pause alone stops
+// it near its start.
+TEST(PlayedGame, PauseAndUnpauseTypedAtOnceLeaveTheGameRunning) {
+    const struct {
+        const char* typed;
+        bool runs;
+    } cases[] = {{"pause(1)\n", false}, {"pause(1)\npause(0)\n", true}};
+    for (const auto& [typed, runs] : cases) {
+        SCOPED_TRACE(typed);
+        TempFolder files;
+        files.write("run/play.txt", "1 key TILDEKEY\n9 quit\n");
+        files.write("run/console.txt", typed);
+        const ProgramResult result =
+            ProgramRun::game(files / "run")
+                .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -recordTo game.rec")
+                .played("play.txt", 10)
+                .input("console.txt")
+                .run();
+        ASSERT_TRUE(result.succeeded()) << result;
+        if (runs)
+            EXPECT_GT(recordedEndFrame(files), 80u) << "the game went on";
+        else
+            EXPECT_LT(recordedEndFrame(files), 30u) << "the game stood still";
+    }
+}
+
 // Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
 // the in-game menu over them: their title goes, no menu's title comes, and the game goes on. Of nine seconds played,
 // all ran: the recording ends near step 90.

@@ -209,8 +209,12 @@ void GameObj::measureUpdateRate() {
 void GameObj::submitOrder(std::unique_ptr<Order> order, bool force) {
     if (!m_network || (!force && Recorder::isPlayingBack()))
         return;
-    if (order->getType() == OrderType::Unpause && !hasSession())
+    if (order->getType() == OrderType::Unpause && !hasSession()) {
+        // A game of one machine goes on at once; a pause given before, still on its way to the next step, is taken
+        // back with it, so that the last of the two words is the one that holds.
+        m_network->takeWaitingOrders(OrderType::Pause);
         return OrderValidator::execute(*order);
+    }
     if (isLocalOrder(*order))
         OrderFeedbackDispatcher::onSubmit(*order);
     const Player* player = Universe::instance().getPlayer(order->getPlayer());
