@@ -96,8 +96,8 @@ Vorn::Vorn() {
     m_ruleSys.registerFunctions(m_state);
     m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; })
         .does("Calls the global function of that name when the player presses the key: as an order, in the game's "
-              "next step on every machine, or at once while the game's time is stopped, and when it stops for a key "
-              "pressed as it came to a stop.");
+              "next step on every machine, or, while the game's time stands still, in the next tick, as it does when "
+              "the time comes to a stop for a key pressed as it eased, in the game and in its replay alike.");
     m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); })
         .does("Takes the key's function away again.");
     if (s_view.setKeyHook)
@@ -161,11 +161,12 @@ void Vorn::onKeyPressed(KeyCode key) {
     if (!m_keyBindings.contains(key))
         return;
     // A replay plays the presses of its recording, not the viewer's. While the script holds the game's time stopped no
-    // step comes to run an order, so the function is called at once.
+    // step comes to run the order: the game answers it between the ticks' steps, and its replay answers the recorded
+    // one there too.
     if (Recorder::isPlayingBack())
         return;
     GameHost* host = GameHost::i();
-    if (!host || !Universe::exists() || Universe::instance().getPauseWithSpeedRatio() == 0.0f)
+    if (!host || !Universe::exists())
         return onKeyDown(key);
     const Player* local = Universe::instance().getLocalPlayer();
     host->submitOrder(std::make_unique<MissionKeyOrder>(local ? local->getIndex() : 0, key));

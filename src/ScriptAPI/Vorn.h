@@ -66,8 +66,8 @@ public:
     void reloadFile(std::string_view path);
 
     /// The player pressed the key: a bound key becomes an order of the local player's, whose execution calls its
-    /// function. While the script holds the game's time stopped, when no step runs, the function is called at once;
-    /// a replay hears no keys.
+    /// function, also while the script holds the game's time stopped, when the game answers it in its next tick
+    /// without a step; a replay hears no keys.
     void onKeyPressed(KeyCode key);
     /// Calls the function that the script has bound to the key, if any. Fatal when that fails.
     void onKeyDown(int key);

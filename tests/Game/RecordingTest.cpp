@@ -448,6 +448,35 @@ TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItSto
     EXPECT_EQ(playOn([](int) {}), played);
 }
 
+// A mission's key pressed while the game's time stands still is an order too: the game answers it between the ticks'
+// steps, so the mission that waits for it goes on, and the recording holds it, so that its replay answers it as well
+// and gives the game's checksums, where a key called at once and not recorded would leave the replay standing still.
+TEST(Recording, AMissionsKeyPressedWhileTheGamesTimeStandsStillIsAnsweredInTheGameAndItsReplay) {
+    TestGame game;
+    game.writeScript(R"lua(
+        function go() Universe_SlowDown(1, 0) Player_SetRU(0, 777) end
+        function OnInit() Universe_Pause(1, 2) UI_BindKeyEvent(AKEY, "go") end)lua");
+    startRecordedDuel(game);
+    const auto playOn = [&](const std::function<void(int tick)>& eachTick) {
+        return syncValuesOfTicks(game, 40, 400, eachTick);
+    };
+    int stillTicks = 0;
+    const std::vector<std::uint32_t> played = playOn([&](int) {
+        if (game.universe().getPauseWithSpeedRatio() == 0.0f && ++stillTicks == 5)
+            Vorn::i()->onKeyPressed('A');
+    });
+    ASSERT_GE(stillTicks, 5) << "the time stood still";
+    EXPECT_EQ(game.frame(), 40) << "the mission let the game's time run again";
+    EXPECT_EQ(game.universe().getPlayer(0)->getResourceUnits(), 777);
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    EXPECT_EQ(playOn([](int) {}), played);
+    EXPECT_EQ(game.universe().getPlayer(0)->getResourceUnits(), 777);
+}
+
 // The other cheats are no orders either, nor is anything else that the console does to the game outside the orders: in
 // a game that is recorded, or played back, each is refused with a warning and leaves the game as it was, where the same
 // line in a game that is not recorded changes it. The player's fighter is selected and half as healthy as it can be;

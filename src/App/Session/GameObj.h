@@ -125,8 +125,8 @@ private:
     void startTasks();
 
     void play();
-    /// The mission's keys pressed before the game's time came to a stop wait for a step that does not come: they are
-    /// answered now, as those pressed while it stands still are.
+    /// The mission's keys pressed while the game's time stands still, or as it came to a stop, wait for a step that
+    /// does not come: they are answered now, in the game as in its replay, which reads them from the recording.
     void answerWaitingKeys();
     void noticeLocalDefeat();
     void runFrame();
