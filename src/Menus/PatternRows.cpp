@@ -91,11 +91,11 @@ void writeChild(UI::InterfaceElement& row, std::string_view label, std::u16strin
     setText(row.findChild(label), text);
 }
 
-void showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines,
-                     std::u16string_view emptyText) {
+std::size_t showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines,
+                            std::u16string_view emptyText, std::optional<std::size_t> keptFrom) {
     UI::InterfaceElement* parent = pattern.parent();
     if (!parent)
-        return;
+        return lines.size();
     clearRows(pattern);
     setText(parent->findChild("lblEmpty"), lines.empty() ? emptyText : std::u16string_view());
     // From the newest line up, as many rows as the room below the pattern holds: a row of a pattern that wraps its
@@ -104,24 +104,29 @@ void showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::
     const std::int32_t room = parent->height() - box.y;
     std::vector<UI::InterfaceElement*> shown;  // newest first
     std::int32_t used = 0;
+    std::size_t oldest = lines.size();
     for (std::size_t n = lines.size(); n-- > 0;) {
+        if (keptFrom && n < *keptFrom)
+            break;
         UI::InterfaceElement* row = addRow(pattern, std::string(stem) + std::to_string(n), box.x, box.y);
         if (!row)
             break;
         setText(row, lines[n]);
         const std::int32_t height = std::max(row->height(), box.h) + kLineGap;
-        if (!shown.empty() && used + height > room) {
+        if (!keptFrom && !shown.empty() && used + height > room) {
             parent->removeChild(row);
             break;
         }
         shown.push_back(row);
         used += height;
+        oldest = n;
     }
     std::int32_t y = box.y;
     for (auto row = shown.rbegin(); row != shown.rend(); ++row) {
         (*row)->setPosition(box.x, y);
         y += std::max((*row)->height(), box.h) + kLineGap;
     }
+    return oldest;
 }
 
 }  // namespace Menus

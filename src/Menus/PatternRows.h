@@ -61,8 +61,9 @@ void writeChild(UI::InterfaceElement& row, std::string_view label, std::u16strin
 /// The newest of `lines`, as many as fit below the pattern in its parent, the newest at the bottom; each row is named
 /// `stem` and its line's place in `lines`. A pattern label that wraps and sizes itself gives each line the rows of
 /// text it takes. While there is none, the parent's label "lblEmpty", where it has one, says
-/// `emptyText`.
-void showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines,
-                     std::u16string_view emptyText);
+/// `emptyText`. With `keptFrom`, every line from that place on is shown, fitting or not, as for a list that the player
+/// has scrolled to read, which newer lines must not take away. Returns the place of the oldest line shown.
+std::size_t showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines,
+                            std::u16string_view emptyText, std::optional<std::size_t> keptFrom = std::nullopt);
 
 }  // namespace Menus

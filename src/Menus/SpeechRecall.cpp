@@ -34,13 +34,13 @@ void SpeechRecall::bindElements() {
 
 void SpeechRecall::onShown(bool shown) {
     if (shown)
-        refreshList();
+        refreshList(Place::Newest);
 }
 
 void SpeechRecall::draw() {
     // A window of another size wraps the lines anew in the fonts of its size: their rows are laid out again for it.
     if (m_shown && m_laidOutFor != UIDraw::displayGeneration())
-        refreshList();
+        refreshList(Place::Newest);
     NewUIScreen::draw();
 }
 
@@ -48,25 +48,32 @@ void SpeechRecall::addLine(std::u16string_view text, int) {
     if (text.empty())
         return;
     m_lines.emplace_back(text);
-    if (m_lines.size() > kMaxLines)
+    if (m_lines.size() > kMaxLines) {
         m_lines.erase(m_lines.begin());
+        m_oldestShown -= std::min<std::size_t>(m_oldestShown, 1);
+    }
     if (m_shown)
-        refreshList();
+        refreshList(Place::Kept);
 }
 
-void SpeechRecall::refreshList() {
+void SpeechRecall::refreshList(Place place) {
     m_laidOutFor = UIDraw::displayGeneration();
     InterfaceElement* pattern = Menus::find(*this, "tplLine");
     if (!pattern)
         return;
     // The newest lines that fit the window; a newest line longer than the whole window scrolls within it, from its
-    // start, so that every word of it can be read.
+    // start, so that every word of it can be read. A player who has scrolled down such a line reads on where they
+    // were when another line comes: the lines shown stay, the new one comes under them, and the window keeps its
+    // place.
     auto* view = dynamic_cast<ScrollView*>(Menus::find(*this, "frmLines"));
+    const std::int32_t scrolled = view && place == Place::Kept ? view->verticalScroll() : 0;
     if (view) {
         view->setVertScrollBarVisible(false);
         view->setContentsRect({0, 0, view->viewport().w, view->viewport().h});
     }
-    Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."));
+    m_oldestShown =
+        Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."),
+                               scrolled > 0 ? std::optional(m_oldestShown) : std::nullopt);
     if (!view || !pattern->parent())
         return;
     std::int32_t bottom = 0;
@@ -77,6 +84,8 @@ void SpeechRecall::refreshList() {
         return;
     view->setVertScrollBarVisible(true);
     view->setContentsRect({0, 0, view->viewport().w, bottom});
+    if (scrolled > 0)
+        view->scrollVerticallyTo(scrolled);
 }
 
 }  // namespace UI

@@ -27,9 +27,13 @@ public:
     static constexpr std::size_t kMaxLines = 100;
 
 private:
-    void refreshList();
+    /// Whether a list laid out again keeps the player's place in it.
+    enum class Place { Newest, Kept };
+
+    void refreshList(Place place);
 
     std::vector<std::u16string> m_lines;
+    std::size_t m_oldestShown = 0;   // the place in m_lines of the top row
     std::uint32_t m_laidOutFor = 0;  // the display whose fonts measured the rows of the wrapped lines
 };
 

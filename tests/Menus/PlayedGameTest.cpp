@@ -309,6 +309,55 @@ TEST(PlayedGame, PauseAndUnpauseTypedAtOnceLeaveTheGameRunning) {
     }
 }
 
+// A new line that the mission says while the player reads down a line longer than the transmissions window does not
+// send the window back: the words under the pointer stay as they were, and the new line comes under the long one,
+// where the wheel brings it into view.
+TEST(PlayedGame, ANewTransmissionLeavesTheWindowWhereThePlayerScrolledIt) {
+    const std::string sentence = "Collectors, keep to the near rocks and come home at the first sign of trouble. ";
+    std::string line = "Reserve wing, this is the flagship. ";
+    while (line.size() + sentence.size() < 2000)
+        line += sentence;
+    line += "Flagship out.";
+    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
+    const std::string mission = std::string(std::istreambuf_iterator<char>(rules), {}) +
+                                "function sayLong() Rule_Remove(\"sayLong\") Subtitle_Add(1, \"" + line +
+                                "\", 3) end\n"
+                                "function sayMore() Rule_Remove(\"sayMore\") "
+                                "Subtitle_Add(1, \"Flagship, the reserve wing is under way.\", 3) end\n"
+                                "function OnStartOrLoad() Rule_AddInterval(\"sayLong\", 3.5) "
+                                "Rule_AddInterval(\"sayMore\", 7) end\n";
+    TempFolder files;
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch.lua", mission);
+    files.write("run/play.txt", "3 click btnSpeech\n"
+                                "3.5 hover 400 300\n"
+                                "5 wheel -10\n"
+                                "5.5 screenshot scrolled.ppm\n"
+                                "9 screenshot said.ppm\n"
+                                "9.2 wheel -40\n"
+                                "9.6 screenshot further.ppm\n"
+                                "10 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -moddatapath")
+                                     .argument(files / "run/overlay")
+                                     .played("play.txt", 10)
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), Not(HasSubstr("deathmatch.lua:")));
+    const Screenshot scrolled = result.screenshot("scrolled.ppm"), said = result.screenshot("said.ppm"),
+                     further = result.screenshot("further.ppm");
+    ASSERT_EQ(scrolled.width, 800);
+    const auto differing = [](const Screenshot& a, const Screenshot& b) {
+        int count = 0;  // the text of the window, left of its scroll bar
+        for (int y = 125; y < 452; ++y)
+            for (int x = 130; x < 652; ++x)
+                count += a.rgb(x, y) != b.rgb(x, y);
+        return count;
+    };
+    EXPECT_EQ(differing(scrolled, said), 0) << "the new line left the window where it was";
+    EXPECT_GT(differing(said, further), 1000) << "the wheel goes on down to the new line";
+}
+
 // Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
 // the in-game menu over them: their title goes, no menu's title comes, and the game goes on. Of nine seconds played,
 // all ran: the recording ends near step 90.

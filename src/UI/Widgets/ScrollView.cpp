@@ -192,6 +192,10 @@ void ScrollView::setVertScrollBarVisible(bool visible) {
     layoutBars();
 }
 
+void ScrollView::scrollVerticallyTo(std::int32_t y) {
+    m_sbarVert->setPosition(y);  // its listener moves the contents
+}
+
 UIBox ScrollView::viewport() const {
     const std::int32_t vw = m_sbarVert->isVisible() ? m_sbarVert->width() : 0;
     const std::int32_t hh = m_sbarHorz->isVisible() ? m_sbarHorz->height() : 0;

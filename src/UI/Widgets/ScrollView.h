@@ -39,6 +39,10 @@ public:
     void setVertScrollBarVisible(bool visible);
     UIBox viewport() const;
     NewFrame* contents() const { return m_contents; }
+    /// How far the contents are scrolled down, in their units.
+    std::int32_t verticalScroll() const { return m_scrollPosition.y; }
+    /// Scrolls the contents down to that, as the vertical bar does, within the bar's reach.
+    void scrollVerticallyTo(std::int32_t y);
 
     bool m_scrollHorz = false;  ///< read and copied; the view's layout does not consult them
     bool m_scrollVert = false;
