@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using testing::HasSubstr;
 using testing::MatchesRegex;
@@ -180,6 +181,14 @@ TEST_F(MatchTool, KeepsTheGamesLogWhereItStarts) {
     ASSERT_EQ(run("--level slip --steps 5", "idle", "-logfiles logs"), 0) << output;
     EXPECT_THAT(files.read("run/logs/Velkaris2.log"), HasSubstr(slip));
     EXPECT_EQ(files.read("run/vkr-match.log"), "");
+
+    // A log that cannot be kept is told, and leaves nothing behind; the match's own result stands.
+    std::filesystem::remove(files / "run/vkr-match.log");
+    std::filesystem::create_directory(files / "run/vkr-match.log");
+    ASSERT_EQ(run("--level slip --steps 5"), 0) << output;
+    EXPECT_THAT(output, HasSubstr("vkr-match: the game's log could not be kept as '" + files / "run/vkr-match.log"));
+    for (const auto& entry : std::filesystem::directory_iterator(files / "run"))
+        EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr("vkr-match.log."))) << "left behind";
 }
 
 TEST_F(MatchTool, TalliesWhatEachPlayerDidWithoutChangingTheMatch) {

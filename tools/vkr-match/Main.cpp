@@ -78,21 +78,32 @@ public:
     }
     UserFolder(const UserFolder&) = delete;
     ~UserFolder() {
+        if (!m_keptLog.empty())
+            keepLog();
         std::error_code ignored;
-        if (!m_keptLog.empty()) {
-            // Whole or not at all: another match started in the same folder may be keeping its own.
-            const std::filesystem::path partial = m_keptLog.string() + "." + std::to_string(getpid());
-            std::filesystem::copy_file(std::filesystem::path(m_path) / "bin" / "LogFiles" / "Velkaris2.log", partial,
-                                       std::filesystem::copy_options::overwrite_existing, ignored);
-            if (!ignored)
-                std::filesystem::rename(partial, m_keptLog, ignored);
-        }
         std::filesystem::remove_all(m_path, ignored);
     }
 
     const std::string& path() const { return m_path; }
 
 private:
+    /// A log that cannot be kept is told, as a vkr-match.log left there by an earlier match would be taken for it.
+    void keepLog() const {
+        // Whole or not at all: another match started in the same folder may be keeping its own.
+        const std::filesystem::path partial = m_keptLog.string() + "." + std::to_string(getpid());
+        std::error_code error;
+        std::filesystem::copy_file(std::filesystem::path(m_path) / "bin" / "LogFiles" / "Velkaris2.log", partial,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (!error)
+            std::filesystem::rename(partial, m_keptLog, error);
+        if (error) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            std::fprintf(stderr, "vkr-match: the game's log could not be kept as '%s': %s\n", m_keptLog.c_str(),
+                         error.message().c_str());
+        }
+    }
+
     std::string m_path;
     std::filesystem::path m_keptLog;
 };
