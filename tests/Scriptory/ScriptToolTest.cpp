@@ -26,6 +26,7 @@ TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
         {"mod/good.lua --help", 0, "usage: vkr-lua [--no-limit] FILE", ""},
         {"", 2, "", "usage: vkr-lua [--no-limit] FILE"},
         {"--no-limit --limit", 2, "", "vkr-lua: no such option: --limit\nusage: vkr-lua [--no-limit] FILE"},
+        {"mod/good.lua --limit", 2, "", "vkr-lua: no such option: --limit\nusage: vkr-lua [--no-limit] FILE"},
         {"--no-limit", 2, "", "usage: vkr-lua [--no-limit] FILE"},
         {"--no-limit mod/good.lua", 0, "beside\ndone\n", ""},
         {"mod/good.lua", 0, "beside\ndone\n", ""},

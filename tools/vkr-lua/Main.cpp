@@ -61,10 +61,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool trusted = !arguments.empty() && std::string_view(arguments.front()) == "--no-limit";
-    const bool unknownOption = arguments.size() > trusted && std::string_view(arguments[trusted]).starts_with('-');
-    if (unknownOption)
-        std::fprintf(stderr, "vkr-lua: no such option: %s\n", arguments[trusted]);
-    if (unknownOption || arguments.size() != 1u + trusted) {
+    // Wherever it stands: "vkr-lua mod/ship.lua --limit" is no script of two names.
+    const auto unknownOption = std::ranges::find_if(
+        arguments, [](std::string_view argument) { return argument.starts_with('-') && argument != "--no-limit"; });
+    if (unknownOption != arguments.end())
+        std::fprintf(stderr, "vkr-lua: no such option: %s\n", *unknownOption);
+    if (unknownOption != arguments.end() || arguments.size() != 1u + trusted) {
         std::fputs(kUsage, stderr);
         return kBadUsage;
     }
