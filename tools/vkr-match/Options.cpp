@@ -114,25 +114,36 @@ std::string modsFromHere(const std::string& option, const std::string& value, co
     return resolved;
 }
 
-void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::path& data,
-                 std::vector<ModLink>& links) {
+/// Puts in place of the value of each game option that `named` takes, given as "-NAME VALUE" or "-NAME=VALUE" with any
+/// number of '-', what `resolve` makes of the name and the value; an option without its value is left for the game to
+/// tell.
+template <class Named, class Resolve>
+void resolveOptions(std::vector<std::string>& commandLine, Named named, Resolve resolve) {
     for (std::size_t word = 0; word < commandLine.size(); ++word) {
         std::string_view option = commandLine[word];
         if (!option.starts_with('-'))
             continue;
         while (option.starts_with('-'))
             option.remove_prefix(1);
-        // "-mod=NAME" is the same option as "-mod NAME".
         const std::size_t equals = option.find('=');
         const std::string name(option.substr(0, equals));
-        if (!strEqualNoCase(name, "mod") && !strEqualNoCase(name, "moddatapath"))
+        if (!named(name))
             continue;
-        if (equals != std::string_view::npos)
-            commandLine[word] = commandLine[word].substr(0, commandLine[word].size() - option.size() + equals + 1) +
-                                modsFromHere(name, std::string(option.substr(equals + 1)), data, links);
-        else if (word + 1 < commandLine.size())
-            commandLine[word + 1] = modsFromHere(name, commandLine[word + 1], data, links);
+        if (equals != std::string_view::npos) {
+            const std::size_t start = commandLine[word].size() - option.size() + equals + 1;
+            commandLine[word] = commandLine[word].substr(0, start) + resolve(name, commandLine[word].substr(start));
+        } else if (word + 1 < commandLine.size()) {
+            commandLine[word + 1] = resolve(name, commandLine[word + 1]);
+        }
     }
+}
+
+void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::path& data,
+                 std::vector<ModLink>& links) {
+    resolveOptions(
+        commandLine,
+        [](const std::string& name) { return strEqualNoCase(name, "mod") || strEqualNoCase(name, "moddatapath"); },
+        [&](const std::string& name, const std::string& value) { return modsFromHere(name, value, data, links); });
 }
 
 /// The game's log files go to a folder that -logfiles names from here, where they stay; without it, the game's log is
@@ -140,24 +151,14 @@ void resolveMods(std::vector<std::string>& commandLine, const std::filesystem::p
 std::filesystem::path resolveLogFolder(std::vector<std::string>& commandLine) {
     namespace fs = std::filesystem;
     std::error_code error;
-    for (std::size_t word = 0; word < commandLine.size(); ++word) {
-        std::string_view option = commandLine[word];
-        if (!option.starts_with('-'))
-            continue;
-        while (option.starts_with('-'))
-            option.remove_prefix(1);
-        const std::size_t equals = option.find('=');
-        if (!strEqualNoCase(option.substr(0, equals), "logfiles"))
-            continue;
-        const bool joined = equals != std::string_view::npos;  // "-logfiles=FOLDER"
-        if (!joined && word + 1 == commandLine.size())
-            break;  // the game tells that the folder is missing
-        std::string& text = commandLine[joined ? word : word + 1];
-        const std::size_t start = joined ? text.size() - option.size() + equals + 1 : 0;
-        text = text.substr(0, start) + (fs::absolute(text.substr(start), error) / "").string();
-        return {};
-    }
-    return fs::absolute("vkr-match.log", error);
+    bool named = false;
+    resolveOptions(
+        commandLine, [](const std::string& name) { return strEqualNoCase(name, "logfiles"); },
+        [&](const std::string&, const std::string& value) {
+            named = true;
+            return (fs::absolute(value, error) / "").string();
+        });
+    return named ? fs::path() : fs::absolute("vkr-match.log", error);
 }
 
 /// Both the build and an installation keep the data beside the folder of the programs.
