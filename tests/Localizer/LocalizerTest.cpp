@@ -66,11 +66,20 @@ TEST_F(Dictionaries, OneThatIsNotUtf8IsNamedWithItsLineAndStillReads) {
     ReportCapture reports;
     files.write("locale/plain.dat", "1 Scout\n\n2 Caf\xC3\xA9\n");
     files.write("locale/latin.dat", "1 Scout\n\n2 Caf\xE9\n3 \xC9pave\n");
+    const std::string mark = "\xEF\xBB\xBF";  // that an editor may put first
+    files.write("locale/marked.dat", mark + "4 Br\xC3\xBBl\xC3\xA9\n");
+    files.write("locale/marked-latin.dat", mark + "5 \xC9pave\n");
     ASSERT_TRUE(Localizer::TxtLoad("locale:plain.dat"));
+    ASSERT_TRUE(Localizer::TxtLoad("locale:marked.dat"));
     EXPECT_THAT(reports.warnings, testing::IsEmpty());
     ASSERT_TRUE(Localizer::TxtLoad("locale:latin.dat"));
-    EXPECT_THAT(reports.warnings, testing::ElementsAre(testing::HasSubstr(
-                                      "'locale:latin.dat' has a line that is not UTF-8 text, line 3")));
+    ASSERT_TRUE(Localizer::TxtLoad("locale:marked-latin.dat"));
+    EXPECT_THAT(reports.warnings,
+                testing::ElementsAre(
+                    testing::HasSubstr("'locale:latin.dat' has a line that is not UTF-8 text, line 3"),
+                    testing::HasSubstr("'locale:marked-latin.dat' has a line that is not UTF-8 text, line 1")));
+    EXPECT_EQ(ConvertLocIDToLocalized(4), u"Brûlé");
+    EXPECT_EQ(ConvertLocIDToLocalized(5), u"Épave");
     EXPECT_EQ(ConvertLocIDToLocalized(2), u"Café");
     EXPECT_EQ(ConvertLocIDToLocalized(3), u"Épave");
 }
