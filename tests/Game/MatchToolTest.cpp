@@ -116,7 +116,8 @@ TEST_F(MatchTool, PlaysTheModsNamedFromItsFolderAndTellsOfAnArchiveThatIsNotTher
     files.write("run/cut.big", files.read("run/packed.big").substr(0, 40));
     files.write("run/beside.txt", "packed.big\n");  // a list of the archives beside it
     // Names ignore case, as the game's do.
-    for (const char* mod : {"-mod packed.big", "-mod=packed.big", "-mod @beside.txt", "-mod Packed.BIG"}) {
+    for (const char* mod :
+         {"-mod packed.big", "-mod=packed.big", "-mod @beside.txt", "-mod Packed.BIG", "-mod @Beside.TXT"}) {
         ASSERT_EQ(run("--level packed --steps 5", "idle", mod), 0) << mod << output;
         EXPECT_THAT(output, Not(HasSubstr("WARNING")));
     }

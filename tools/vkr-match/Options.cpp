@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -62,8 +61,7 @@ std::string archiveFromHere(const std::string& name, const std::filesystem::path
 
 /// A mod list whose lines name archives here is handed to the game as a copy that names them as it can find them.
 std::string modListFromHere(const std::string& path, const std::filesystem::path& data, std::vector<ModLink>& links) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const std::string text = FilePath::ReadTextFile(path).value_or("");  // whatever the case of its name, as the game
     std::string copy;
     bool changed = false;
     for (const std::string& line : splitText(text, "\r\n")) {
@@ -104,7 +102,7 @@ std::string modsFromHere(const std::string& option, const std::string& value, co
                      missing.find_first_of(kModSeparators) == std::string::npos)
                 mod = missing;
         } else if (mod.starts_with('@')) {
-            if (fs::is_regular_file(mod.substr(1), error))
+            if (FilePath::FileExists(mod.substr(1)))
                 mod = '@' + modListFromHere(mod.substr(1), data, links);
         } else {
             mod = archiveFromHere(mod, data, links);
