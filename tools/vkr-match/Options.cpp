@@ -192,8 +192,8 @@ const char* const Options::Usage = R"(Usage: vkr-match --level NAME [options] [-
 Plays a game between computer players as fast as it can, until it is decided. The game options are the game's
 own; the mods that -moddatapath and -mod name are looked for from the folder that vkr-match is started in, as the
 game would look from there, whatever the case of their names. The game's log is kept as vkr-match.log in that
-folder, written anew by each match however it ends; the game option -logfiles FOLDER keeps all of the game's log
-files in that folder instead, looked for from there too.
+folder, written anew by each match however it ends, and a log that cannot be written there is told; the game
+option -logfiles FOLDER keeps all of the game's log files in that folder instead, looked for from there too.
 
   --level NAME       the skirmish level
   --players N        how many of its slots are used (default: all)
