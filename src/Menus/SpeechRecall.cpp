@@ -67,13 +67,15 @@ void SpeechRecall::refreshList(Place place) {
     // place.
     auto* view = dynamic_cast<ScrollView*>(Menus::find(*this, "frmLines"));
     const std::int32_t scrolled = view && place == Place::Kept ? view->verticalScroll() : 0;
+    // Lines kept once for a player who scrolled stay kept when they scroll back up to the first of them.
+    m_kept = view && place == Place::Kept && (m_kept || scrolled > 0);
     if (view) {
         view->setVertScrollBarVisible(false);
         view->setContentsRect({0, 0, view->viewport().w, view->viewport().h});
     }
     m_oldestShown =
         Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."),
-                               scrolled > 0 ? std::optional(m_oldestShown) : std::nullopt);
+                               m_kept ? std::optional(m_oldestShown) : std::nullopt);
     if (!view || !pattern->parent())
         return;
     std::int32_t bottom = 0;

@@ -34,6 +34,7 @@ private:
 
     std::vector<std::u16string> m_lines;
     std::size_t m_oldestShown = 0;   // the place in m_lines of the top row
+    bool m_kept = false;             // the rows are those from m_oldestShown on, for a player who scrolled
     std::uint32_t m_laidOutFor = 0;  // the display whose fonts measured the rows of the wrapped lines
 };
 

@@ -358,6 +358,51 @@ TEST(PlayedGame, ANewTransmissionLeavesTheWindowWhereThePlayerScrolledIt) {
     EXPECT_GT(differing(said, further), 1000) << "the wheel goes on down to the new line";
 }
 
+// A player who scrolled down a long transmission and back up to its start, to read it again, keeps it in the window
+// when yet another line comes: its first words stay where they were, where the window went back to the newest lines
+// that fit and lost the long one.
+TEST(PlayedGame, ATransmissionScrolledBackToItsStartStaysWhenMoreLinesCome) {
+    const std::string sentence = "Collectors, keep to the near rocks and come home at the first sign of trouble. ";
+    std::string line = "Reserve wing, this is the flagship. ";
+    while (line.size() + sentence.size() < 2000)
+        line += sentence;
+    line += "Flagship out.";
+    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
+    const std::string mission = std::string(std::istreambuf_iterator<char>(rules), {}) +
+                                "function sayLong() Rule_Remove(\"sayLong\") Subtitle_Add(1, \"" + line +
+                                "\", 3) end\n"
+                                "function sayMore() Rule_Remove(\"sayMore\") "
+                                "Subtitle_Add(1, \"Flagship, the reserve wing is under way.\", 3) end\n"
+                                "function sayLast() Rule_Remove(\"sayLast\") "
+                                "Subtitle_Add(1, \"Reserve wing, hold at the gate.\", 3) end\n"
+                                "function OnStartOrLoad() Rule_AddInterval(\"sayLong\", 3.5) "
+                                "Rule_AddInterval(\"sayMore\", 6) Rule_AddInterval(\"sayLast\", 9) end\n";
+    TempFolder files;
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch.lua", mission);
+    files.write("run/play.txt", "3 click btnSpeech\n"
+                                "3.5 hover 400 300\n"
+                                "4.5 wheel -10\n"
+                                "7.5 wheel 40\n"
+                                "8 screenshot top.ppm\n"
+                                "10.5 screenshot after.ppm\n"
+                                "11 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -moddatapath")
+                                     .argument(files / "run/overlay")
+                                     .played("play.txt", 10)
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), Not(HasSubstr("deathmatch.lua:")));
+    const Screenshot top = result.screenshot("top.ppm"), after = result.screenshot("after.ppm");
+    ASSERT_EQ(top.width, 800);
+    int differing = 0;  // the text of the window, left of its scroll bar
+    for (int y = 125; y < 452; ++y)
+        for (int x = 130; x < 652; ++x)
+            differing += top.rgb(x, y) != after.rgb(x, y);
+    EXPECT_EQ(differing, 0) << "the long line stayed at its start";
+}
+
 // Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
 // the in-game menu over them: their title goes, no menu's title comes, and the game goes on. Of nine seconds played,
 // all ran: the recording ends near step 90.
