@@ -1,5 +1,6 @@
 #include "Sound/SoundEventHandler.h"
 
+#include "Command/Command.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Players/Player.h"
@@ -74,6 +75,28 @@ const Sob* leadShip(const Squadron* squadron) {
     if (!squadron || squadron->getShips().empty())
         return nullptr;
     return squadron->getShips()[0];
+}
+
+const Squadron* squadronOf(const SobID& ship) {
+    const Ship* found = ship.getShip();
+    return found ? found->getSquadron() : nullptr;
+}
+
+/// Whether the fleet may speak of an event: of a command, a dock or a launch only when the player ordered it, by an
+/// order or from the launch window. The game docks a starting fleet into its mothership and lets it out again, a hold
+/// lets out what it built or repaired, a collector goes home to unload, a script moves its ships: none of that was
+/// ordered, and the fleet keeps quiet about it. Every other event may be spoken of.
+bool answersAnOrder(const GameEventSys::Event& event) {
+    using enum GameEventKind;
+    const Squadron* squadron = nullptr;
+    switch (event.kind) {
+    case CommandGiven: squadron = event.as<GameEvent_CommandGiven>()->squadron; break;
+    case ShipDocked: squadron = squadronOf(event.as<GameEvent_ShipDocked>()->ship); break;
+    case ShipLaunched: squadron = squadronOf(event.as<GameEvent_ShipLaunched>()->ship); break;
+    default: return true;
+    }
+    const Command* command = squadron ? squadron->getActiveCommand() : nullptr;
+    return command && command->getOrigin() == CommandOrigin::Player;
 }
 
 /// The line kind that an event of the local player's may speak; empty for none.
@@ -229,7 +252,7 @@ void SoundEventHandler::chatterFor(const GameEventSys::Event& event) {
     const Player* local = localPlayer();
     if (!local || event.player != local)
         return;
-    if (const std::string_view kind = chatterKind(event); !kind.empty())
+    if (const std::string_view kind = chatterKind(event); !kind.empty() && answersAnOrder(event))
         speak(kind, now());
 }
 

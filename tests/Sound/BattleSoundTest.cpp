@@ -22,7 +22,9 @@
 #include "Sound/Engine/SoundEngine.h"
 #include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
+#include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
+#include "Support/Game/EventLog.h"
 #include "Support/Game/TestApp.h"
 #include "Support/TempFolder.h"
 
@@ -36,16 +38,28 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     TestApp game;
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
     ASSERT_TRUE(SoundManager::instance());
-    bool chattered = false;  // the fleet speaks of what happens in the game
-    for (int frame = 0; frame < 300; ++frame) {
+    // The fleet speaks of what happens in the game: here, of the player's orders, once the starting fleet is out of
+    // the mothership.
+    bool chattered = false;
+    bool ordered = false;
+    for (int frame = 0; frame < 3000 && (frame < 300 || Universe::instance().getFrameCount() < 130); ++frame) {
         ASSERT_TRUE(game.runFrames(1));
         chattered = chattered || !SoundManager::instance()->getSubtitle().empty();
+        if (ordered || Universe::instance().getFrameCount() < 120)
+            continue;
+        ordered = true;
+        for (const auto& [id, squadron] : Universe::instance().getSquadrons())
+            if (squadron->getPlayer() == Universe::instance().getLocalPlayer() && squadron->hasShips())
+                squadron->move(squadron->getFirstShip()->getPosition() + vector3{0.0f, 0.0f, 1000.0f}, false,
+                               CommandOrigin::Player);
     }
+    EXPECT_TRUE(ordered);
     EXPECT_TRUE(chattered);
     EXPECT_EQ(game.app().getMode(), AppObj::Mode::Game);
     EXPECT_THAT(game.reports.warnings, testing::IsEmpty());
@@ -64,6 +78,50 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     EXPECT_EQ(speech.text, u"The enemy ship is ours.");
     ASSERT_EQ(speech.lines.size(), 1u);
     EXPECT_GT(speech.lines[0].duration, 1.0f);
+}
+
+// A skirmish starts with the fleet docked in its mothership, which lets it out a few seconds in: nothing that the
+// player ordered, and the fleet says nothing of it, however often it chatters. A command is answered when the player
+// gives it, not when the game or a script gives the same.
+TEST(BattleSound, TheFleetSpeaksOfThePlayersOrdersAndNotOfTheStartingFleetsLaunch) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    std::set<std::string> heard;
+    const auto listen = [&] {
+        if (const std::string line = SoundManager::instance()->getSubtitle(); !line.empty())
+            heard.insert(line);
+    };
+    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        listen();
+    }
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    SoundEventHandler* voices = SoundEventHandler::instance();
+    ASSERT_TRUE(voices);
+    voices->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
+    const EventLog launches(&GameEvent_ShipLaunched::ship);
+    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        listen();
+    }
+    const Player* local = Universe::instance().getLocalPlayer();
+    std::vector<Squadron*> launched;  // in the order they came out
+    for (const SobID& ship : launches.values)
+        if (Ship* out = ship.getShip(); out && out->getSquadron() && out->getSquadron()->getPlayer() == local &&
+                                        std::ranges::find(launched, out->getSquadron()) == launched.end())
+            launched.push_back(out->getSquadron());
+    EXPECT_GE(launched.size(), 3u) << "the carrier, collectors, fighters and scout come out of the mothership";
+    EXPECT_THAT(heard, testing::IsEmpty());
+
+    Squadron* squadron = launched.empty() ? nullptr : launched.front();
+    ASSERT_TRUE(squadron);
+    const vector3 away = squadron->getFirstShip()->getPosition() + vector3{0.0f, 0.0f, 2000.0f};
+    for (const CommandOrigin origin : {CommandOrigin::Game, CommandOrigin::Script}) {
+        ASSERT_TRUE(squadron->move(away, false, origin));
+        EXPECT_EQ(SoundManager::instance()->getSubtitle(), "") << static_cast<int>(origin);
+    }
+    ASSERT_TRUE(squadron->move(away, false, CommandOrigin::Player));
+    EXPECT_THAT(SoundManager::instance()->getSubtitle(), testing::AnyOf("Acknowledged.", "On our way.", "Understood."));
 }
 
 namespace {
