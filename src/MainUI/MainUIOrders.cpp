@@ -47,6 +47,16 @@ bool can(const Sob* sob, AbilityType ability) {
     return ship && ship->canDoAbility(ability);
 }
 
+/// What a guard order can go to: a ship that is not an enemy's.
+bool isGuardable(const Sob* sob) {
+    return sob->asShip() && !isEnemy(sob);
+}
+
+/// What a dock order can go to: a carrier that is not an enemy's.
+bool isFriendlyCarrier(const Sob* sob) {
+    return can(sob, AB_AcceptDocking) && !isEnemy(sob);
+}
+
 Selection without(const Selection& sobs, auto predicate) {
     Selection kept;
     sobs.filterOutInto(predicate, kept);
@@ -194,9 +204,9 @@ std::uint32_t MainUIImpl::rightClickMenuTargetFor(int command) const {
     switch (MainUICommand(command)) {
     case MainUICommand::Attack:
     case MainUICommand::SpecialAttack: aimable = isAttackableEnemy(target); break;
-    case MainUICommand::Guard: aimable = target->asShip() && !isEnemy(target); break;
+    case MainUICommand::Guard: aimable = isGuardable(target); break;
     case MainUICommand::Harvest: aimable = isHarvestable(target); break;
-    case MainUICommand::Dock: aimable = can(target, AB_AcceptDocking) && !isEnemy(target); break;
+    case MainUICommand::Dock: aimable = isFriendlyCarrier(target); break;
     case MainUICommand::Capture: aimable = target->asShip() && isCapturable(target); break;
     default: break;
     }
@@ -233,14 +243,13 @@ void MainUIImpl::captureTargets(const Selection& targets) {
 }
 
 void MainUIImpl::dockTargets(const Selection& targets) {
-    const Selection carriers =
-        only(targets, [](const Sob* sob) { return can(sob, AB_AcceptDocking) && !isEnemy(sob); });
+    const Selection carriers = only(targets, isFriendlyCarrier);
     if (!carriers.empty())
         orderDock(selection->getSelected(), carriers);
 }
 
 void MainUIImpl::guardTargets(const Selection& targets) {
-    const Selection guardable = only(targets, [](const Sob* sob) { return sob->asShip() && !isEnemy(sob); });
+    const Selection guardable = only(targets, isGuardable);
     if (!guardable.empty())
         orderGuard(selection->getSelected(), guardable);
 }
