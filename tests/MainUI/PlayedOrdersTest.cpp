@@ -396,7 +396,7 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     files.write("run/play.txt", played.str());
     const std::string overlay = files / "run/overlay";
     ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
-                                         " -recordTo game.rec"),
+                                         " -recordTo game.rec -checksums live.txt"),
               0)
         << files.read("run/errors.txt");
 
@@ -415,6 +415,26 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     EXPECT_EQ(aimedAt[OrderType::Attack].size(), 1u) << "the rival frigate under the pointer";
     EXPECT_EQ(aimedAt[OrderType::Guard].size(), 1u) << "the carrier under the pointer";
     EXPECT_NE(aimedAt[OrderType::Attack], aimedAt[OrderType::Guard]);
+
+    // The replay gives the same orders, at what the menu aimed them at, and plays the live game's checksums.
+    const ProgramResult replay = ProgramRun("vkr-match")
+                                     .workIn(files / "run")
+                                     .arguments("--replay game.rec --orders --checksums replay.txt -- -moddatapath")
+                                     .argument(overlay)
+                                     .run();
+    ASSERT_TRUE(replay.succeeded()) << replay;
+    std::vector<std::string> listed;
+    std::istringstream lines(replay.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" player=0 ") != std::string::npos)
+            listed.push_back(line.substr(line.find(" player=")));
+    EXPECT_THAT(listed, ElementsAre(" player=0 type=Capture squadrons=7", " player=0 type=Attack squadrons=3,4",
+                                    " player=0 type=Dock squadrons=5", " player=0 type=Guard squadrons=3,4",
+                                    " player=0 type=Resource squadrons=6", " player=0 type=Retire squadrons=6"));
+    const std::string live = files.read("run/live.txt");
+    const std::string replayed = files.read("run/replay.txt");
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_TRUE(live.ends_with(replayed)) << "each replayed step has the live step's checksum";
 }
 
 // The abilities that no key gives are the right-click menu's too: a cloak, a defense field, a sensor ping, a scuttle,
