@@ -3,6 +3,7 @@
 #include "MainUI/KeyAction.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/MainUICommand.h"
 #include "MainUI/MainUICommands.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/PiePlate.h"
@@ -234,6 +235,43 @@ TEST_F(KeyCommands, RetireFromTheRightClickMenuOrdersTheShipsHomeAndLeavesTheMod
     const Command* command = fighters.getActiveCommand();
     ASSERT_NE(command, nullptr) << "the fighters were idle";
     EXPECT_EQ(command->getType(), CommandType::Dock) << "they fly to the carrier to be taken apart";
+}
+
+// The right-click menu remembers what it opened over, and aims at it only while that still is what the order can go
+// to: a ship that changes sides while the menu is open is no longer guarded but attacked, one scuttled is aimed at by
+// nothing (the guard waits for a click, as its key has it), and a loaded game starts with no remembered object.
+TEST_F(KeyCommands, TheRightClickMenuAimsOnlyAtWhatItsOrderCanStillGoTo) {
+    Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    Squadron& collector = game.spawn("Kor_Collector", 0, {2000, 0, 0});
+    Squadron& other = game.spawn("Kor_Collector", 0, {-2000, 0, 0});
+    game.step(2);
+    using enum MainUICommand;
+    const auto aimed = [](MainUICommand command) { return ui().rightClickMenuTarget(int(command)); };
+    Ship* ship = collector.getShips().front()->asShip();
+    const std::uint32_t id = ship->getSobID().getId();
+    select(frigates);
+    impl().rightClickMenuTarget = id;  // as a Shift and right press over the collector leave it
+    EXPECT_EQ(aimed(Guard), id);
+    EXPECT_EQ(aimed(Attack), 0u);
+
+    ship->setOwner(&game.player(1));
+    EXPECT_EQ(aimed(Guard), 0u) << "a rival's ship is not guarded";
+    EXPECT_EQ(aimed(Attack), id);
+    ship->setOwner(&game.player(0));
+
+    const SobID scuttled = other.getShips().front()->getSobID();
+    impl().rightClickMenuTarget = scuttled.getId();
+    select(other);
+    ui().runKeyCommand(40, 0, 0);  // the menu's Scuttle
+    ASSERT_TRUE(game.runUntil([&] { return !scuttled.getLiving(); }, 30s)) << "the collector was not scuttled";
+    select(frigates);
+    EXPECT_EQ(aimed(Guard), 0u);
+    ui().runKeyCommand(int(Guard), int(aimed(Guard)), 1);
+    EXPECT_EQ(impl().commandMode, CommandMode::Guard) << "the guard waits for a click";
+
+    impl().rightClickMenuTarget = id;
+    game.saveAndLoad();
+    EXPECT_EQ(aimed(Guard), 0u) << "the loaded game's objects are not the menu's";
 }
 
 // The modifier keys as the game binds them, pressed and let go as a hand does, one frame each.
