@@ -51,8 +51,10 @@ std::optional<ATIRect> mouseRectOf(const MainUIImpl& impl) {
 }
 
 void zoomByWheel() {
-    // A turn of the wheel that scrolled a list of a screen over the game is that list's alone.
-    if (const UIScreenManager* screens = UIScreenManager::instance(); screens && screens->tookWheel())
+    // A turn of the wheel that scrolled a list of a screen over the game is that list's alone, and the in-game menu
+    // holds the game still behind it, its camera too, wherever the pointer is (the menu switches panning off as well).
+    if (const UIScreenManager* screens = UIScreenManager::instance();
+        screens && (screens->tookWheel() || screens->isScreenActive("InGameMenu")))
         return;
     // Several notches may arrive within one frame: each counts.
     for (const KeyCode notch : {Key::WheelUp, Key::WheelDown}) {

@@ -348,6 +348,16 @@ TEST_F(PlayedMenus, TheWheelOverAnEmptyPartOfTheBuildOrResearchWindowLeavesTheCa
     }
 }
 
+// The in-game menu holds the game still behind it: the wheel beside the menu zooms the camera no more than the pan keys
+// move it, and once the menu is closed the camera stands where it stood, as in the game played without the wheel.
+TEST_F(PlayedMenus, TheWheelBesideTheInGameMenuLeavesTheCameraWhereItWas) {
+    const auto played = [](const std::string& wheel) {
+        return "0.5 hover 10 590\n2 key F10KEY\n2.5 hover 100 300\n" + wheel +
+               "3.5 key ESCKEY\n4 hover 400 300\n6.5 screenshot game.ppm\n6.6 quit\n";
+    };
+    expectTheCameraWhereItWas(played, "3 wheel 5\n");
+}
+
 // While "Change key" waits for a key over a game, the keys' frame holds the keyboard focus and hears the wheel: back in
 // the game the camera stands where it stood, as in the same game played without the wheel.
 TEST_F(PlayedMenus, TheWheelWhileTheOptionsWaitForAKeyInAGameLeavesTheCameraWhereItWas) {
