@@ -233,7 +233,7 @@ TEST(PlayedGame, TheTransmissionsLayTheirWrappedLinesOutAgainInAWindowOfAnotherS
     ASSERT_EQ(resized.width, 800);
     ASSERT_EQ(reopened.width, 800);
     int differing = 0;  // the list's first rows, above where the game view shows through its frame
-    for (int y = 128; y < 230; ++y)
+    for (int y = 84; y < 186; ++y)
         for (int x = 130; x < 668; ++x)
             differing += resized.rgb(x, y) != reopened.rgb(x, y);
     EXPECT_EQ(differing, 0);
@@ -272,7 +272,7 @@ TEST(PlayedGame, ATransmissionLongerThanTheWindowScrollsWithinIt) {
     ASSERT_EQ(start.width, 800);
     const auto differing = [](const Screenshot& a, const Screenshot& b) {
         int count = 0;  // the text of the window, left of its scroll bar
-        for (int y = 125; y < 452; ++y)
+        for (int y = 81; y < 408; ++y)
             for (int x = 130; x < 652; ++x)
                 count += a.rgb(x, y) != b.rgb(x, y);
         return count;
@@ -349,7 +349,7 @@ TEST(PlayedGame, ANewTransmissionLeavesTheWindowWhereThePlayerScrolledIt) {
     ASSERT_EQ(scrolled.width, 800);
     const auto differing = [](const Screenshot& a, const Screenshot& b) {
         int count = 0;  // the text of the window, left of its scroll bar
-        for (int y = 125; y < 452; ++y)
+        for (int y = 81; y < 408; ++y)
             for (int x = 130; x < 652; ++x)
                 count += a.rgb(x, y) != b.rgb(x, y);
         return count;
@@ -397,10 +397,54 @@ TEST(PlayedGame, ATransmissionScrolledBackToItsStartStaysWhenMoreLinesCome) {
     const Screenshot top = result.screenshot("top.ppm"), after = result.screenshot("after.ppm");
     ASSERT_EQ(top.width, 800);
     int differing = 0;  // the text of the window, left of its scroll bar
-    for (int y = 125; y < 452; ++y)
+    for (int y = 81; y < 408; ++y)
         for (int x = 130; x < 652; ++x)
             differing += top.rgb(x, y) != after.rgb(x, y);
     EXPECT_EQ(differing, 0) << "the long line stayed at its start";
+}
+
+// A line spoken while the transmissions are open shows below their window, over none of it (its Close button at its
+// foot among it): the rows that the line takes, while it shows and after it went, lie all below the rows that the
+// window takes, open and closed again.
+TEST(PlayedGame, ALineSpokenWhileTheTransmissionsAreOpenShowsBelowTheirWindow) {
+    TempFolder files;
+    files.write("run/console.txt", "Subtitle_Add(1, \"Reserve wing, hold at the gate until the collectors are "
+                                   "home.\", 3)\n");
+    files.write("run/play.txt", "0.5 key TILDEKEY\n"
+                                "1 key TILDEKEY\n"
+                                "1.5 click btnSpeech\n"
+                                "2 hover 400 300\n"
+                                "2.5 screenshot spoken.ppm\n"
+                                "7 screenshot gone.ppm\n"
+                                "7.2 click btnClose\n"
+                                "7.4 hover 400 300\n"
+                                "7.8 screenshot closed.ppm\n"
+                                "8 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+                                     .played("play.txt", 10)
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot spoken = result.screenshot("spoken.ppm"), gone = result.screenshot("gone.ppm"),
+                     closed = result.screenshot("closed.ppm");
+    ASSERT_EQ(spoken.width, 800);
+    // The rows, above the task bar and across the window's width, where two pictures differ.
+    const auto rowsDiffering = [](const Screenshot& a, const Screenshot& b) {
+        std::vector<int> rows;
+        for (int y = 0; y < 560; ++y)
+            for (int x = 120; x < 680; ++x)
+                if (a.rgb(x, y) != b.rgb(x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> line = rowsDiffering(spoken, gone), window = rowsDiffering(gone, closed);
+    ASSERT_FALSE(line.empty()) << "the line showed";
+    ASSERT_GT(window.size(), 300u) << "the window was open";
+    EXPECT_GT(line.front(), window.back())
+        << "the line lies below the window, from row " << line.front() << ", the window's last row " << window.back();
 }
 
 // Escape closes the transmissions that the task bar opened, as it closes the bar's other windows, instead of opening
@@ -421,7 +465,7 @@ TEST(PlayedGame, EscapeClosesTheTransmissionsWithoutOpeningTheInGameMenu) {
     const auto amber = [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 110; };
     const auto titles = [&](const std::string& shot) {
         const Screenshot picture(files.read("run/" + shot));
-        return std::pair{picture.count(310, 106, 480, 136, amber), picture.count(540, 160, 740, 192, amber)};
+        return std::pair{picture.count(310, 53, 480, 83, amber), picture.count(540, 160, 740, 192, amber)};
     };
     const auto [recallOpen, menuOpen] = titles("open.ppm");
     const auto [recallClosed, menuClosed] = titles("closed.ppm");

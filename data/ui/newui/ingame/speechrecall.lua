@@ -1,6 +1,7 @@
--- The lines spoken so far, to read again.
+-- The lines spoken so far, to read again. It stands as high as the build and research windows, so that a line of
+-- speech shows whole below it (txtSpeech of subtitles.lua), clear of its Close button.
 SpeechRecall = {
-    size = {120, 80, 560, 420};
+    size = {120, 36, 560, 420};
     { type = "Frame", name = "frmRecall", style = "GamePanel", position = {0, 0}, size = {560, 420};
         { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {542, 26},
           Text = {textStyle = "TitleText"}, text = "Transmissions" },
