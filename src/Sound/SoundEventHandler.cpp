@@ -99,6 +99,14 @@ bool answersAnOrder(const GameEventSys::Event& event) {
     return command && command->getOrigin() == CommandOrigin::Player;
 }
 
+/// Whether a ship's docking was there to be seen. The fleet that the game places as it begins, and the ships that a
+/// level puts into their carriers then, are docked before the first step, when nothing has been shown yet: no ship
+/// flew in, and no clank is heard for it. A ship that flies into a hold docks in a later step, and one that a hold
+/// builds comes out of a build that took time.
+bool dockWasSeen() {
+    return !Universe::exists() || Universe::instance().getFrameCount() > 0;
+}
+
 /// The line kind that an event of the local player's may speak; empty for none.
 std::string_view chatterKind(const GameEventSys::Event& event) {
     using enum GameEventKind;
@@ -266,7 +274,10 @@ void SoundEventHandler::effectsFor(const GameEventSys::Event& event) {
             return playAt(soundPatch(fire->sound), launched->missile);
         return playAt(launched->missile->isMine() ? kMineLaunch : kMissileLaunch, launched->missile);
     }
-    case ShipDocked: return playAt(kDock, event.as<GameEvent_ShipDocked>()->carrier.get(), SoundManager::Fight::No);
+    case ShipDocked:
+        if (dockWasSeen())
+            playAt(kDock, event.as<GameEvent_ShipDocked>()->carrier.get(), SoundManager::Fight::No);
+        return;
     case ShipLaunched:
         return playAt(kLaunch, event.as<GameEvent_ShipLaunched>()->carrier.get(), SoundManager::Fight::No);
     case ResourceCollection:

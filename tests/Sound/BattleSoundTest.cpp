@@ -124,6 +124,68 @@ TEST(BattleSound, TheFleetSpeaksOfThePlayersOrdersAndNotOfTheStartingFleetsLaunc
     EXPECT_THAT(SoundManager::instance()->getSubtitle(), testing::AnyOf("Acknowledged.", "On our way.", "Understood."));
 }
 
+// A skirmish starts with the fleet docked in its mothership before anything is shown: no ship flew in, and no dock is
+// heard, though each of them docked. A ship that the player sends home is heard docking, at the mothership. The level's
+// homes lie close to the middle, where the game begins to listen.
+TEST(BattleSound, TheStartingFleetDocksUnheardAndAShipSentHomeIsHeard) {
+    TestApp game;
+    game.writeData("leveldata/multiplayer/deathmatch/closequarters.level", R"(dofilepath("data:scripts/levelbasics.lua")
+levelDesc = "Close Quarters"
+maxPlayers = 2
+player = makePlayers(maxPlayers, 3000)
+function DetermChunk()
+    setWorldBoundsInner({0, 0, 0}, {25000, 15000, 25000})
+    addHomes(maxPlayers, 3000)
+end
+function NonDetermChunk()
+    loadBackground("duel")
+end
+)");
+    ASSERT_TRUE(game.start({"-load", "closequarters", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(SoundManager::instance() && SoundManager::instance()->hasDevice());
+    const SoundEngine& engine = *SoundManager::instance()->engine();
+    const auto docksHeard = [&] {
+        return std::ranges::count_if(engine.channelsOf(SoundKind::Effect), [&](SoundChannel channel) {
+            return engine.sampleOf(channel) == "data:sound/sfx/dock.ogg";
+        });
+    };
+    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    EXPECT_EQ(docksHeard(), 0) << "as the game began";
+    const EventLog launches(&GameEvent_ShipLaunched::ship);
+    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
+    const EventLog docked(&GameEvent_ShipDocked::ship);
+    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        EXPECT_EQ(docksHeard(), 0) << Universe::instance().getFrameCount();
+    }
+    EXPECT_GE(launches.values.size(), 5u) << "the starting fleet was docked in the mothership";
+
+    const Player* local = Universe::instance().getLocalPlayer();
+    Squadron* home = nullptr;  // the smallest ship that came out, and the mothership it came out of
+    SobID mothership;
+    for (std::size_t index = 0; index < launches.values.size(); ++index)
+        if (Ship* out = launches.values[index].getShip();
+            out && out->getSquadron() && out->getSquadron()->getPlayer() == local &&
+            (!home || out->getBoundingRadius() < home->getFirstShip()->getBoundingRadius())) {
+            home = out->getSquadron();
+            mothership = carriers.values[index];
+        }
+    ASSERT_TRUE(home && mothership.get());
+    ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
+    const std::size_t before = docked.values.size();
+    bool heard = false;
+    for (int frame = 0; frame < 6000 && docked.values.size() == before; ++frame) {
+        CameraCommand::instance()->focusOnPoint(mothership.get()->getPosition());  // the player watches it come home
+        CameraCommand::instance()->getCurrentCamera().distance = 3000.0f;
+        ASSERT_TRUE(game.runFrames(1));
+        heard = heard || docksHeard() > 0;
+    }
+    ASSERT_GT(docked.values.size(), before) << "the ship came home";
+    EXPECT_TRUE(heard || docksHeard() > 0);
+}
+
 namespace {
 
 /// As binding does for a model whose joints outnumber what a byte holds.
