@@ -124,6 +124,62 @@ TEST(BattleSound, TheFleetSpeaksOfThePlayersOrdersAndNotOfTheStartingFleetsLaunc
     EXPECT_THAT(SoundManager::instance()->getSubtitle(), testing::AnyOf("Acknowledged.", "On our way.", "Understood."));
 }
 
+// What the player orders is answered: a ship sent home says so once it is in, and says so again as the player lets it
+// out of the mothership, as from the launch window. The lines of a dock or a launch that the game makes by itself are
+// not spoken, but these are the player's own.
+TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    SoundEventHandler::instance()->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
+    const EventLog launches(&GameEvent_ShipLaunched::ship);
+    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
+    const EventLog docked(&GameEvent_ShipDocked::ship);
+    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+
+    const Player* local = Universe::instance().getLocalPlayer();
+    Squadron* home = nullptr;  // the smallest ship that came out, and the mothership it came out of
+    SobID mothership;
+    for (std::size_t index = 0; index < launches.values.size(); ++index)
+        if (Ship* out = launches.values[index].getShip();
+            out && out->getSquadron() && out->getSquadron()->getPlayer() == local &&
+            (!home || out->getBoundingRadius() < home->getFirstShip()->getBoundingRadius())) {
+            home = out->getSquadron();
+            mothership = carriers.values[index];
+        }
+    ASSERT_TRUE(home && mothership.get());
+
+    std::set<std::string> heard;
+    const auto runUntil = [&](const auto& done) {
+        for (int frame = 0; frame < 6000 && !done(); ++frame) {
+            ASSERT_TRUE(game.runFrames(1));
+            if (const std::string line = SoundManager::instance()->getSubtitle(); !line.empty())
+                heard.insert(line);
+        }
+    };
+    // The fleet answers each order at once and leaves a gap between two lines: the ship comes in, and later out, after
+    // it.
+    const auto answered = [] {
+        std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
+    };
+    ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
+    answered();
+    const std::size_t inBefore = docked.values.size();
+    runUntil([&] { return docked.values.size() > inBefore; });
+    ASSERT_GT(docked.values.size(), inBefore) << "the ship came home";
+    EXPECT_TRUE(heard.contains("Docking complete.")) << testing::PrintToString(heard);
+
+    const std::size_t outBefore = launches.values.size();
+    home->launch(mothership, CommandOrigin::Player);
+    answered();
+    runUntil([&] { return launches.values.size() > outBefore; });
+    ASSERT_GT(launches.values.size(), outBefore) << "the ship went out again";
+    EXPECT_TRUE(heard.contains("Launching.")) << testing::PrintToString(heard);
+}
+
 // A skirmish starts with the fleet docked in its mothership before anything is shown: no ship flew in, and no dock is
 // heard, though each of them docked. A ship that the player sends home is heard docking, at the mothership. The level's
 // homes lie close to the middle, where the game begins to listen.
