@@ -56,6 +56,46 @@ std::uint32_t recordedEndFrame(const TempFolder& files) {
     return recorder.getEndFrame();
 }
 
+/// A transmission of about 2000 characters, longer than the whole transmissions window.
+std::string longTransmission() {
+    const std::string sentence = "Collectors, keep to the near rocks and come home at the first sign of trouble. ";
+    std::string line = "Reserve wing, this is the flagship. ";
+    while (line.size() + sentence.size() < 2000)
+        line += sentence;
+    line += "Flagship out.";
+    return line;
+}
+
+/// The deathmatch rules with `sayLong` (the long transmission) and `sayMore` (a short line after it) added, followed
+/// by the caller's further rules, which start them.
+std::string missionSayingTheLongLineThenMore(const std::string& further) {
+    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
+    return std::string(std::istreambuf_iterator<char>(rules), {}) + "function sayLong() Rule_Remove(\"sayLong\") " +
+           "Subtitle_Add(1, \"" + longTransmission() + "\", 3) end\n" + "function sayMore() Rule_Remove(\"sayMore\") " +
+           "Subtitle_Add(1, \"Flagship, the reserve wing is under way.\", 3) end\n" + further;
+}
+
+/// Plays the input into the outpost with the mission laid over the game's deathmatch rules.
+ProgramResult runWithMission(const TempFolder& files, const std::string& mission, const std::string& play) {
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch.lua", mission);
+    files.write("run/play.txt", play);
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -moddatapath")
+        .argument(files / "run/overlay")
+        .played("play.txt", 10)
+        .run();
+}
+
+/// How many pixels of the transmissions window's text, left of its scroll bar, differ between the two screenshots.
+int differingTranscript(const Screenshot& a, const Screenshot& b) {
+    int count = 0;
+    for (int y = 81; y < 408; ++y)
+        for (int x = 130; x < 652; ++x)
+            count += a.rgb(x, y) != b.rgb(x, y);
+    return count;
+}
+
 }  // namespace
 
 // From an empty user folder to the main menu again in one run: the set-up, the loading screen drawn as its steps go,
@@ -242,11 +282,7 @@ TEST(PlayedGame, TheTransmissionsLayTheirWrappedLinesOutAgainInAWindowOfAnotherS
 // A line longer than the whole transmissions window scrolls within it: the wheel over it brings its end into view,
 // where it stops, and its start comes back with the wheel the other way.
 TEST(PlayedGame, ATransmissionLongerThanTheWindowScrollsWithinIt) {
-    const std::string sentence = "Collectors, keep to the near rocks and come home at the first sign of trouble. ";
-    std::string line = "Reserve wing, this is the flagship. ";
-    while (line.size() + sentence.size() < 2000)
-        line += sentence;
-    line += "Flagship out.";
+    const std::string line = longTransmission();
     TempFolder files;
     files.write("run/console.txt", "Subtitle_Add(1, \"" + line + "\", 3)\n");
     files.write("run/play.txt", "0.5 key TILDEKEY\n"
@@ -270,16 +306,9 @@ TEST(PlayedGame, ATransmissionLongerThanTheWindowScrollsWithinIt) {
     const Screenshot start = result.screenshot("start.ppm"), end = result.screenshot("end.ppm"),
                      still = result.screenshot("still.ppm"), back = result.screenshot("back.ppm");
     ASSERT_EQ(start.width, 800);
-    const auto differing = [](const Screenshot& a, const Screenshot& b) {
-        int count = 0;  // the text of the window, left of its scroll bar
-        for (int y = 81; y < 408; ++y)
-            for (int x = 130; x < 652; ++x)
-                count += a.rgb(x, y) != b.rgb(x, y);
-        return count;
-    };
-    EXPECT_GT(differing(start, end), 1000) << "the wheel scrolled the line";
-    EXPECT_EQ(differing(end, still), 0) << "at its end it stops";
-    EXPECT_EQ(differing(start, back), 0) << "and comes back to its start";
+    EXPECT_GT(differingTranscript(start, end), 1000) << "the wheel scrolled the line";
+    EXPECT_EQ(differingTranscript(end, still), 0) << "at its end it stops";
+    EXPECT_EQ(differingTranscript(start, back), 0) << "and comes back to its start";
 }
 
 // The debug console's pause(1) stops the game, and pause(0) typed after it at once, before the pause reached a step,
@@ -313,94 +342,51 @@ TEST(PlayedGame, PauseAndUnpauseTypedAtOnceLeaveTheGameRunning) {
 // send the window back: the words under the pointer stay as they were, and the new line comes under the long one,
 // where the wheel brings it into view.
 TEST(PlayedGame, ANewTransmissionLeavesTheWindowWhereThePlayerScrolledIt) {
-    const std::string sentence = "Collectors, keep to the near rocks and come home at the first sign of trouble. ";
-    std::string line = "Reserve wing, this is the flagship. ";
-    while (line.size() + sentence.size() < 2000)
-        line += sentence;
-    line += "Flagship out.";
-    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
-    const std::string mission = std::string(std::istreambuf_iterator<char>(rules), {}) +
-                                "function sayLong() Rule_Remove(\"sayLong\") Subtitle_Add(1, \"" + line +
-                                "\", 3) end\n"
-                                "function sayMore() Rule_Remove(\"sayMore\") "
-                                "Subtitle_Add(1, \"Flagship, the reserve wing is under way.\", 3) end\n"
-                                "function OnStartOrLoad() Rule_AddInterval(\"sayLong\", 3.5) "
-                                "Rule_AddInterval(\"sayMore\", 7) end\n";
+    const std::string mission =
+        missionSayingTheLongLineThenMore("function OnStartOrLoad() Rule_AddInterval(\"sayLong\", 3.5) "
+                                         "Rule_AddInterval(\"sayMore\", 7) end\n");
     TempFolder files;
-    files.write("run/overlay/keeper.txt", "");
-    files.write("run/overlay/leveldata/multiplayer/deathmatch.lua", mission);
-    files.write("run/play.txt", "3 click btnSpeech\n"
-                                "3.5 hover 400 300\n"
-                                "5 wheel -10\n"
-                                "5.5 screenshot scrolled.ppm\n"
-                                "9 screenshot said.ppm\n"
-                                "9.2 wheel -40\n"
-                                "9.6 screenshot further.ppm\n"
-                                "10 quit\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -moddatapath")
-                                     .argument(files / "run/overlay")
-                                     .played("play.txt", 10)
-                                     .run();
+    const ProgramResult result = runWithMission(files, mission,
+                                                "3 click btnSpeech\n"
+                                                "3.5 hover 400 300\n"
+                                                "5 wheel -10\n"
+                                                "5.5 screenshot scrolled.ppm\n"
+                                                "9 screenshot said.ppm\n"
+                                                "9.2 wheel -40\n"
+                                                "9.6 screenshot further.ppm\n"
+                                                "10 quit\n");
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), Not(HasSubstr("deathmatch.lua:")));
     const Screenshot scrolled = result.screenshot("scrolled.ppm"), said = result.screenshot("said.ppm"),
                      further = result.screenshot("further.ppm");
     ASSERT_EQ(scrolled.width, 800);
-    const auto differing = [](const Screenshot& a, const Screenshot& b) {
-        int count = 0;  // the text of the window, left of its scroll bar
-        for (int y = 81; y < 408; ++y)
-            for (int x = 130; x < 652; ++x)
-                count += a.rgb(x, y) != b.rgb(x, y);
-        return count;
-    };
-    EXPECT_EQ(differing(scrolled, said), 0) << "the new line left the window where it was";
-    EXPECT_GT(differing(said, further), 1000) << "the wheel goes on down to the new line";
+    EXPECT_EQ(differingTranscript(scrolled, said), 0) << "the new line left the window where it was";
+    EXPECT_GT(differingTranscript(said, further), 1000) << "the wheel goes on down to the new line";
 }
 
 // A player who scrolled down a long transmission and back up to its start, to read it again, keeps it in the window
 // when yet another line comes: its first words stay where they were, where the window went back to the newest lines
 // that fit and lost the long one.
 TEST(PlayedGame, ATransmissionScrolledBackToItsStartStaysWhenMoreLinesCome) {
-    const std::string sentence = "Collectors, keep to the near rocks and come home at the first sign of trouble. ";
-    std::string line = "Reserve wing, this is the flagship. ";
-    while (line.size() + sentence.size() < 2000)
-        line += sentence;
-    line += "Flagship out.";
-    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
-    const std::string mission = std::string(std::istreambuf_iterator<char>(rules), {}) +
-                                "function sayLong() Rule_Remove(\"sayLong\") Subtitle_Add(1, \"" + line +
-                                "\", 3) end\n"
-                                "function sayMore() Rule_Remove(\"sayMore\") "
-                                "Subtitle_Add(1, \"Flagship, the reserve wing is under way.\", 3) end\n"
-                                "function sayLast() Rule_Remove(\"sayLast\") "
-                                "Subtitle_Add(1, \"Reserve wing, hold at the gate.\", 3) end\n"
-                                "function OnStartOrLoad() Rule_AddInterval(\"sayLong\", 3.5) "
-                                "Rule_AddInterval(\"sayMore\", 6) Rule_AddInterval(\"sayLast\", 9) end\n";
+    const std::string mission =
+        missionSayingTheLongLineThenMore("function sayLast() Rule_Remove(\"sayLast\") "
+                                         "Subtitle_Add(1, \"Reserve wing, hold at the gate.\", 3) end\n"
+                                         "function OnStartOrLoad() Rule_AddInterval(\"sayLong\", 3.5) "
+                                         "Rule_AddInterval(\"sayMore\", 6) Rule_AddInterval(\"sayLast\", 9) end\n");
     TempFolder files;
-    files.write("run/overlay/keeper.txt", "");
-    files.write("run/overlay/leveldata/multiplayer/deathmatch.lua", mission);
-    files.write("run/play.txt", "3 click btnSpeech\n"
-                                "3.5 hover 400 300\n"
-                                "4.5 wheel -10\n"
-                                "7.5 wheel 40\n"
-                                "8 screenshot top.ppm\n"
-                                "10.5 screenshot after.ppm\n"
-                                "11 quit\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -moddatapath")
-                                     .argument(files / "run/overlay")
-                                     .played("play.txt", 10)
-                                     .run();
+    const ProgramResult result = runWithMission(files, mission,
+                                                "3 click btnSpeech\n"
+                                                "3.5 hover 400 300\n"
+                                                "4.5 wheel -10\n"
+                                                "7.5 wheel 40\n"
+                                                "8 screenshot top.ppm\n"
+                                                "10.5 screenshot after.ppm\n"
+                                                "11 quit\n");
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), Not(HasSubstr("deathmatch.lua:")));
     const Screenshot top = result.screenshot("top.ppm"), after = result.screenshot("after.ppm");
     ASSERT_EQ(top.width, 800);
-    int differing = 0;  // the text of the window, left of its scroll bar
-    for (int y = 81; y < 408; ++y)
-        for (int x = 130; x < 652; ++x)
-            differing += top.rgb(x, y) != after.rgb(x, y);
-    EXPECT_EQ(differing, 0) << "the long line stayed at its start";
+    EXPECT_EQ(differingTranscript(top, after), 0) << "the long line stayed at its start";
 }
 
 // A line spoken while the transmissions are open shows below their window, over none of it (its Close button at its
