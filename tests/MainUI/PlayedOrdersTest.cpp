@@ -22,6 +22,35 @@ namespace {
 using testing::ElementsAre;
 using testing::Pair;
 
+/// The match tool replaying the run's recording, listing its orders and writing its checksums to run/replay.txt;
+/// `overlay`, where given, is the data folder that the game laid over its own.
+ProgramResult replayListingOrders(const TempFolder& files, const std::string& overlay = "") {
+    ProgramRun match("vkr-match");
+    match.workIn(files / "run").arguments("--replay game.rec --orders --checksums replay.txt");
+    if (!overlay.empty())
+        match.arguments("-- -moddatapath").argument(overlay);
+    return match.run();
+}
+
+/// The orders of player 0 in the match tool's list, each from its " player=" on.
+std::vector<std::string> ordersOfPlayerZero(const std::string& output) {
+    std::vector<std::string> listed;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" player=0 ") != std::string::npos)
+            listed.push_back(line.substr(line.find(" player=")));
+    return listed;
+}
+
+/// The live game writes its first frame too; from there on each replayed step has the live step's checksum.
+void expectTheReplayPlaysTheLiveChecksums(const TempFolder& files) {
+    const std::string live = files.read("run/live.txt");
+    const std::string replayed = files.read("run/replay.txt");
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_NE(live.find(replayed), std::string::npos);
+    EXPECT_TRUE(live.ends_with(replayed)) << "each replayed step has the live step's checksum";
+}
+
 }  // namespace
 
 // On a level with a small fleet in front of its mothership and an asteroid field beside it, seen from behind. The
@@ -153,26 +182,14 @@ TEST(PlayedOrders, TheMatchToolListsWhatAPersonOrderedAndItsReplayPlaysTheLiveCh
     EXPECT_GT(shot.screenshot("disc.ppm").count(480, 300, 800, 420, orange), 100);
     EXPECT_EQ(shot.screenshot("moved.ppm").count(480, 300, 800, 420, orange), 0) << "the disc closes with its order";
 
-    const ProgramResult replay = ProgramRun("vkr-match")
-                                     .workIn(files / "run")
-                                     .arguments("--replay game.rec --orders --checksums replay.txt")
-                                     .run();
+    const ProgramResult replay = replayListingOrders(files);
     ASSERT_TRUE(replay.succeeded()) << replay;
-    std::vector<std::string> listed;
-    std::istringstream lines(replay.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(" player=0 ") != std::string::npos)
-            listed.push_back(line.substr(line.find(" player=")));
+    const std::vector<std::string> listed = ordersOfPlayerZero(replay.output);
     EXPECT_THAT(listed, ElementsAre(" player=0 type=SetTactics squadrons=2,3", " player=0 type=Guard squadrons=2,3",
                                     " player=0 type=Halt squadrons=2,3", " player=0 type=Move squadrons=2,3",
                                     " player=0 type=Parade squadrons=2,3", " player=0 type=Resource squadrons=4"));
 
-    // The live game writes its first frame too; from there on each replayed step has the live step's checksum.
-    const std::string live = files.read("run/live.txt");
-    const std::string replayed = files.read("run/replay.txt");
-    ASSERT_FALSE(replayed.empty());
-    EXPECT_NE(live.find(replayed), std::string::npos);
-    EXPECT_TRUE(live.ends_with(replayed));
+    expectTheReplayPlaysTheLiveChecksums(files);
 }
 
 namespace {
@@ -233,6 +250,22 @@ constexpr const char* kDrill = R"(4 click 167 358         # the fighters
 16.5 quit
 )";
 
+/// Lays the level over the game's drill level, in a data folder of the run's own, and returns that folder.
+std::string layDrillLevel(const TempFolder& files, const std::string& level = kDrillLevel) {
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", level);
+    return files / "run/overlay";
+}
+
+/// The played input's first lines: the wheel's notches that bring the camera close to the drill's fleet, one a frame
+/// apart, as a hand turns it.
+std::string wheelCloser() {
+    std::ostringstream closer;
+    for (int notch = 0; notch < 16; ++notch)
+        closer << 1 + notch * 0.1 << " wheel 1\n";
+    return closer.str();
+}
+
 }  // namespace
 
 // What else a person orders with the mouse and the keys: a capture, an attack, a dock, a repair, a move lifted with
@@ -240,40 +273,24 @@ constexpr const char* kDrill = R"(4 click 167 358         # the fighters
 // list of its replay, which plays the live game's checksums.
 TEST(PlayedOrders, CaptureAttackDockRepairALiftedMoveAPathAndAJumpReachTheRecordingAndItsReplay) {
     TempFolder files;
-    files.write("run/overlay/keeper.txt", "");
-    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", kDrillLevel);
-    std::ostringstream closer;  // the wheel's notches one a frame apart, as a hand turns it
-    for (int notch = 0; notch < 16; ++notch)
-        closer << 1 + notch * 0.1 << " wheel 1\n";
-    files.write("run/play.txt", closer.str() + kDrill);
-    const std::string overlay = files / "run/overlay";
+    const std::string overlay = layDrillLevel(files);
+    files.write("run/play.txt", wheelCloser() + kDrill);
     ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay +
                                          " -load drill -playInput play.txt -fixedFrame 30 -recordTo game.rec"
                                          " -checksums live.txt"),
               0)
         << files.read("run/errors.txt");
 
-    const ProgramResult replay = ProgramRun("vkr-match")
-                                     .workIn(files / "run")
-                                     .arguments("--replay game.rec --orders --checksums replay.txt -- -moddatapath")
-                                     .argument(overlay)
-                                     .run();
+    const ProgramResult replay = replayListingOrders(files, overlay);
     ASSERT_TRUE(replay.succeeded()) << replay;
-    std::vector<std::string> listed;
-    std::istringstream lines(replay.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(" player=0 ") != std::string::npos)
-            listed.push_back(line.substr(line.find(" player=")));
+    const std::vector<std::string> listed = ordersOfPlayerZero(replay.output);
     // The frigates are squadrons 3 and 4, the fighters 5, the collector 6, the boarding frigate 7.
     EXPECT_THAT(listed,
                 ElementsAre(" player=0 type=Capture squadrons=7", " player=0 type=Attack squadrons=3,4",
                             " player=0 type=Dock squadrons=5", " player=0 type=Repair squadrons=6",
                             " player=0 type=Move squadrons=3,4", " player=0 type=TempWaypointMove squadrons=3,4",
                             " player=0 type=Hyperspace squadrons=3,4"));
-    const std::string live = files.read("run/live.txt");
-    const std::string replayed = files.read("run/replay.txt");
-    ASSERT_FALSE(replayed.empty());
-    EXPECT_TRUE(live.ends_with(replayed)) << "each replayed step has the live step's checksum";
+    expectTheReplayPlaysTheLiveChecksums(files);
 
     // The move goes where the disc showed it: lifted well above the plane of the frigates it started from.
     Recorder& recorder = *Recorder::instance();
@@ -318,11 +335,9 @@ TEST(PlayedOrders, TheStrikeGroupKeysFormTheSelectionIntoAFormationAndOutOfIt) {
 // "[" a grey ring for passive, and with "[" again a red chevron for aggressive.
 TEST(PlayedOrders, TheTacticsKeysShowTheStanceTheyChoseOverTheSelectedShip) {
     TempFolder files;
-    files.write("run/overlay/keeper.txt", "");
-    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", kDrillLevel);
+    const std::string overlay = layDrillLevel(files);
     std::ostringstream played;
-    for (int notch = 0; notch < 16; ++notch)
-        played << 1 + notch * 0.1 << " wheel 1\n";
+    played << wheelCloser();
     played << "4 click 308 381\n"  // one assault frigate
               "4.5 hover 400 560\n"
               "5 screenshot defensive.ppm\n"
@@ -332,7 +347,6 @@ TEST(PlayedOrders, TheTacticsKeysShowTheStanceTheyChoseOverTheSelectedShip) {
               "7 screenshot aggressive.ppm\n"
               "7.1 quit\n";
     files.write("run/play.txt", played.str());
-    const std::string overlay = files / "run/overlay";
     ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30"), 0)
         << files.read("run/errors.txt");
     // Up and left of the frigate's health bar, which runs from about (508, 437) to (547, 440) in the window.
@@ -361,11 +375,9 @@ TEST(PlayedOrders, TheTacticsKeysShowTheStanceTheyChoseOverTheSelectedShip) {
 // it: the collector harvests; its Retire sends the collector home, wherever the menu opened.
 TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     TempFolder files;
-    files.write("run/overlay/keeper.txt", "");
-    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", kDrillLevel);
+    const std::string overlay = layDrillLevel(files);
     std::ostringstream played;
-    for (int notch = 0; notch < 16; ++notch)
-        played << 1 + notch * 0.1 << " wheel 1\n";
+    played << wheelCloser();
     const auto menuOver = [&](double at, int x, int y, const char* row) {  // the pointer brought there first
         played << at - 0.1 << " hover " << x << ' ' << y << "\n"
                << at << " keydown SHIFTKEY\n"
@@ -394,7 +406,6 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     menuOver(11.2, 400, 150, "btnRetire");   // over empty space
     played << "12.5 quit\n";
     files.write("run/play.txt", played.str());
-    const std::string overlay = files / "run/overlay";
     ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
                                          " -recordTo game.rec -checksums live.txt"),
               0)
@@ -417,24 +428,13 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     EXPECT_NE(aimedAt[OrderType::Attack], aimedAt[OrderType::Guard]);
 
     // The replay gives the same orders, at what the menu aimed them at, and plays the live game's checksums.
-    const ProgramResult replay = ProgramRun("vkr-match")
-                                     .workIn(files / "run")
-                                     .arguments("--replay game.rec --orders --checksums replay.txt -- -moddatapath")
-                                     .argument(overlay)
-                                     .run();
+    const ProgramResult replay = replayListingOrders(files, overlay);
     ASSERT_TRUE(replay.succeeded()) << replay;
-    std::vector<std::string> listed;
-    std::istringstream lines(replay.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(" player=0 ") != std::string::npos)
-            listed.push_back(line.substr(line.find(" player=")));
+    const std::vector<std::string> listed = ordersOfPlayerZero(replay.output);
     EXPECT_THAT(listed, ElementsAre(" player=0 type=Capture squadrons=7", " player=0 type=Attack squadrons=3,4",
                                     " player=0 type=Dock squadrons=5", " player=0 type=Guard squadrons=3,4",
                                     " player=0 type=Resource squadrons=6", " player=0 type=Retire squadrons=6"));
-    const std::string live = files.read("run/live.txt");
-    const std::string replayed = files.read("run/replay.txt");
-    ASSERT_FALSE(replayed.empty());
-    EXPECT_TRUE(live.ends_with(replayed)) << "each replayed step has the live step's checksum";
+    expectTheReplayPlaysTheLiveChecksums(files);
 }
 
 // The abilities that no key gives are the right-click menu's too: a cloak, a defense field, a sensor ping, a scuttle,
@@ -452,11 +452,9 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
         level.replace(at, std::string_view(was).size(), is);
     }
     TempFolder files;
-    files.write("run/overlay/keeper.txt", "");
-    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", level);
+    const std::string overlay = layDrillLevel(files, level);
     std::ostringstream played;
-    for (int notch = 0; notch < 16; ++notch)
-        played << 1 + notch * 0.1 << " wheel 1\n";
+    played << wheelCloser();
     double at = 3.5;
     const auto next = [&](const std::string& event) {
         played << at << ' ' << event << "\n";
@@ -486,7 +484,6 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
     next("screenshot closed.ppm");
     next("quit");
     files.write("run/play.txt", played.str());
-    const std::string overlay = files / "run/overlay";
     ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
                                          " -recordTo game.rec"),
               0)
