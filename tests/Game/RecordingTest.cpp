@@ -68,6 +68,22 @@ std::vector<std::uint32_t> syncValuesOfTicks(TestGame& game, int frames, int mos
     return values;
 }
 
+/// A mission that brings the game's time to a stop as it begins and, once the player presses A, lets it run again and
+/// gives player 0 777 RU.
+constexpr const char* kMissionThatWaitsForTheAKey = R"lua(
+        function go() Universe_SlowDown(1, 0) Player_SetRU(0, 777) end
+        function OnInit() Universe_Pause(1, 2) UI_BindKeyEvent(AKEY, "go") end)lua";
+
+/// Ends and saves the recorded game and replays it in a new launch, with nothing done between its ticks: the sync
+/// values that `syncValuesOfTicks` gives of the replay.
+std::vector<std::uint32_t> replayedSyncValues(TestGame& game, int frames, int mostTicks) {
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    return syncValuesOfTicks(game, frames, mostTicks, [](int) {});
+}
+
 /// Returns the sync value of each frame.
 std::vector<std::uint32_t> record(TestGame& game) {
     startRecordedDuel(game);
@@ -423,15 +439,10 @@ TEST(Recording, AMissionThatSlowsTheGamesTimeReplaysAsItWasPlayed) {
 // same tick.
 TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItStops) {
     TestGame game;
-    game.writeScript(R"lua(
-        function go() Universe_SlowDown(1, 0) Player_SetRU(0, 777) end
-        function OnInit() Universe_Pause(1, 2) UI_BindKeyEvent(AKEY, "go") end)lua");
+    game.writeScript(kMissionThatWaitsForTheAKey);
     startRecordedDuel(game);
-    const auto playOn = [&](const std::function<void(int tick)>& eachTick) {
-        return syncValuesOfTicks(game, 40, 400, eachTick);
-    };
     bool pressed = false;
-    const std::vector<std::uint32_t> played = playOn([&](int) {
+    const std::vector<std::uint32_t> played = syncValuesOfTicks(game, 40, 400, [&](int) {
         const float ratio = game.universe().getPauseWithSpeedRatio();
         if (!pressed && ratio > 0.0f && ratio < 0.5f)
             Vorn::i()->onKeyPressed('A');
@@ -440,12 +451,7 @@ TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItSto
     ASSERT_TRUE(pressed);
     EXPECT_EQ(game.frame(), 40) << "the mission let the game's time run again";
     EXPECT_EQ(game.universe().getPlayer(0)->getResourceUnits(), 777);
-    game.match().end();
-    game.match().saveRecording(game.files / "game.rec");
-
-    game.launch();
-    game.match().replay(game.files / "game.rec");
-    EXPECT_EQ(playOn([](int) {}), played);
+    EXPECT_EQ(replayedSyncValues(game, 40, 400), played);
 }
 
 // A mission's key pressed while the game's time stands still is an order too: the game answers it between the ticks'
@@ -453,27 +459,17 @@ TEST(Recording, AMissionsKeyPressedAsTheGamesTimeComesToAStopIsAnsweredWhenItSto
 // and gives the game's checksums, where a key called at once and not recorded would leave the replay standing still.
 TEST(Recording, AMissionsKeyPressedWhileTheGamesTimeStandsStillIsAnsweredInTheGameAndItsReplay) {
     TestGame game;
-    game.writeScript(R"lua(
-        function go() Universe_SlowDown(1, 0) Player_SetRU(0, 777) end
-        function OnInit() Universe_Pause(1, 2) UI_BindKeyEvent(AKEY, "go") end)lua");
+    game.writeScript(kMissionThatWaitsForTheAKey);
     startRecordedDuel(game);
-    const auto playOn = [&](const std::function<void(int tick)>& eachTick) {
-        return syncValuesOfTicks(game, 40, 400, eachTick);
-    };
     int stillTicks = 0;
-    const std::vector<std::uint32_t> played = playOn([&](int) {
+    const std::vector<std::uint32_t> played = syncValuesOfTicks(game, 40, 400, [&](int) {
         if (game.universe().getPauseWithSpeedRatio() == 0.0f && ++stillTicks == 5)
             Vorn::i()->onKeyPressed('A');
     });
     ASSERT_GE(stillTicks, 5) << "the time stood still";
     EXPECT_EQ(game.frame(), 40) << "the mission let the game's time run again";
     EXPECT_EQ(game.universe().getPlayer(0)->getResourceUnits(), 777);
-    game.match().end();
-    game.match().saveRecording(game.files / "game.rec");
-
-    game.launch();
-    game.match().replay(game.files / "game.rec");
-    EXPECT_EQ(playOn([](int) {}), played);
+    EXPECT_EQ(replayedSyncValues(game, 40, 400), played);
     EXPECT_EQ(game.universe().getPlayer(0)->getResourceUnits(), 777);
 }
 
