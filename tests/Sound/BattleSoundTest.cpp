@@ -124,6 +124,29 @@ TEST(BattleSound, TheFleetSpeaksOfThePlayersOrdersAndNotOfTheStartingFleetsLaunc
     EXPECT_THAT(SoundManager::instance()->getSubtitle(), testing::AnyOf("Acknowledged.", "On our way.", "Understood."));
 }
 
+namespace {
+
+using LaunchedShips = EventLog<GameEvent_ShipLaunched, decltype(GameEvent_ShipLaunched::ship)>;
+using LaunchingCarriers = EventLog<GameEvent_ShipLaunched, decltype(GameEvent_ShipLaunched::carrier)>;
+
+/// The squadron of the smallest of the local player's ships that came out, and the mothership it came out of; no
+/// squadron where none of them came out.
+std::pair<Squadron*, SobID> smallestShipOut(const LaunchedShips& launches, const LaunchingCarriers& carriers) {
+    const Player* local = Universe::instance().getLocalPlayer();
+    Squadron* home = nullptr;
+    SobID mothership;
+    for (std::size_t index = 0; index < launches.values.size(); ++index)
+        if (Ship* out = launches.values[index].getShip();
+            out && out->getSquadron() && out->getSquadron()->getPlayer() == local &&
+            (!home || out->getBoundingRadius() < home->getFirstShip()->getBoundingRadius())) {
+            home = out->getSquadron();
+            mothership = carriers.values[index];
+        }
+    return {home, mothership};
+}
+
+}  // namespace
+
 // What the player orders is answered: a ship sent home says so once it is in, and says so again as the player lets it
 // out of the mothership, as from the launch window. The lines of a dock or a launch that the game makes by itself are
 // not spoken, but these are the player's own.
@@ -140,16 +163,7 @@ TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
     for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame)
         ASSERT_TRUE(game.runFrames(1));
 
-    const Player* local = Universe::instance().getLocalPlayer();
-    Squadron* home = nullptr;  // the smallest ship that came out, and the mothership it came out of
-    SobID mothership;
-    for (std::size_t index = 0; index < launches.values.size(); ++index)
-        if (Ship* out = launches.values[index].getShip();
-            out && out->getSquadron() && out->getSquadron()->getPlayer() == local &&
-            (!home || out->getBoundingRadius() < home->getFirstShip()->getBoundingRadius())) {
-            home = out->getSquadron();
-            mothership = carriers.values[index];
-        }
+    const auto [home, mothership] = smallestShipOut(launches, carriers);
     ASSERT_TRUE(home && mothership.get());
 
     std::set<std::string> heard;
@@ -218,16 +232,7 @@ end
     }
     EXPECT_GE(launches.values.size(), 5u) << "the starting fleet was docked in the mothership";
 
-    const Player* local = Universe::instance().getLocalPlayer();
-    Squadron* home = nullptr;  // the smallest ship that came out, and the mothership it came out of
-    SobID mothership;
-    for (std::size_t index = 0; index < launches.values.size(); ++index)
-        if (Ship* out = launches.values[index].getShip();
-            out && out->getSquadron() && out->getSquadron()->getPlayer() == local &&
-            (!home || out->getBoundingRadius() < home->getFirstShip()->getBoundingRadius())) {
-            home = out->getSquadron();
-            mothership = carriers.values[index];
-        }
+    const auto [home, mothership] = smallestShipOut(launches, carriers);
     ASSERT_TRUE(home && mothership.get());
     ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
     const std::size_t before = docked.values.size();
