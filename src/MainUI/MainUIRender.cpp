@@ -35,6 +35,7 @@
 #include "SimVis/Graphics/Background.h"
 #include "SimVis/View/Interpolator.h"
 #include "Sound/SoundManager.h"
+#include "UI/UIScreenManager.h"
 #include "Util/StatMonitor.h"
 
 #include <algorithm>
@@ -175,13 +176,20 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
 }
 
 /// The cursor for this frame: the edge-scroll arrow while scrolling, else the command mode's; hidden while orders are
-/// blocked, while the camera is dragged and while the disc's height is dragged.
+/// blocked, while the camera is dragged and while the disc's height is dragged. The in-game menu holds the game still
+/// behind it: over it the pointer is the plain one, whatever mode the view was in as it opened.
 void chooseCursor(MainUI* ui, EdgeScroll edge) {
     Cursor* cursor = Cursor::instance();
     if (!cursor)
         return;
     if (!ui) {
         cursor->setType(Cursor::Normal);
+        return;
+    }
+    if (const UIScreenManager* screens = UIScreenManager::instance();
+        screens && screens->isScreenActive("InGameMenu")) {
+        cursor->setType(Cursor::Normal);
+        cursor->setVisible(true);
         return;
     }
     const MainUIImpl& impl = ui->impl();

@@ -244,6 +244,31 @@ TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
     EXPECT_LT(endFrame, 65u);
 }
 
+// The pointer that the view showed over a rock for the selected collector, the harvest's yellow mark, gives way to
+// the plain pointer over the in-game menu, with the game standing still behind it.
+TEST(PlayedGame, OverTheInGameMenuThePointerIsThePlainOne) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 1\n"
+                                "4 click 466 283\n"    // a collector
+                                "4.5 hover 626 301\n"  // over the big rock
+                                "5 screenshot view.ppm\n"
+                                "5.2 key F10KEY\n"
+                                "5.5 hover btnResume\n"  // the menu is up: a missing element would end the run
+                                "5.7 hover 400 300\n"
+                                "6 screenshot menu.ppm\n"
+                                "6.1 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 30"), 0)
+        << files.read("run/errors.txt");
+    const auto yellow = [](int r, int g, int b) { return r > 220 && g > 160 && b < 90; };
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    const ProgramResult shots{.folder = files / "run"};
+    const Screenshot view = shots.screenshot("view.ppm"), menu = shots.screenshot("menu.ppm");
+    // Around the pointer: (911, 361) and (640, 360) in the window, the canvas drawn 960 by 720 between bars.
+    EXPECT_GT(view.count(880, 330, 940, 390, yellow), 150) << "the harvest's pointer over the rock";
+    EXPECT_EQ(menu.count(610, 330, 670, 390, yellow), 0) << "no harvest's pointer over the menu";
+    EXPECT_GT(menu.count(610, 330, 670, 390, white), 150) << "the plain pointer";
+}
+
 // A window made smaller while the transmissions are open wraps their long line onto more rows in the smaller fonts;
 // the rows are laid out again for it, the line whole and the next below it, as the window opened at that size shows
 // them.
