@@ -269,6 +269,38 @@ TEST(PlayedGame, OverTheInGameMenuThePointerIsThePlainOne) {
     EXPECT_GT(menu.count(610, 330, 670, 390, white), 150) << "the plain pointer";
 }
 
+// A message that arrives while the transmissions are open leaves the window's title row, and the rule under it, to be
+// read: the rows where the message shows all lie below them.
+TEST(PlayedGame, AMessageOverTheOpenTransmissionsLeavesTheirTitleRowClear) {
+    TempFolder files;
+    files.write("run/console.txt", "Subtitle_Message(\"Reserve wing, hold at the gate until the collectors are "
+                                   "home.\", 3)\n");
+    files.write("run/play.txt", "0.5 click btnSpeech\n"
+                                "1 hover 400 300\n"
+                                "1.5 key TILDEKEY\n"
+                                "2 key TILDEKEY\n"
+                                "3 screenshot shown.ppm\n"
+                                "8 screenshot gone.ppm\n"
+                                "8.2 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+                                     .played("play.txt", 10)
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot shown = result.screenshot("shown.ppm"), gone = result.screenshot("gone.ppm");
+    ASSERT_EQ(shown.width, 800);
+    std::vector<int> rows;  // where the message showed, across the window's width and the screen's right
+    for (int y = 0; y < 300; ++y)
+        for (int x = 120; x < 800; ++x)
+            if (shown.rgb(x, y) != gone.rgb(x, y)) {
+                rows.push_back(y);
+                break;
+            }
+    ASSERT_FALSE(rows.empty()) << "the message showed";
+    EXPECT_GE(rows.front(), 76) << "the window's title row, from 37 to the rule at 74, stays clear";
+}
+
 // A window made smaller while the transmissions are open wraps their long line onto more rows in the smaller fonts;
 // the rows are laid out again for it, the line whole and the next below it, as the window opened at that size shows
 // them.

@@ -48,12 +48,12 @@ std::string playedFile(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// The cinematic's line is drawn in the analyst's light blue in the event box (440, 104, 340 by 40), the mission's in
+// The cinematic's line is drawn in the analyst's light blue in the event box (440, 124, 340 by 40), the mission's in
 // white in the wide speech box (150, 462, 500 by 60); a line of their faces is about 16 and 20 units high.
 constexpr Colour kCinematicColour{150, 210, 255};
 constexpr Colour kMissionColour{255, 255, 255};
-constexpr CanvasBand kCinematicFirstLine{440, 100, 780, 118};
-constexpr CanvasBand kCinematicSecondLine{440, 118, 780, 136};
+constexpr CanvasBand kCinematicFirstLine{440, 120, 780, 138};
+constexpr CanvasBand kCinematicSecondLine{440, 138, 780, 156};
 constexpr CanvasBand kMissionFirstLine{150, 462, 650, 482};
 constexpr CanvasBand kMissionSecondLine{150, 482, 650, 502};
 constexpr int kInkOfALine = 100;

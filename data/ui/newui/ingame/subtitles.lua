@@ -1,6 +1,8 @@
 -- Where the subtitle regions of data:ui/subtitle.lua write, each element named as a region names it: the lines of a
 -- cinematic low in the letterbox, speech with its speaker across the lower middle, intelligence at the upper left,
--- the location card and the counter near the top, messages and events at the right. It takes no clicks.
+-- the location card and the counter near the top, messages and events at the right. It takes no clicks. The
+-- intelligence, the messages and the events start below the title rows of the task bar's windows (which stand at 36
+-- and keep their title above 76), so that a line over an open window leaves its title to be read.
 SubtitleScreen = {
     size = {0, 0, 800, 600},
     clickThrough = 1;
@@ -12,16 +14,16 @@ SubtitleScreen = {
       Text = {textStyle = "BodyText", hAlign = "Left", vAlign = "Top", dropShadow = 1}, text = "" },
     { type = "TextLabel", name = "txtSpeechWide", position = {150, 462}, size = {500, 60}, wrapping = 1,
       visible = 0, Text = {textStyle = "TitleText", hAlign = "Center", vAlign = "Top"}, text = "" },
-    { type = "Frame", name = "imgIntel", position = {12, 60}, size = {48, 48}, visible = 0,
+    { type = "Frame", name = "imgIntel", position = {12, 80}, size = {48, 48}, visible = 0,
       borderColor = "BrassDim", borderWidth = 1 },
-    { type = "TextLabel", name = "txtIntel", position = {66, 60}, size = {300, 60}, wrapping = 1, visible = 0,
+    { type = "TextLabel", name = "txtIntel", position = {66, 80}, size = {300, 60}, wrapping = 1, visible = 0,
       Text = {textStyle = "BodyText", vAlign = "Top", dropShadow = 1}, text = "" },
-    { type = "TextLabel", name = "txtLocationCard", position = {100, 120}, size = {600, 30}, visible = 0,
+    { type = "TextLabel", name = "txtLocationCard", position = {100, 150}, size = {600, 30}, visible = 0,
       Text = {textStyle = "BannerText"}, text = "" },
     { type = "TextLabel", name = "txtCounter", position = {600, 40}, size = {180, 22}, visible = 0,
       Text = {textStyle = "ReadoutText"}, text = "" },
-    { type = "TextLabel", name = "txtMessage", position = {440, 60}, size = {340, 40}, wrapping = 1, visible = 0,
+    { type = "TextLabel", name = "txtMessage", position = {440, 80}, size = {340, 40}, wrapping = 1, visible = 0,
       Text = {textStyle = "BodyText", hAlign = "Right", vAlign = "Top", dropShadow = 1}, text = "" },
-    { type = "TextLabel", name = "txtEvent", position = {440, 104}, size = {340, 40}, wrapping = 1, visible = 0,
+    { type = "TextLabel", name = "txtEvent", position = {440, 124}, size = {340, 40}, wrapping = 1, visible = 0,
       Text = {textStyle = "CaptionText", hAlign = "Right", vAlign = "Top"}, text = "" },
 }
