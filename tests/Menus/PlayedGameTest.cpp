@@ -641,8 +641,8 @@ TEST(PlayedGame, TheDimColumnsOfTheShipyardsRowUnderThePointerStayReadable) {
     // The time column, right of the pointer, in a 1280 by 720 window; the hovered row is the longest run lit amber
     // at the rows' left edge, before their text.
     constexpr int kRowEdge = 186;
-    constexpr int kTimeLeft = 541;
-    constexpr int kTimeRight = 594;
+    constexpr int kTimeLeft = 505;
+    constexpr int kTimeRight = 558;
     int top = 0;
     int bottom = 0;
     for (int y = 120, start = 0; y < 620; ++y) {
@@ -656,6 +656,30 @@ TEST(PlayedGame, TheDimColumnsOfTheShipyardsRowUnderThePointerStayReadable) {
     ASSERT_GT(bottom - top, 12) << "a row is lit under the pointer";
     EXPECT_GT(contrastAlong(picture, kTimeLeft, kTimeRight, top, bottom), 3.0);
     EXPECT_GT(contrastAlong(picture, kTimeLeft, kTimeRight, bottom + 3, bottom + 15), 3.0) << "the row below, at rest";
+}
+
+// The shipyard's column of what a design waits for holds its longest words whole in an 800 by 600 window: "needs
+// Corvette Bay" ends clear of the column's right edge (near x 486), where it was cut.
+TEST(PlayedGame, TheShipyardSaysWholeWhichModuleADesignNeeds) {
+    TempFolder files;
+    files.write("run/play.txt", "1 click btnBuild\n"
+                                "1.5 hover 700 580\n"
+                                "2 screenshot build.ppm\n"
+                                "2.1 quit\n");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
+                                     .played("play.txt", 10)
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot build = result.screenshot("build.ppm");
+    ASSERT_EQ(build.width, 800);
+    int right = 0;  // of the state column's teal words, over every row
+    for (int y = 100; y < 500; ++y)
+        for (int x = 300; x < 500; ++x)
+            if (build.channel(x, y, 1) > 150 && build.channel(x, y, 2) > 120 && build.channel(x, y, 0) < 150)
+                right = std::max(right, x);
+    EXPECT_GT(right, 440) << "a design needs a module";
+    EXPECT_LT(right, 478) << "its words end clear of the column's edge";
 }
 
 // The exit question asks its question. Escape answers it as No does and goes no further: the game under it does not
