@@ -602,6 +602,26 @@ TEST_F(PlayedMenus, TheLoadingScreenShowsTheLevelsPicture) {
         << "the picture fills the screen behind the level's name";
 }
 
+// At the smallest window the set-up's seats that the level has no room for say so whole: in a 640 by 480 window their
+// words end clear of the right edge of the name's column (near x 262), where a longer text was cut.
+TEST_F(PlayedMenus, TheSeatsALevelHasNoRoomForSayItWholeInTheSmallestWindow) {
+    files.write("run/setup.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnSkirmish\n1.6 click level_duel\n"
+                                 "2.5 screenshot setup.ppm\n2.6 quit\n");
+    ASSERT_EQ(run("setup.txt", "-w 640 -h 480"), 0) << errors();
+    const Screenshot setup(files.read("run/setup.ppm"));
+    ASSERT_EQ(setup.width, 640);
+    // The four seats of the duel's level beyond its two, under the two fleets: their names' bright text.
+    for (const int top : {200, 225, 250, 275}) {
+        int right = 0;
+        for (int y = top; y < top + 15; ++y)
+            for (int x = 180; x < 300; ++x)
+                if (setup.channel(x, y, 0) > 150 && setup.channel(x, y, 1) > 150 && setup.channel(x, y, 2) > 150)
+                    right = std::max(right, x);
+        EXPECT_GT(right, 220) << "the seat at " << top << " is named";
+        EXPECT_LT(right, 254) << "the seat at " << top << " ends clear of its column's edge";
+    }
+}
+
 /// The run's rules kill the computer player after a second and declare the game over, so the game is won.
 constexpr const char* kQuickRules = "function OnInit()\n"
                                     "    Rule_AddInterval(\"finish\", 1)\n"
