@@ -64,9 +64,10 @@ public:
     void leftDoubleRelease();
     void leftClick();
     void rightPress();
-    /// A press in the game view closes the right-click menu, as a press beside any menu does, and goes on to do its
-    /// own work.
-    void closeRightClickMenu();
+    /// A press of any button in the game view beside the right-click menu closes it, as a press beside any menu does,
+    /// and does nothing more: that press, what the button does while held and its release are the menu's, so that
+    /// closing it neither clears the selection nor gives the order of the mode under the pointer. True when it closed.
+    bool closeRightClickMenu();
     /// The object that the right-click menu opened over, for the order of a command that aims at something; 0 when it
     /// is not one that the order can aim at (one of the selected ships among them), so that the order takes its form
     /// without a target, as the command's key gives it.
@@ -283,6 +284,10 @@ private:
     bool m_waypointHit = false;          // of the last waypoint hit test
     float m_rightMovement = 0.0f;        // of the pointer since the right button went down
     bool m_rightHeldBefore = false;      // the button has been held since an earlier frame
+    bool m_pressClosedMenu = false;      // the button held now closed the right-click menu: its release is the menu's
+
+    /// The press, held and release events that closing the right-click menu takes; true when this one was taken.
+    bool takenByClosingMenu(std::uint32_t event);
 
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;

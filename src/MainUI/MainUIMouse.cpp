@@ -102,6 +102,8 @@ void MainUIImpl::onRegionEvent(std::uint32_t event, int datum1, int datum2) {
     using namespace RegionEvent;
     if (event & (Enter | Leave))
         pointerInView = (event & Enter) != 0;
+    if (takenByClosingMenu(event))
+        return;
     if (event & (LeftHeld | LeftDoubleHeld))
         leftHeld();
     else if (event & (RightHeld | RightDoubleHeld))
@@ -124,6 +126,27 @@ void MainUIImpl::onRegionEvent(std::uint32_t event, int datum1, int datum2) {
         leftDoubleRelease();
 }
 
+bool MainUIImpl::takenByClosingMenu(std::uint32_t event) {
+    using namespace RegionEvent;
+    constexpr std::uint32_t kPressed =
+        LeftPressed | RightPressed | MiddlePressed | LeftDoublePressed | RightDoublePressed | MiddleDoublePressed;
+    constexpr std::uint32_t kHeld =
+        LeftHeld | RightHeld | MiddleHeld | LeftDoubleHeld | RightDoubleHeld | MiddleDoubleHeld;
+    constexpr std::uint32_t kReleased =
+        LeftReleased | RightReleased | MiddleReleased | LeftDoubleReleased | RightDoubleReleased | MiddleDoubleReleased;
+    if (event & kPressed) {
+        m_pressClosedMenu = closeRightClickMenu();
+        return m_pressClosedMenu;
+    }
+    if (!m_pressClosedMenu)
+        return false;
+    if (event & kReleased) {
+        m_pressClosedMenu = false;
+        return true;
+    }
+    return (event & kHeld) != 0;
+}
+
 void MainUIImpl::readMousePosition() {
     const MousePoint point = input().getMousePosition();
     mousePosition = {point.x, point.y};
@@ -134,7 +157,6 @@ void MainUIImpl::readMousePosition() {
 void MainUIImpl::leftPress() {
     if (rightClickMenuOpen)
         return;
-    closeRightClickMenu();
     readMousePosition();
     pressX[LeftButton] = mousePosition.x;
     pressY[LeftButton] = mousePosition.y;
@@ -446,15 +468,16 @@ void MainUIImpl::addClick() {
 
 // The right button
 
-void MainUIImpl::closeRightClickMenu() {
+bool MainUIImpl::closeRightClickMenu() {
     UIScreenManager* screens = UIScreenManager::instance();
-    if (UI::NewUIScreen* menu = screens ? screens->findScreen("RightClickMenu", false) : nullptr;
-        menu && menu->isShown())
-        screens->hideScreen(menu);
+    UI::NewUIScreen* menu = screens ? screens->findScreen("RightClickMenu", false) : nullptr;
+    if (!menu || !menu->isShown())
+        return false;
+    screens->hideScreen(menu);
+    return true;
 }
 
 void MainUIImpl::rightPress() {
-    closeRightClickMenu();
     readMousePosition();
     pressX[RightButton] = mousePosition.x;
     pressY[RightButton] = mousePosition.y;

@@ -500,3 +500,43 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
     EXPECT_GT(shots.screenshot("open.ppm").count(650, 80, 830, 660, row), 20000);
     EXPECT_LT(shots.screenshot("closed.ppm").count(650, 80, 830, 660, row), 500);
 }
+
+// A press beside the right-click menu only closes it: a right click on a rival frigate gives the selected fighters no
+// attack, and a click on empty space leaves them selected, so that the menu opened a third time sends those same
+// fighters home with its Retire.
+TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    std::ostringstream played;
+    played << wheelCloser();
+    double at = 3.5;
+    const auto next = [&](const std::string& event) {
+        played << at << ' ' << event << "\n";
+        at += 0.2;
+    };
+    const auto openMenu = [&] {  // over empty space: the menu spans x 400 to 570 of the canvas
+        for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
+            next(event);
+    };
+    next("click 167 358");  // the fighters
+    openMenu();
+    next("hover 143 308");  // the rival frigate on the left
+    next("rclick 143 308");
+    openMenu();
+    next("hover 700 500");
+    next("click 700 500");
+    openMenu();
+    next("click btnRetire");
+    next("quit");
+    files.write("run/play.txt", played.str());
+    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
+                                         " -recordTo game.rec"),
+              0)
+        << files.read("run/errors.txt");
+    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.emplace_back(order.type, order.squadrons);
+    // The fighters are squadron 5.
+    EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
+}
