@@ -208,6 +208,17 @@ bool MainUI::isCommandEnabled(int id) const {
     return id >= 0 && id < MainUIImpl::kCommandCount && m_impl->commandEnabled.test(id);
 }
 
+bool MainUI::offersCommand(int id) const {
+    if (!isCommandEnabled(id))
+        return false;
+    if (const int key = MainUIImpl::keyCommandOfCommand(id); key >= 0) {
+        const bool direct = MainUIImpl::commandOfKeyCommand(key) < 0;  // its key's own handler, as dispatched
+        if (!m_impl->isKeyCommandEnabled(key) || (direct && m_allCommandsDisabled))
+            return false;
+    }
+    return m_impl->selectionCanDo(id);
+}
+
 void MainUI::enableAllCommandModes() {
     m_impl->commandModeEnabled.set();
 }

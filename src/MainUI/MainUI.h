@@ -46,6 +46,10 @@ public:
     void enableCommand(int id);
     void disableCommand(int id);
     bool isCommandEnabled(int id) const;
+    /// Whether a menu may offer the interface command now: it is enabled, so is the key command that gives it (a
+    /// mission that switched that key off switches the command off wherever it is offered), and the selection holds a
+    /// ship that can do what it orders.
+    bool offersCommand(int id) const;
     void enableAllCommandModes();
     /// Also returns to the normal mode.
     void disableAllCommandModes();

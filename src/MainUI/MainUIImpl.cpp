@@ -13,6 +13,7 @@
 #include "Sound/SoundManager.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace {
@@ -35,6 +36,34 @@ constexpr std::pair<KeyAction, int> kKeyToCommand[] = {
     {KeyAction::Retire, 31},        {KeyAction::DropMinesInstant, 32}, {KeyAction::MoveAttack, 33},
     {KeyAction::Military, 34},      {KeyAction::DefenseField, 35},     {KeyAction::Cloak, 36},
     {KeyAction::Capture, 37},       {KeyAction::DeployMines, 39},      {KeyAction::TempWaypoint, 41},
+};
+
+/// The key commands that give an interface command by a handler of their own.
+constexpr std::pair<KeyAction, int> kDirectKeyToCommand[] = {{KeyAction::SensorPing, 38}, {KeyAction::Scuttle, 40}};
+
+bool can(const Sob* sob, AbilityType ability);
+
+/// What a command's handler looks for in the selection before it acts, by command number.
+constexpr std::pair<int, bool (*)(const Sob*)> kCommandTargets[] = {
+    {7, [](const Sob* sob) { return can(sob, AB_Attack); }},
+    {8, [](const Sob* sob) { return can(sob, AB_Move) || sob->getSobType() == SobType::Waypoint; }},
+    {14, [](const Sob* sob) { return can(sob, AB_Dock); }},
+    {15, [](const Sob* sob) { return can(sob, AB_Guard); }},
+    {16, [](const Sob* sob) { return can(sob, AB_Parade); }},
+    {17, [](const Sob* sob) { return can(sob, AB_Harvest); }},
+    {28, [](const Sob* sob) { return can(sob, AB_SpecialAttack); }},
+    {29, [](const Sob* sob) { return can(sob, AB_AcceptDocking); }},
+    {32, [](const Sob* sob) { return can(sob, AB_Mine); }},
+    {33, [](const Sob* sob) { return can(sob, AB_Move) && can(sob, AB_Attack); }},
+    {35, [](const Sob* sob) { return can(sob, AB_DefenseField); }},
+    {36, [](const Sob* sob) { return can(sob, AB_Cloak); }},
+    {37, [](const Sob* sob) { return can(sob, AB_Capture); }},
+    {38, [](const Sob* sob) { return can(sob, AB_SensorPing); }},
+    {40,
+     [](const Sob* sob) {
+         using namespace SelectionTest;
+         return (isControllableByLocalPlayer(sob) && canScuttle(sob)) || isRetirableSubSystem(sob);
+     }},
 };
 
 void playSound(const char* path) {
@@ -158,6 +187,22 @@ int MainUIImpl::commandOfKeyCommand(int id) {
         if (int(key) == id)
             return command;
     return -1;
+}
+
+int MainUIImpl::keyCommandOfCommand(int command) {
+    using Table = std::span<const std::pair<KeyAction, int>>;
+    for (const Table table : {Table(kKeyToCommand), Table(kDirectKeyToCommand)})
+        for (const auto& [key, given] : table)
+            if (given == command)
+                return int(key);
+    return -1;
+}
+
+bool MainUIImpl::selectionCanDo(int command) const {
+    const auto found = std::ranges::find(kCommandTargets, command, &std::pair<int, bool (*)(const Sob*)>::first);
+    if (found == std::end(kCommandTargets))
+        return true;
+    return selection->getSelected().any(found->second);
 }
 
 bool MainUIImpl::isKeyCommandEnabled(int id) const {

@@ -171,6 +171,11 @@ public:
     bool isKeyCommandEnabled(int id) const;
     /// The interface command that a key command runs, or -1.
     static int commandOfKeyCommand(int id);
+    /// The key command that gives an interface command, through the table or by a handler of its own, or -1.
+    static int keyCommandOfCommand(int command);
+    /// Whether the selection holds what the command acts on: a ship able to do what it orders. Commands that ask for
+    /// no ability do.
+    bool selectionCanDo(int command) const;
 
     // The blobs of the sensors view
 

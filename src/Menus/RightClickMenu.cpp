@@ -65,11 +65,24 @@ void RightClickMenu::bindElements() {
 void RightClickMenu::onShown(bool shown) {
     if (!shown)
         return;
+    refreshRows();
     // At the pointer, kept whole on the canvas.
     const UIPoint pointer = getPointerPosition();
     const UIBox box = rect();
     setPosition(std::clamp(pointer.x, 0, std::max(0, kCanvasWidth - box.w)),
                 std::clamp(pointer.y, 0, std::max(0, kViewHeight - box.h)));
+}
+
+void RightClickMenu::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    refreshRows();  // the selection may change, or lose ships, while the menu is up
+}
+
+void RightClickMenu::refreshRows() {
+    const MainUI* ui = MainUI::instance();
+    for (const Entry& entry : kCommands)
+        if (InterfaceElement* row = getElement(std::string(entry.button)))
+            row->setEnabled(ui && ui->offersCommand(entry.command));
 }
 
 void RightClickMenu::chooseOverlay(int stage) {

@@ -7,13 +7,15 @@ namespace UI {
 /// The context menu of the game view, opened by a right click with Shift held where the player's options allow it:
 /// orders for the selected ships, given as the interface's own commands (those that aim at something aim at what lay
 /// under the pointer as it opened), and the five settings of the tactical overlay (its four stages and none at all).
-/// It opens at the pointer and closes after a choice.
+/// It opens at the pointer and closes after a choice. A row whose order the selection cannot carry out, or that the
+/// mission switched off (its command, or the key that gives it), is shown dimmed and takes no click.
 class RightClickMenu : public NewUIScreen {
 public:
     using NewUIScreen::NewUIScreen;
 
     void bindElements() override;
     void onShown(bool shown) override;
+    void update(std::int32_t elapsedMs) override;
 
     /// Stage 0 to 3 of the overlay; kNoOverlay for none.
     void chooseOverlay(int stage);
@@ -25,6 +27,7 @@ public:
 
 private:
     void close();
+    void refreshRows();
 };
 
 }  // namespace UI

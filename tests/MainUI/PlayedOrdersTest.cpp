@@ -540,3 +540,44 @@ TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
     // The fighters are squadron 5.
     EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
 }
+
+// The right-click menu offers only what the selection can do and the mission allows: for the fighters its Cloak and
+// Lay mines are dimmed and a click on them leaves the menu open, with no order; so is its Retire once the mission has
+// switched the retire key off, as that key's own press gives nothing then. Its Stop still halts them.
+TEST(PlayedOrders, TheRightClickMenuDimsWhatTheSelectionCannotDoAndWhatTheMissionSwitchedOff) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    files.write("run/console.txt", "MainUI_DisableCommand(eRetire, 1)\n");
+    std::ostringstream played;
+    played << "0.3 key TILDEKEY\n0.6 key TILDEKEY\n" << wheelCloser();
+    double at = 3.5;
+    const auto next = [&](const std::string& event) {
+        played << at << ' ' << event << "\n";
+        at += 0.2;
+    };
+    next("click 167 358");  // the fighters
+    for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
+        next(event);
+    for (const char* row : {"btnCloak", "btnLayMines", "btnRetire"})
+        next(std::string("click ") + row);
+    next("screenshot open.ppm");
+    next("click btnStop");
+    next("screenshot closed.ppm");
+    next("quit");
+    files.write("run/play.txt", played.str());
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 1280 -h 720 -noWarnings -moddatapath " + overlay +
+                                                " -load drill -recordTo game.rec")
+                                     .played("play.txt")
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), ElementsAre(OrderType::Halt));
+
+    // The menu's rows, where it opened: from (640, 70) in the window, 204 by 610 pixels.
+    const auto row = [](int r, int g, int b) {
+        return std::abs(r - 27) <= 3 && std::abs(g - 46) <= 3 && std::abs(b - 70) <= 3;
+    };
+    EXPECT_GT(result.screenshot("open.ppm").count(650, 80, 830, 660, row), 15000) << "still open";
+    EXPECT_LT(result.screenshot("closed.ppm").count(650, 80, 830, 660, row), 2000) << "closed by its Stop";
+}

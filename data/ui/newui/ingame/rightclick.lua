@@ -1,7 +1,8 @@
 -- The context menu of the game view: orders for the selection and the settings of the tactical overlay. The orders
 -- that aim at something (attack, guard, harvest, dock, capture, the special attack) aim at what lay under the pointer
 -- as the menu opened; over nothing that they can aim at (empty space, or one of the selected ships) they go as their
--- keys give them. An order that no selected ship can give does nothing.
+-- keys give them. An order that no selected ship can give, or that the mission switched off (its command or the key
+-- that gives it), shows dimmed and takes no click.
 RightClickMenu = {
     size = {0, 0, 170, 508};
     { type = "Frame", name = "frmContext", style = "Panel", position = {0, 0}, size = {170, 508};
