@@ -229,6 +229,15 @@ TEST_F(PresentationLibraries, ACountdownShowsWhatTheMissionsTimerHasLeftInMinute
     EXPECT_EQ(SubtitleManager::counterText(3651, -3.0f), u"Time left 0:00");
 }
 
+// What the reference promises a mission that counts a Wait_Start timer down without its own Timer_GetRemaining.
+TEST_F(PresentationLibraries, ACountdownWithoutTheMissionsFunctionShowsNoTime) {
+    SubtitleManager& subtitles = *SubtitleManager::i();
+    run("clock = Wait_Start(300) Subtitle_TimeCounter(clock, 3651)");
+    subtitles.update();
+    EXPECT_EQ(subtitles.getRegion(4).text, u"0.0");
+    run("Subtitle_TimeCounterEnd()");
+}
+
 TEST_F(PresentationLibraries, PingsNeedAPlaceATemplateAndANumber) {
     EXPECT_TRUE(
         traces("none = Ping_AddPoint('$1', 'objective', 'nowhere')", "Ping_AddPoint: could not find volume (nowhere)"));

@@ -77,7 +77,9 @@ LuaLibrary makeLuaSubTitleLib() {
         .does("Shows the text as a message for that many seconds.");
     lib.bind(SCRIPT_FUNCTION(Subtitle_IsMessageDone, "")).does("Whether the messages have all been shown.");
     lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounter, "timer, format"))
-        .does("Shows the time left on the Wait_Start timer, in that format.");
+        .does("Shows the time left on the timer, as the mission's own function Timer_GetRemaining(timer) gives it in "
+              "seconds, in the localised format text of that number (its two %s the minutes and seconds, as 3651 "
+              "\"Time left %s:%s\" has them); without that function it shows 0.0.");
     lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounterEnd, "")).does("Takes every time counter off the screen.");
     return lib;
 }
