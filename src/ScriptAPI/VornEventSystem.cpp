@@ -30,7 +30,8 @@ const SaveTable VornEventSystem::s_fields{
 
 VornEventSystem::VornEventSystem() {
     m_functions.bind("Event_Start", this, &VornEventSystem::start)
-        .does("Plays the event of that name of the table Events from its first step, even if it was playing.");
+        .does("Plays the event of that name of the table Events from its first step; one that is playing goes on "
+              "where it stands, and Event_Stop first makes it start again.");
     m_functions.bind("Event_Stop", this, &VornEventSystem::stop).does("Ends the event where it stands.");
     m_functions.bind("Event_IsDone", this, &VornEventSystem::isDone)
         .does("Whether the event is not playing: it ended, was stopped, or never started.");
