@@ -10,6 +10,7 @@
 #include "NIS/NISScript.h"
 #include "NIS/NISView.h"
 #include "Objects/StateBlock/Shader/Parser.h"
+#include "Orvask/FilePath.h"
 #include "Ship/Ship.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
@@ -61,6 +62,15 @@ bool NIS::load(std::string_view name) {
     const std::string base = "data:" + std::string(name);
     const bool file = loadFile(base + ".nis");
     const bool script = loadScript(base + ".script");
+    // A mod that ships only its description, or forgets the event script, is told which file the cinematic lacks.
+    const auto tellMissing = [this](const std::string& path, const char* hint) {
+        if (!FilePath::FileExists(path))
+            dbTracef("Cinematic '%s' cannot be played: there is no file %s%s\n", m_name.c_str(), path.c_str(), hint);
+    };
+    if (!file)
+        tellMissing(base + ".nis", " (vkr-assets makes it from the .cinematic description)");
+    if (!script)
+        tellMissing(base + ".script", "");
     return file && script;
 }
 

@@ -132,6 +132,28 @@ TEST_F(CinematicPlayback, OneAtATimeAndANewOneWaitsForTheFirst) {
     EXPECT_TRUE(manager->find("nis/second")->getKeepCinematicAtEnd());
 }
 
+// A mod that ships a cinematic's description without building it, or without its events, hears what is missing.
+TEST_F(CinematicPlayback, ACinematicWithAFileMissingNamesTheFileAndDoesNotPlay) {
+    game.writeData("nis/described.cinematic", "timing{rate = 30, seconds = 2}");
+    game.writeData("nis/described.script", "at 0\nnisOut(0)\n");
+    const std::vector<std::uint8_t> built = Assets::writeCinematic(flyBy(1.0f));
+    game.writeData("nis/silent.nis", std::string(built.begin(), built.end()));
+    const struct {
+        const char* name;
+        const char* told;
+    } cases[] = {
+        {"nis/described", "Cinematic 'nis/described' cannot be played: there is no file data:nis/described.nis "
+                          "(vkr-assets makes it from the .cinematic description)"},
+        {"nis/silent", "Cinematic 'nis/silent' cannot be played: there is no file data:nis/silent.script"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(manager->load(c.name), nullptr) << c.name;
+        EXPECT_EQ(manager->playByName(c.name, {}, matrix3::identity()), NISManager::kNoHandle) << c.name;
+        EXPECT_TRUE(game.reports.contains(c.told)) << c.name;
+    }
+    EXPECT_FALSE(game.reports.contains("nis/flyby")) << "a whole cinematic loads without a word";
+}
+
 TEST_F(CinematicPlayback, TheSameGameGivesTheSameStepsAndGoesOnAlikeAfterASave) {
     const auto play = [&](std::vector<std::uint32_t>& checksums) {
         manager->playByName("nis/flyby", {}, matrix3::identity());
