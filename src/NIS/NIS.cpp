@@ -277,7 +277,7 @@ void NIS::runDueEvents(float time) {
 }
 
 void NIS::runEvent(const NISEvent& event) {
-    m_script->runEvent(event.node, event.node ? event.node->getSob() : nullptr, event.line);
+    m_script->runEvent(event.node, event.node ? event.node->getSob() : nullptr, event.line, event.time);
 }
 
 void NIS::seek(float time) {

@@ -127,12 +127,12 @@ void NISScript::bindKeywords() {
     m_lua.bind("SMPTEOff", this, &NISScript::smpteOff);
 }
 
-void NISScript::runEvent(MotionFollower* node, Sob* sob, std::string_view text) {
+void NISScript::runEvent(MotionFollower* node, Sob* sob, std::string_view text, float time) {
     if (text.data() == nullptr)
         return;
     m_currentNode = node;
     m_currentSob = sob;
-    m_lua.RunString(text, false);
+    m_lua.RunBuffer(text, strFormat("%s.script at %.2f s", m_nis.name().c_str(), time));
 }
 
 NISView* NISScript::view() const {

@@ -23,8 +23,8 @@ public:
     NISScript(const NISScript&) = delete;
     NISScript& operator=(const NISScript&) = delete;
 
-    /// Null text runs nothing.
-    void runEvent(MotionFollower* node, Sob* sob, std::string_view text);
+    /// Null text runs nothing. An error in the line is told with the cinematic's name and the line's time (seconds).
+    void runEvent(MotionFollower* node, Sob* sob, std::string_view text, float time);
     bool isEnding() const { return m_ending; }
     void resetEnding() { m_ending = false; }
     Scriptory& lua() { return m_lua; }

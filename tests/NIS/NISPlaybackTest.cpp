@@ -154,6 +154,15 @@ TEST_F(CinematicPlayback, ACinematicWithAFileMissingNamesTheFileAndDoesNotPlay) 
     EXPECT_FALSE(game.reports.contains("nis/flyby")) << "a whole cinematic loads without a word";
 }
 
+TEST_F(CinematicPlayback, AFaultyEventLineIsToldWithItsCinematicAndItsTime) {
+    game.expectReport("bad arguments to displayCard");
+    writeCinematic(game, "nis/faulty", flyBy(1.0f), "at 0.5\ndisplayCard(\"A caption\", 3)\nat 0.9\nnisOut(0)\n");
+    ASSERT_NE(manager->load("nis/faulty"), nullptr);
+    manager->playByName("nis/faulty", {}, matrix3::identity());
+    EXPECT_TRUE(game.runUntil([&] { return !manager->hasPlaying(); }, 5s)) << "the lines after it still run";
+    EXPECT_TRUE(game.reports.contains("nis/faulty.script at 0.50 s:1: bad arguments to displayCard"));
+}
+
 TEST_F(CinematicPlayback, TheSameGameGivesTheSameStepsAndGoesOnAlikeAfterASave) {
     const auto play = [&](std::vector<std::uint32_t>& checksums) {
         manager->playByName("nis/flyby", {}, matrix3::identity());
