@@ -51,6 +51,10 @@ TEST_F(GameLibraries, MistakesInArgumentsAreTracedAndChangeNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"Player_RestrictBuildOption(0, '')", "Player_RestrictBuildOption: unable to restrict ()"},
         {"Player_UnrestrictBuildOption(0, '')", "Player_UnrestrictBuildOption: unable to unrestrict ()"},
+        {"Player_RestrictBuildOption(0, 'Kor_Destroyr')",
+         "Player_RestrictBuildOption: unable to restrict (Kor_Destroyr)"},
+        {"SobGroup_RestrictBuildOption('Player_Ships0', 'Kor_Destroyr')",
+         "SobGroup_RestrictBuildOption: could not find type (Kor_Destroyr)"},
         {"Universe_EnableCmd(0, 42)", "Universe_EnableCmd: no such command (42)"},
         {"Universe_EnableCmd(0, MUI_CancelCommand)", "Universe_EnableCmd: Cannot disable CancelCommand"},
         {"Player_GetName(7)", "Player_GetName: unable to find player 7"},

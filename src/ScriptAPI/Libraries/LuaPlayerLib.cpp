@@ -117,10 +117,11 @@ bool Player_IsResearching(int index) {
 /// A kind of subsystem includes those of the other races, so only the refusal of a single type is reported.
 void changeBuildOption(int index, const char* type, const char* verb, bool (BuildManager::*change)(std::uint32_t),
                        Caller caller = {}) {
-    if (*type == '\0')
+    const std::vector<std::uint32_t> ids = *type == '\0' ? std::vector<std::uint32_t>{} : findTypeIds(type);
+    if (ids.empty())  // no ship, module or kind of module bears the name: a misspelt type changes nothing
         return caller.trace("unable to %s (%s)", verb, type);
     if (const Player* player = findPlayer(index, UnableToFind, caller))
-        for (const std::uint32_t id : findTypeIds(type))
+        for (const std::uint32_t id : ids)
             if (!(player->getBuildManager().*change)(id) && isLoadedType(type))
                 caller.trace("unable to %s (%s)", verb, type);
 }

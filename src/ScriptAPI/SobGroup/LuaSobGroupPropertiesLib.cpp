@@ -107,6 +107,8 @@ bool SobGroup_CreateSubSystem(const char* name, const char* type) {
 void changeBuildOption(const char* group, const char* type, void (BuildQueue::*change)(std::uint32_t),
                        Caller caller = {}) {
     const std::vector<std::uint32_t> ids = findTypeIds(type);
+    if (ids.empty())
+        return caller.trace("could not find type (%s)", type);
     for (const Squadron* squadron : squadronsOf(group, caller))
         if (BuildQueue* queue = squadron->hasShips() ? squadron->getFirstShip()->getBuildQueue() : nullptr)
             for (const std::uint32_t id : ids)
