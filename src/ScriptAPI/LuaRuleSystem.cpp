@@ -105,6 +105,12 @@ void LuaRuleSystem::update(float dt) {
 void LuaRuleSystem::advance(LuaRule& rule, float dt) {
     rule.elapsed += dt;
     if (rule.elapsed > rule.interval && m_state) {
+        // It stays, as the function may come later (a reload); a misspelt name is told once, or the script would seem
+        // to hang for no reason.
+        if (!rule.toldMissing && m_state->GetType(rule.name) != LuaType::Function) {
+            rule.toldMissing = true;
+            dbTracef("Rule '%s' runs nothing: the script has no function of that name", rule.name.c_str());
+        }
         // A script that keeps adding rules past the bound will not stop: the game ends, with the script's own error,
         // told once. Any other error of a rule is reported as ever, and the game goes on.
         m_state->HoldErrorReports(true);

@@ -37,6 +37,7 @@ private:
         bool removed = false;  // a rule may remove any rule while the list is walked, so it is only marked
         float elapsed = 0;
         float interval = 0;
+        bool toldMissing = false;  // a rule that names no function is told of once, not at every run
     };
 
     void add(std::string_view name, float interval);

@@ -47,6 +47,9 @@ TEST(LuaRuleSystem, RulesMayChangeTheListAndFail) {
     EXPECT_EQ(host.run(2), "xA.xAB.") << "a rule added during a pass first runs in the next";
     ASSERT_EQ(reports.warnings.size(), 2u) << "a failing rule is told each time, and the game goes on";
     EXPECT_THAT(reports.warnings[1], testing::HasSubstr("attempt to call global `nothing' (a nil value)\n    at "));
+    EXPECT_EQ(
+        std::ranges::count(reports.traces, "Rule 'Missing' runs nothing: the script has no function of that name"), 1)
+        << "a rule without its function is told once, and stays";
     host.lua.RunString("exists = Rule_Exists('Once')");
     EXPECT_EQ(host.lua.GetOr("marked", -1), 1);
     EXPECT_EQ(host.lua.GetOr("exists", -1), 0);
