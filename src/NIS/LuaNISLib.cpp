@@ -41,9 +41,18 @@ Handle debugLoad(std::string name) {
     return m->handleOf(m->load(name));
 }
 
+/// A script that plays a cinematic it never loaded is told so; the manager itself answers such a name with 0 alone.
+bool isLoaded(const NISManager& m, const char* function, const std::string& name) {
+    if (m.find(name))
+        return true;
+    dbTracef("%s: the cinematic '%s' is not loaded: NISLoad(\"%s\") loads it first", function, name.c_str(),
+             name.c_str());
+    return false;
+}
+
 Handle play(std::string name) {
     NISManager* m = manager();
-    return m ? m->playByName(name, {}, matrix3::identity()) : NISManager::kNoHandle;
+    return m && isLoaded(*m, "NISPlay", name) ? m->playByName(name, {}, matrix3::identity()) : NISManager::kNoHandle;
 }
 
 Handle playFromGroup(std::string name, std::string groupName) {
@@ -53,6 +62,8 @@ Handle playFromGroup(std::string name, std::string groupName) {
         dbTracef("NISPlayFromGroup: group '%s' not found.  Can't play NIS '%s'\n", groupName.c_str(), name.c_str());
         return NISManager::kNoHandle;
     }
+    if (!isLoaded(*m, "NISPlayFromGroup", name))
+        return NISManager::kNoHandle;
     return m->playByName(name, group->getAveragePosition(), group->getOrientation());
 }
 
@@ -89,9 +100,12 @@ LuaLibrary makeLuaNISLib() {
     lib.bind("NISLoad", &load).does("Loads the cinematic of that name without playing it.");
     lib.bind("NISDebug", &debugLoad)
         .does("Loads the cinematic of that name for the cinematics' debug display; returns its handle, or 0.");
-    lib.bind("NISPlay", &play).does("Plays the cinematic of that name; returns its handle, or 0.");
+    lib.bind("NISPlay", &play)
+        .does("Plays the cinematic of that name that NISLoad has loaded; returns its handle, or 0 (also for one not "
+              "loaded).");
     lib.bind("NISPlayFromGroup", &playFromGroup)
-        .does("Plays the cinematic of that name placed at the group's centre and facing; returns its handle, or 0.");
+        .does("Plays the cinematic of that name that NISLoad has loaded, placed at the group's centre and facing; "
+              "returns its handle, or 0.");
     lib.bind("NISComplete", &complete)
         .does("Whether the cinematic of that handle is not playing: it ended, or never started.");
     lib.bind("NISGetPlayingHandle", &playingHandle)

@@ -3,6 +3,8 @@
 #include "NIS/NIS.h"
 #include "NIS/NISManager.h"
 #include "Rules/Campaign.h"
+#include "ScriptAPI/Vorn.h"
+#include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
@@ -133,7 +135,7 @@ TEST_F(CinematicPlayback, OneAtATimeAndANewOneWaitsForTheFirst) {
 }
 
 // A mod that ships a cinematic's description without building it, or without its events, hears what is missing.
-TEST_F(CinematicPlayback, ACinematicWithAFileMissingNamesTheFileAndDoesNotPlay) {
+TEST_F(CinematicPlayback, ACinematicThatCannotPlayIsToldWhy) {
     game.writeData("nis/described.cinematic", "timing{rate = 30, seconds = 2}");
     game.writeData("nis/described.script", "at 0\nnisOut(0)\n");
     const std::vector<std::uint8_t> built = Assets::writeCinematic(flyBy(1.0f));
@@ -152,6 +154,16 @@ TEST_F(CinematicPlayback, ACinematicWithAFileMissingNamesTheFileAndDoesNotPlay) 
         EXPECT_TRUE(game.reports.contains(c.told)) << c.name;
     }
     EXPECT_FALSE(game.reports.contains("nis/flyby")) << "a whole cinematic loads without a word";
+
+    // A mission that plays one before loading it hears how to mend that, and gets the handle of no cinematic.
+    writeCinematic(game, "nis/unasked", flyBy(1.0f), "at 0.5\nnisOut(0)\n");
+    Scriptory& mission = Vorn::i()->getState();
+    ASSERT_TRUE(
+        mission.RunString("early = NISPlay('nis/unasked') NISLoad('nis/unasked') later = NISPlay('nis/unasked')"));
+    EXPECT_EQ(mission.GetOr("early", -1), 0);
+    EXPECT_TRUE(game.reports.contains(
+        "NISPlay: the cinematic 'nis/unasked' is not loaded: NISLoad(\"nis/unasked\") loads it first"));
+    EXPECT_GT(mission.GetOr("later", 0), 0);
 }
 
 TEST_F(CinematicPlayback, AFaultyEventLineIsToldWithItsCinematicAndItsTime) {
