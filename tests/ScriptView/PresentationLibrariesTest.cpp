@@ -238,6 +238,19 @@ TEST_F(PresentationLibraries, ACountdownWithoutTheMissionsFunctionShowsNoTime) {
     run("Subtitle_TimeCounterEnd()");
 }
 
+TEST_F(PresentationLibraries, AMisspeltCameraPointIsToldAndTheLevelsOwnAreNot) {
+    game.start(R"(addCamera("Opening", {1, 2, 3}, {4, 5, 6}) addCamera("Close", {0, 0, 0}, {0, 0, 900}))");
+    EXPECT_TRUE(tracesNothing("Camera_UseCameraPoint('Opening') Camera_Interpolate('Opening', 'Close', 2)"));
+    EXPECT_TRUE(tracesNothing("Camera_Interpolate('here', 'Close', 1)"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Camera_UseCameraPoint('Openin')", "Camera_UseCameraPoint: could not find camera point (Openin)"},
+        {"Camera_Interpolate('Openin', 'Close', 2)", "Camera_Interpolate: could not find camera point (Openin)"},
+        {"Camera_Interpolate('here', 'Clos', 2)", "Camera_Interpolate: could not find camera point (Clos)"},
+    };
+    for (const auto& [lua, told] : cases)
+        EXPECT_TRUE(traces(lua, told)) << lua;
+}
+
 TEST_F(PresentationLibraries, PingsNeedAPlaceATemplateAndANumber) {
     EXPECT_TRUE(
         traces("none = Ping_AddPoint('$1', 'objective', 'nowhere')", "Ping_AddPoint: could not find volume (nowhere)"));

@@ -89,21 +89,25 @@ void focusCancel() {
     camera().clearSavedFocus();
 }
 
-std::optional<CameraCommand::Shot> findShot(Name name) {
-    const FocusPoint* point = Universe::instance().findFocusPoint(name);
-    return point ? std::optional(CameraCommand::Shot{point->target, point->eye}) : std::nullopt;
+/// A level's camera point (addCamera); a name that none bears, a misspelt one, is told and leaves the camera be.
+std::optional<CameraCommand::Shot> findShot(Name name, Caller caller) {
+    if (const FocusPoint* point = Universe::instance().findFocusPoint(name))
+        return CameraCommand::Shot{point->target, point->eye};
+    caller.trace("could not find camera point (%s)", name.c_str());
+    return std::nullopt;
 }
 
 void useCameraPoint(Name name) {
-    if (const auto shot = findShot(name))
+    if (const auto shot = findShot(name, Caller("Camera_UseCameraPoint")))
         camera().useCameraPoint(*shot);
 }
 
 void interpolate(Name from, Name to, float seconds) {
+    const Caller caller("Camera_Interpolate");
     const CameraState& now = camera().getCurrentCamera();
     const auto start =
-        strEqualNoCase(from, "here") ? CameraCommand::Shot{now.target, now.getEyePosition()} : findShot(from);
-    if (const auto end = findShot(to); start && end)
+        strEqualNoCase(from, "here") ? CameraCommand::Shot{now.target, now.getEyePosition()} : findShot(from, caller);
+    if (const auto end = findShot(to, caller); start && end)
         camera().startTimedMove(*start, *end, seconds);
 }
 
