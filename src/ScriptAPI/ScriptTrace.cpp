@@ -20,10 +20,14 @@ void ScriptTraceAux(const char* file, int line, const char* format, ...) {
     va_end(arguments);
     message.erase(message.find_last_not_of("\n\r ") + 1);
 
-    const std::string calls = s_missionState ? luaTraceback(s_missionState->GetState()) : "";
-    dbTracef("%s %d:  %s%s", toLower(FilePath::SplitPath(file).name).c_str(), line, message.c_str(), calls.c_str());
+    dbTracef("%s %d:  %s%s", toLower(FilePath::SplitPath(file).name).c_str(), line, message.c_str(),
+             missionScriptCalls().c_str());
 }
 
 void setScriptTraceState(const Scriptory* state) {
     s_missionState = state;
+}
+
+std::string missionScriptCalls() {
+    return s_missionState ? luaTraceback(s_missionState->GetState()) : "";
 }

@@ -1,4 +1,5 @@
 #include "App/AppObj.h"
+#include "Debug/Debug.h"
 #include "Net/Orders/ProductionOrders.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/AllianceManager.h"
@@ -15,6 +16,7 @@
 #include "Support/Game/EventLog.h"
 #include "Support/Game/TestGame.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +68,18 @@ TEST_F(GameLibraries, MistakesInArgumentsAreTracedAndChangeNothing) {
         EXPECT_TRUE(game.reports.contains(trace)) << lua;
     }
     EXPECT_TRUE(game.step(2));
+}
+
+// As a misspelt type in a level does; the report says where in the mission, which the factory alone cannot.
+TEST_F(GameLibraries, AShipTypeThatNoFileDefinesStopsTheGameAtTheMissionsLine) {
+    game.expectReport("could not load data for KOR_FIGHTR");
+    const auto spawn = [] {
+        mission().RunBuffer("\nSobGroup_SpawnNewShipInSobGroup(0, 'Kor_Fightr', 'relief', 'scouts', 'home')",
+                            "reinforce.lua");
+    };
+    EXPECT_THAT(spawn, testing::ThrowsMessage<FatalError>(testing::AllOf(
+                           testing::HasSubstr("SobGroup_SpawnNewShipInSobGroup: could not find ship type (Kor_Fightr)"),
+                           testing::HasSubstr("at reinforce.lua:2"))));
 }
 
 TEST_F(GameLibraries, APlayersNameIsACopyAndAMissingPlayerHasAnEmptyOne) {

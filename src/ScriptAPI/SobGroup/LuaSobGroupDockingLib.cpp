@@ -3,6 +3,7 @@
 
 #include "Command/DeSpawnCommand.h"
 #include "Command/Hyperspace/HyperSpaceCommand.h"
+#include "ScriptAPI/ScriptTrace.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/SOBGroup.h"
@@ -211,8 +212,12 @@ void SobGroup_SpawnNewShipInSobGroup(int player, const char* shipType, const cha
     const Volume* volume = group ? findVolume(volumeName) : nullptr;
     if (!volume)
         return;
-    Squadron* squadron =
-        Universe::instance().getPlayer(player) ? SobFactory::addSquadron(squadronName, shipType, player) : nullptr;
+    const bool owned = Universe::instance().getPlayer(player) != nullptr;
+    // A type that no file defines stops the game, as it would in a level; the report names the mission's line.
+    if (owned && !SobStatic::findOrLoad(SobType::Ship, shipType))
+        dbFatalf("SobGroup_SpawnNewShipInSobGroup: could not find ship type (%s)%s", shipType,
+                 missionScriptCalls().c_str());
+    Squadron* squadron = owned ? SobFactory::addSquadron(squadronName, shipType, player) : nullptr;
     Formation* formation = squadron ? squadron->getFirstFormation() : nullptr;
     if (!formation)
         return Caller().trace("failed to create a squadron of (%s)", shipType);
@@ -264,5 +269,5 @@ void bindSobGroupDockingActions(LuaLibrary& lib) {
         .does("Brings the group's despawned or off-map squadrons back around the volume's position, without effects.");
     lib.bind(SCRIPT_FUNCTION(SobGroup_SpawnNewShipInSobGroup, "player, shipType, squadronName, group, volume"))
         .does("Makes a squadron of that ship type and name for the player at the volume's position, and adds it to the "
-              "group.");
+              "group; a ship type that no file defines stops the game with the mission's file and line.");
 }
