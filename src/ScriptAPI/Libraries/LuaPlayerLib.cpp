@@ -405,7 +405,7 @@ LuaLibrary makeLuaPlayerLib() {
     lib.bind(SCRIPT_FUNCTION(Player_CancelResearch, "player, research"))
         .does("Stops researching the item; a bad name or an item not being researched writes a line to the log.");
     lib.bind(SCRIPT_FUNCTION(Player_GrantResearchOption, "player, research"))
-        .does("Makes the research item available to the player.");
+        .does("Gives the player the research item, done, as if it had been researched.");
     lib.bind(SCRIPT_FUNCTION(Player_RestrictResearchOption, "player, research"))
         .does("Takes the research item off the player's research menus.");
     lib.bind(SCRIPT_FUNCTION(Player_UnrestrictResearchOption, "player, research"))
