@@ -1,12 +1,20 @@
 // The modding guide's example, copied into a mod folder as a modder would and given to the game as the guide says.
+#include "App/CampaignMan.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Session/GameObj.h"
+#include "Rules/ObjectiveList.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Players/Race.h"
 #include "Rules/Production/BuildData.h"
 #include "Rules/Production/BuildManager.h"
 #include "Rules/Production/BuildQueue.h"
 #include "ScriptAPI/SimProxy.h"
+#include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
+#include "Sim/SOBGroupManager.h"
 #include "Sim/Selection.h"
+#include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
@@ -95,4 +103,28 @@ TEST(ModdingGuide, ItsLevelGivesEachFleetItsUnitsAndTwoGunboats) {
         EXPECT_EQ(game.player(index).getResourceUnits(), 5000) << index;
         EXPECT_EQ(SimProxy(game.player(index)).numSquadrons(gunboat), 1) << index;
     }
+}
+
+TEST(ModdingGuide, ItsMissionCountsDownTakesItsKeyAndIsWonAtTheBeacon) {
+    TestGame game;
+    writeGuideMod(game);
+    game.launch();
+    CampaignMan::selectCampaign("beacons");
+    CampaignMan::start();
+    const auto runAppUntil = [&](const std::function<bool()>& done) {
+        for (int tick = 0; tick < 600 && !done(); ++tick)
+            game.match().app().step();
+        return done();
+    };
+    ASSERT_TRUE(runAppUntil([] { return GameObj::exists() && Vorn::i(); }));
+    ASSERT_EQ(ObjectiveList::instance()->findObjective(1)->getTitle(), u"Bring the tender to the beacon");
+    EXPECT_EQ(game.universe().getSubtitleCounters().size(), 1u);
+
+    Vorn::i()->onKeyDown('H');
+    EXPECT_TRUE(game.runUntil([&] { return game.universe().getSOBGroupManager().find("Help") != nullptr; }, 1s))
+        << "the key's function runs in the game's next step";
+    EXPECT_TRUE(game.runUntil(
+        [] { return ObjectiveList::instance()->findObjective(1)->getState() == ObjectiveState::Complete; }, 120s));
+    EXPECT_TRUE(
+        runAppUntil([] { return PlayerProfileManager::i()->getCurrentProfile()->isMissionComplete("beacons", 1); }));
 }
