@@ -31,7 +31,8 @@ Scripts are written in Lua 4.0. Some things hold for every function:
 - Players count from 0; the `Player_` functions take -1 for the neutral player.
 - Names of groups and volumes match exactly; names of ship types ignore case.
 - The group `Player_Ships0` (and so on) always holds that player's squadrons. It can be read but not changed.
-- Selections, the screen and `Wait_` timers differ between machines. The rules of a multiplayer game must not ask about them.
+- Selections and the screen differ between machines. The rules of a multiplayer game must not ask about them. `Wait_`
+  timers run on the game's steps, so they end in the same step on every machine and are kept in a saved game.
 - A recording holds the orders alone. So while a game is recorded or played back, what changes the game at once changes
   it only from its mission's script: the orders and other actions on groups, the filling of groups, the speed of
   squadrons and of the game's time, what is set of players, volumes, alliances, hyperspace and the game's end, and the
