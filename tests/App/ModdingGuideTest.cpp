@@ -120,6 +120,9 @@ TEST(ModdingGuide, ItsMissionCountsDownTakesItsKeyAndIsWonAtTheBeacon) {
     ASSERT_EQ(ObjectiveList::instance()->findObjective(1)->getTitle(), u"Bring the tender to the beacon");
     EXPECT_EQ(game.universe().getSubtitleCounters().size(), 1u);
 
+    game.saveAndLoad();  // its key is bound again as the game loads, and its countdown goes on
+    EXPECT_EQ(game.universe().getSubtitleCounters().size(), 1u);
+    EXPECT_GT(Vorn::i()->getState().GetOr("ends", 0.0f), 290.0f);
     Vorn::i()->onKeyDown('H');
     EXPECT_TRUE(game.runUntil([&] { return game.universe().getSOBGroupManager().find("Help") != nullptr; }, 1s))
         << "the key's function runs in the game's next step";
