@@ -15,6 +15,7 @@ TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
     files.write("mod/good.lua", "dofilepath('data:beside.lua')\nprint('done')\n");
     files.write("mod/missing.lua", "dofilepath('data:scripts/nothere.lua')\nprint('done')\n");
     files.write("mod/broken.lua", "x = = 1\n");
+    files.write("mod/long.lua", "local n = 0\nfor i = 1, 20000000 do n = n + 1 end\nprint('counted')\n");
     const struct {
         const char* arguments;
         int exitCode;
@@ -29,6 +30,10 @@ TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
         {"mod/good.lua --limit", 2, "", "vkr-lua: no such option: --limit\nusage: vkr-lua [--no-limit] FILE"},
         {"--no-limit", 2, "", "usage: vkr-lua [--no-limit] FILE"},
         {"--no-limit mod/good.lua", 0, "beside\ndone\n", ""},
+        {"mod/long.lua --no-limit", 0, "counted\n", ""},  // after the script's name as before it
+        {"--no-limit mod/long.lua", 0, "counted\n", ""},
+        {"mod/long.lua", 1, "", "long.lua:2: ran past its budget of 10000000 instructions"},
+        {"mod/good.lua mod/beside.lua", 2, "", "usage: vkr-lua [--no-limit] FILE"},
         {"mod/good.lua", 0, "beside\ndone\n", ""},
         // Lua 4.0's dofile gives nil for a file that it cannot run, and the script goes on, but the modder is told.
         {"mod/missing.lua", 0, "done\n", "Script file 'data:scripts/nothere.lua' not found"},

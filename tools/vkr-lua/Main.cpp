@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -17,8 +18,9 @@ constexpr int kBadUsage = 2;
 constexpr const char* kUsage =
     "usage: vkr-lua [--no-limit] FILE\n"
     "Runs a Lua 4.0 script. For dofile, \"data:\" is the script's folder. The script may run as many\n"
-    "instructions as one from the game's data, unless --no-limit lifts the limit. What the game would write to its\n"
-    "log (a file that dofile does not find, say) goes to the standard error stream, as warnings and errors do.\n";
+    "instructions as one from the game's data, unless --no-limit (before or after FILE) lifts the limit. What the\n"
+    "game would write to its log (a file that dofile does not find, say) goes to the standard error stream, as\n"
+    "warnings and errors do.\n";
 
 /// Warnings and fatal errors are on the standard error stream already; the log's other lines are not.
 void showLogLine(const char* line) {
@@ -60,18 +62,23 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    const bool trusted = !arguments.empty() && std::string_view(arguments.front()) == "--no-limit";
-    // Wherever it stands: "vkr-lua mod/ship.lua --limit" is no script of two names.
+    // Options stand before or after the script's name, "vkr-lua mod/ship.lua --no-limit" as "vkr-lua --no-limit
+    // mod/ship.lua"; one they do not know is named wherever it stands: "vkr-lua mod/ship.lua --limit" is no script of
+    // two names.
+    const auto isOption = [](std::string_view argument) { return argument.starts_with('-'); };
+    const bool trusted =
+        std::ranges::any_of(arguments, [](std::string_view argument) { return argument == "--no-limit"; });
     const auto unknownOption = std::ranges::find_if(
-        arguments, [](std::string_view argument) { return argument.starts_with('-') && argument != "--no-limit"; });
+        arguments, [&](std::string_view argument) { return isOption(argument) && argument != "--no-limit"; });
     if (unknownOption != arguments.end())
         std::fprintf(stderr, "vkr-lua: no such option: %s\n", *unknownOption);
-    if (unknownOption != arguments.end() || arguments.size() != 1u + trusted) {
+    const auto script = std::ranges::find_if_not(arguments, isOption);
+    if (unknownOption != arguments.end() || std::ranges::count_if(arguments, std::not_fn(isOption)) != 1) {
         std::fputs(kUsage, stderr);
         return kBadUsage;
     }
     try {
-        return run(arguments.back(), trusted ? Scriptory::kNoBudget : Scriptory::kDataBudget);
+        return run(*script, trusted ? Scriptory::kNoBudget : Scriptory::kDataBudget);
     } catch (const FatalError&) {  // already on the standard error stream
         return kFailure;
     }
