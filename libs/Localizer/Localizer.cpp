@@ -76,11 +76,13 @@ bool addDictionary(std::string_view path, std::string_view contents) {
     return true;
 }
 
-/// The number of the first line, counted from 1, that is not UTF-8 text; 0 when every line is.
+/// The number of the first line, counted from 1, that is not UTF-8 text; 0 when every line is. Lines end as the
+/// dictionary reads them: in a line feed, a carriage return and a line feed, or a carriage return alone.
 std::size_t firstLineNotUtf8(std::string_view contents) {
     std::size_t line = 1;
     for (std::size_t at = 0; at < contents.size();) {
-        if (contents[at] == '\n')
+        const bool crBeforeLf = contents[at] == '\r' && at + 1 < contents.size() && contents[at + 1] == '\n';
+        if ((contents[at] == '\n' || contents[at] == '\r') && !crBeforeLf)
             ++line;
         const std::size_t length = std::max<std::size_t>(utf8SequenceLength(contents[at]), 1);
         if (!utf8ToWide(contents.substr(at, length)))

@@ -83,3 +83,18 @@ TEST_F(Dictionaries, OneThatIsNotUtf8IsNamedWithItsLineAndStillReads) {
     EXPECT_EQ(ConvertLocIDToLocalized(2), u"Café");
     EXPECT_EQ(ConvertLocIDToLocalized(3), u"Épave");
 }
+
+// Whatever the editor ends its lines with, the line told is the one that holds the fault.
+TEST_F(Dictionaries, OneThatIsNotUtf8IsNamedWithItsLineWhateverEndsItsLines) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        ReportCapture reports;
+        files.write("locale/ends.dat", "1 Scout" + end + end + "2 Caf\xE9" + end + "3 \xC9pave" + end);
+        ASSERT_TRUE(Localizer::TxtLoad("locale:ends.dat"));
+        EXPECT_THAT(reports.warnings, testing::ElementsAre(testing::HasSubstr(
+                                          "'locale:ends.dat' has a line that is not UTF-8 text, line 3")));
+        EXPECT_EQ(ConvertLocIDToLocalized(2), u"Café");
+        EXPECT_EQ(ConvertLocIDToLocalized(3), u"Épave");
+        EXPECT_TRUE(Localizer::ResUnload("locale:ends.dat"));
+    }
+}
