@@ -643,6 +643,11 @@ void Mesh::onControl(Link& link, std::span<const std::uint8_t> bytes) {
     const std::optional<ControlMessage> message = readControl(bytes, m_limits);
     using Role = Link::Role;
     const bool fromHost = (link.role == Role::Member || link.role == Role::Meeting) && link.id == m_hostId;
+    // A join that ended, given up or refused, stays ended: what the host says after it, a challenge, a refusal or a
+    // welcome still on its way, is not taken, as the link to it closes.
+    if (link.role == Role::Dialing && m_joinState != JoinState::Pending) {
+        return;
+    }
     // A message that cannot be read ends a join or a newcomer's link where one of its kind is awaited; elsewhere it is
     // ignored.
     switch (ControlType(bytes[0])) {
@@ -874,6 +879,9 @@ void Mesh::finishJoinIfComplete() {
 }
 
 void Mesh::failJoin(JoinState state) {
+    if (m_joinState != JoinState::Pending) {
+        return;  // the first end of a join is the one told
+    }
     m_joinState = state;
     for (auto& [peer, link] : m_links) {
         if (!link->closedByOther)

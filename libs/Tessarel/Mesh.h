@@ -38,7 +38,8 @@ struct Event {
     Bytes data;
 };
 
-/// How a join ended. Pending while it runs, Joined once this machine is a member; the others are failures.
+/// How a join ended. Pending while it runs, Joined once this machine is a member; the others are failures. Once it has
+/// ended it stays as it ended, whatever the host says afterwards.
 enum class JoinState : std::int32_t {
     Pending = 1,
     Joined = 0,

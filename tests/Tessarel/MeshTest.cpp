@@ -565,3 +565,24 @@ TEST(Mesh, AMachineThatIsRefusedLeavesAtOnceAndTriesAgainStraightAway) {
     ASSERT_TRUE(runUntil([&] { return guest->joinState() != JoinState::Pending; }, 5s, *host, *guest));
     EXPECT_EQ(guest->joinState(), JoinState::Joined);
 }
+
+// A machine that gave up on a host whose answer was slow to come has its answer: a welcome that comes after it changes
+// nothing of the join that ended, and the machine meets nobody. On the simulated slow network the host's challenge
+// comes within the wait, and its welcome after it.
+TEST(Mesh, AJoinThatNobodyAnsweredInTimeStaysEndedWhenTheHostsWelcomeComesLate) {
+    auto host = Mesh::host(Loopback::hostConfig(36));
+    Mesh::JoinConfig slow = Loopback::joinConfig(*host, 36, "Brannoc");
+    slow.simulation = {.delayMs = 3000, .jitterMs = 0, .lossPercent = 0, .seed = 5};
+    auto guest = Mesh::join(slow);
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() != JoinState::Pending; }, 10s, *host, *guest));
+    ASSERT_EQ(guest->joinState(), JoinState::NoAnswer);
+    const auto end = std::chrono::steady_clock::now() + 3s;  // the welcome arrives meanwhile
+    while (std::chrono::steady_clock::now() < end) {
+        host->service();
+        guest->service();
+        ASSERT_EQ(guest->joinState(), JoinState::NoAnswer);
+        ASSERT_EQ(guest->playerCount(), 0u);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host, *guest)) << "the host let it go";
+}
