@@ -126,7 +126,11 @@ std::string_view chatterKind(const GameEventSys::Event& event) {
         case GameEvent_Combat::LastShipLeft: return "LastShip";
         default: return {};
         }
-    case CommandGiven: return "Acknowledged";
+    // A launch is answered with its own line as it is ordered: an acknowledgement there would take the gap between
+    // two lines and leave "Launching." unsaid as the first ships come out. Those do not say it again within its
+    // interval.
+    case CommandGiven:
+        return event.as<GameEvent_CommandGiven>()->commandType == CommandType::Launch ? "Launched" : "Acknowledged";
     case ShipDocked: return "Docked";
     case ShipLaunched: return "Launched";
     case ResourceCollection: {

@@ -4,7 +4,10 @@
 #include "App/Session/GameObj.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
+#include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
+#include "Ship/Hold/AutoLaunchMode.h"
+#include "Ship/Hold/ShipHold.h"
 #include "Ship/MissileStatic.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
@@ -192,6 +195,52 @@ TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
     runUntil([&] { return launches.values.size() > outBefore; });
     ASSERT_GT(launches.values.size(), outBefore) << "the ship went out again";
     EXPECT_TRUE(heard.contains("Launching.")) << testing::PrintToString(heard);
+}
+
+// A launch from the launch window is answered "Launching." as the player gives it, in place of an acknowledgement that
+// would take the gap between two lines while the ship comes out, so that its own line went unsaid.
+TEST(BattleSound, ALaunchFromTheLaunchWindowIsAnsweredWithLaunching) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    SoundEventHandler::instance()->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
+    const EventLog launches(&GameEvent_ShipLaunched::ship);
+    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
+    const EventLog docked(&GameEvent_ShipDocked::ship);
+    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    const auto [home, mothership] = smallestShipOut(launches, carriers);
+    ASSERT_TRUE(home && mothership.get());
+    const auto pastTheGap = [] {
+        std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
+    };
+    // The player keeps what comes home inside until it is launched, as the launch window's mode does.
+    mothership.getShip()->getShipHold()->setAutoLaunch(AutoLaunchMode::StayDockedAlways);
+    ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
+    const std::size_t inBefore = docked.values.size();
+    for (int frame = 0; frame < 6000 && docked.values.size() == inBefore; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_GT(docked.values.size(), inBefore) << "the ship came home";
+    for (int frame = 0; frame < 6000 && !SoundManager::instance()->getSubtitle().empty(); ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    pastTheGap();
+    ASSERT_EQ(SoundManager::instance()->getSubtitle(), "") << "the fleet is quiet";
+
+    std::vector<std::string> heard;  // each line once, in the order spoken
+    SquadronList chosen;
+    chosen.add(home);
+    sendLaunchOrder(chosen, mothership, Universe::instance().getLocalPlayer()->getIndex(), false, false);
+    const std::size_t outBefore = launches.values.size();
+    for (int frame = 0; frame < 6000 && launches.values.size() == outBefore; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        if (const std::string line = SoundManager::instance()->getSubtitle();
+            !line.empty() && std::ranges::find(heard, line) == heard.end())
+            heard.push_back(line);
+    }
+    ASSERT_GT(launches.values.size(), outBefore) << "the ship went out again";
+    EXPECT_THAT(heard, testing::ElementsAre("Launching.")) << "the first ship came out " << launches.values.size();
 }
 
 // A skirmish starts with the fleet docked in its mothership before anything is shown: no ship flew in, and no dock is

@@ -2,7 +2,8 @@
 -- the options scales it), the seconds before a line of that kind may be spoken again, and the lines, one of which is
 -- picked at random. Each line is a file of speech/allships/fleet/, with its subtitle beside it.
 -- Acknowledged, Docked and Launched answer the player's own orders (a launch from the launch window is one); what
--- the game or a mission's script docks, launches or orders by itself is not spoken of.
+-- the game or a mission's script docks, launches or orders by itself is not spoken of. A launch is answered with
+-- Launched as it is ordered, in place of Acknowledged, and its ships coming out do not say it again within its interval.
 chatter = {
     UnderAttack = { chance = 0.8, interval = 25, lines = { "underattack_1", "underattack_2", "underattack_3" } },
     Flanked = { chance = 0.6, interval = 30, lines = { "flanked_1" } },
