@@ -40,7 +40,7 @@ struct BuildDataEventOf : GameEventOf<Kind> {
     Ship* builder;
 };
 
-/// A ship and the carrier that takes it in or lets it out.
+/// A ship and the carrier that lets it out.
 template <GameEventKind Kind>
 struct CarrierEventOf : GameEventOf<Kind> {
     SobID ship;
@@ -169,7 +169,19 @@ struct GameEvent_ResourceCollection : GameEventOf<GameEventKind::ResourceCollect
     State state;
 };
 
-using GameEvent_ShipDocked = CarrierEventOf<GameEventKind::ShipDocked>;
+/// How a docked ship came into its carrier's hold.
+enum class DockArrival : std::uint8_t {
+    FlewIn,      // along a dock path
+    MadeInside,  // built in the hold, or made there by a level or a script
+    PutInside,   // taken in at once from wherever it was, by a script or a fleet carried over from a mission
+};
+
+/// A ship and the carrier that took it in, and how it came in.
+struct GameEvent_ShipDocked : GameEventOf<GameEventKind::ShipDocked> {
+    SobID ship;
+    SobID carrier;
+    DockArrival arrival = DockArrival::FlewIn;
+};
 using GameEvent_ShipLaunched = CarrierEventOf<GameEventKind::ShipLaunched>;
 
 using GameEvent_CloakingStatusChange = DeviceStatusEventOf<GameEventKind::CloakingStatusChange>;

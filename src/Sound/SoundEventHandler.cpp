@@ -102,9 +102,11 @@ bool answersAnOrder(const GameEventSys::Event& event) {
 /// Whether a ship's docking was there to be seen. The fleet that the game places as it begins, and the ships that a
 /// level puts into their carriers then, are docked before the first step, when nothing has been shown yet: no ship
 /// flew in, and no clank is heard for it. A ship that flies into a hold docks in a later step, and one that a hold
-/// builds comes out of a build that took time.
-bool dockWasSeen() {
-    return !Universe::exists() || Universe::instance().getFrameCount() > 0;
+/// builds comes out of a build that took time. A squadron that a script or a carried fleet takes into a hold at once
+/// vanishes from where it was without flying in, whenever that happens, and is not heard either.
+bool dockWasSeen(const GameEvent_ShipDocked& docked) {
+    return docked.arrival != DockArrival::PutInside &&
+           (!Universe::exists() || Universe::instance().getFrameCount() > 0);
 }
 
 /// The line kind that an event of the local player's may speak; empty for none.
@@ -279,8 +281,8 @@ void SoundEventHandler::effectsFor(const GameEventSys::Event& event) {
         return playAt(launched->missile->isMine() ? kMineLaunch : kMissileLaunch, launched->missile);
     }
     case ShipDocked:
-        if (dockWasSeen())
-            playAt(kDock, event.as<GameEvent_ShipDocked>()->carrier.get(), SoundManager::Fight::No);
+        if (const auto* docked = event.as<GameEvent_ShipDocked>(); dockWasSeen(*docked))
+            playAt(kDock, docked->carrier.get(), SoundManager::Fight::No);
         return;
     case ShipLaunched:
         return playAt(kLaunch, event.as<GameEvent_ShipLaunched>()->carrier.get(), SoundManager::Fight::No);

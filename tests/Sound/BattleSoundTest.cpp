@@ -6,6 +6,7 @@
 #include "Lumenor/rndTable.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
+#include "ScriptAPI/Vorn.h"
 #include "Ship/Hold/AutoLaunchMode.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/MissileStatic.h"
@@ -15,6 +16,8 @@
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Sim/GameEvents.h"
+#include "Sim/SOBGroup.h"
+#include "Sim/SOBGroupManager.h"
 #include "Sim/SobType.h"
 #include "Sim/SoundPatchID.h"
 #include "Sim/Universe.h"
@@ -132,6 +135,20 @@ namespace {
 using LaunchedShips = EventLog<GameEvent_ShipLaunched, decltype(GameEvent_ShipLaunched::ship)>;
 using LaunchingCarriers = EventLog<GameEvent_ShipLaunched, decltype(GameEvent_ShipLaunched::carrier)>;
 
+/// A skirmish level whose homes lie close to the middle, where the game begins to listen.
+constexpr const char* kCloseQuarters = R"(dofilepath("data:scripts/levelbasics.lua")
+levelDesc = "Close Quarters"
+maxPlayers = 2
+player = makePlayers(maxPlayers, 3000)
+function DetermChunk()
+    setWorldBoundsInner({0, 0, 0}, {25000, 15000, 25000})
+    addHomes(maxPlayers, 3000)
+end
+function NonDetermChunk()
+    loadBackground("duel")
+end
+)";
+
 /// The squadron of the smallest of the local player's ships that came out, and the mothership it came out of; no
 /// squadron where none of them came out.
 std::pair<Squadron*, SobID> smallestShipOut(const LaunchedShips& launches, const LaunchingCarriers& carriers) {
@@ -243,23 +260,54 @@ TEST(BattleSound, ALaunchFromTheLaunchWindowIsAnsweredWithLaunching) {
     EXPECT_THAT(heard, testing::ElementsAre("Launching.")) << "the first ship came out " << launches.values.size();
 }
 
+// A mission's script that takes a squadron into a hold at once, in the middle of a game, is not heard: the ships
+// vanish from where they were, and none flies in. The player watches the mothership, where a ship flying home is heard.
+TEST(BattleSound, AShipThatAScriptDocksAtOnceIsNotHeard) {
+    TestApp game;
+    game.writeData("leveldata/multiplayer/deathmatch/closequarters.level", kCloseQuarters);
+    ASSERT_TRUE(game.start({"-load", "closequarters", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(SoundManager::instance() && SoundManager::instance()->hasDevice());
+    const SoundEngine& engine = *SoundManager::instance()->engine();
+    const auto docksHeard = [&] {
+        return std::ranges::count_if(engine.channelsOf(SoundKind::Effect), [&](SoundChannel channel) {
+            return engine.sampleOf(channel) == "data:sound/sfx/dock.ogg";
+        });
+    };
+    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    const EventLog launches(&GameEvent_ShipLaunched::ship);
+    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
+    const EventLog docked(&GameEvent_ShipDocked::ship);
+    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    const auto [home, mothership] = smallestShipOut(launches, carriers);
+    ASSERT_TRUE(home && mothership.get() && Vorn::i());
+    SOBGroupManager& groups = Universe::instance().getSOBGroupManager();
+    groups.findOrCreate("wing")->addSquadron(home);
+    groups.findOrCreate("mothership")->addSquadron(mothership.getShip()->getSquadron());
+    const auto watch = [&] {
+        CameraCommand::instance()->focusOnPoint(mothership.get()->getPosition());
+        CameraCommand::instance()->getCurrentCamera().distance = 3000.0f;
+        return game.runFrames(1);
+    };
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(watch());
+    const std::size_t before = docked.values.size();
+    ASSERT_TRUE(Vorn::i()->getState().RunString("SobGroup_DockSobGroupInstant('wing', 'mothership')"));
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_TRUE(watch());
+        EXPECT_EQ(docksHeard(), 0) << frame;
+    }
+    EXPECT_GT(docked.values.size(), before) << "the script docked it";
+}
+
 // A skirmish starts with the fleet docked in its mothership before anything is shown: no ship flew in, and no dock is
 // heard, though each of them docked. A ship that the player sends home is heard docking, at the mothership. The level's
 // homes lie close to the middle, where the game begins to listen.
 TEST(BattleSound, TheStartingFleetDocksUnheardAndAShipSentHomeIsHeard) {
     TestApp game;
-    game.writeData("leveldata/multiplayer/deathmatch/closequarters.level", R"(dofilepath("data:scripts/levelbasics.lua")
-levelDesc = "Close Quarters"
-maxPlayers = 2
-player = makePlayers(maxPlayers, 3000)
-function DetermChunk()
-    setWorldBoundsInner({0, 0, 0}, {25000, 15000, 25000})
-    addHomes(maxPlayers, 3000)
-end
-function NonDetermChunk()
-    loadBackground("duel")
-end
-)");
+    game.writeData("leveldata/multiplayer/deathmatch/closequarters.level", kCloseQuarters);
     ASSERT_TRUE(game.start({"-load", "closequarters", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
     ASSERT_TRUE(SoundManager::instance() && SoundManager::instance()->hasDevice());
     const SoundEngine& engine = *SoundManager::instance()->engine();

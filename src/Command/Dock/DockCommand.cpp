@@ -386,6 +386,6 @@ DockState DockCommand::finish() {
         releasePath();
         m_pSquadron->markSleeping();
     }
-    getHold()->completeDocking(*m_pSquadron);
+    getHold()->completeDocking(*m_pSquadron, DockArrival::FlewIn);
     return DockState::Docked;
 }

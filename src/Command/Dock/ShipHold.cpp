@@ -197,9 +197,9 @@ int ShipHold::countIdleDocked() const {
 
 // Coming in
 
-void ShipHold::completeDocking(Squadron& squadron) {
+void ShipHold::completeDocking(Squadron& squadron, DockArrival arrival) {
     for (Sob* ship : squadron.getShips()) {
-        raiseGameEvent(GameEvent_ShipDocked{squadron.getPlayer(), ship->getSobID(), m_myShip->getSobID()});
+        raiseGameEvent(GameEvent_ShipDocked{squadron.getPlayer(), ship->getSobID(), m_myShip->getSobID(), arrival});
         ship->setVelocity({});
     }
     if (DockCommand* dock = dockCommandOf(squadron)) {
@@ -215,9 +215,9 @@ void ShipHold::completeDocking(Squadron& squadron) {
     m_roster.add(&squadron);
 }
 
-void ShipHold::dockNow(Squadron& squadron, bool stayDocked) {
+void ShipHold::dockNow(Squadron& squadron, bool stayDocked, DockArrival arrival) {
     squadron.dockInstantly(m_myShip->getSobID(), stayDocked);
-    completeDocking(squadron);
+    completeDocking(squadron, arrival);
 }
 
 void ShipHold::instantDock(Squadron& squadron, bool stayDocked) {
@@ -237,7 +237,7 @@ void ShipHold::instantDock(Squadron& squadron, bool stayDocked) {
     }
 
     squadron.deleteAllCommands();
-    dockNow(squadron, stayDocked);
+    dockNow(squadron, stayDocked, DockArrival::PutInside);
     if (in->isLatchPath) {
         m_myShip->latch(*first, in->points.back().position, in->points.back().orientation, true);
         const auto path = std::ranges::find(m_dockPaths, in, [](const auto& each) { return &each->getStatic(); });
@@ -265,7 +265,7 @@ Squadron* ShipHold::createDockedSquadron(std::string_view shipType, int count) {
     // It is inside, so a path that starts on the hull would be of no use to it.
     const DockPathStatic* way = findDockPathFor(*squadron, DockPathUse::Launch, false);
     if (way && !way->isLatchPath)
-        dockNow(*squadron, false);
+        dockNow(*squadron, false, DockArrival::MadeInside);
     else
         placeOutside(*squadron);
     return squadron;

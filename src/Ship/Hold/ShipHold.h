@@ -8,11 +8,13 @@
 #include "Squadron/SquadronList.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 class DockCommand;
+enum class DockArrival : std::uint8_t;
 class DockPath;
 class DockPathStatic;
 class Ship;
@@ -60,9 +62,9 @@ public:
     int countIdleDocked() const;
 
     /// A squadron has arrived inside.
-    void completeDocking(Squadron& squadron);
+    void completeDocking(Squadron& squadron, DockArrival arrival);
     /// Gives the squadron a dock command that is already complete.
-    void dockNow(Squadron& squadron, bool stayDocked);
+    void dockNow(Squadron& squadron, bool stayDocked, DockArrival arrival);
     /// Docks a squadron from anywhere without flying, if there are paths for it.
     void instantDock(Squadron& squadron, bool stayDocked);
     /// Makes a new squadron inside, or beside the carrier when it could not launch. A `count` of 0 means a full one.
