@@ -5,7 +5,9 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/GameRandomStreams.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,24 @@ void startMelee(TestGame& game) {
     const vector3 posts[] = {{2000, 0, 700}, {2200, 0, 700}};
     deploy(game, "Kor_Minelayer", 0, 2000, Gap).layMines(posts, CommandOrigin::Script);
 }
+
+/// The turns of turrets that the game tells the view while it lives, in order, with the carrier and weapon told of.
+class TurretTurnLog final : private GameEventSys::Listener {
+public:
+    TurretTurnLog() { GameEventSys::instance()->addListener(this); }
+    TurretTurnLog(const TurretTurnLog&) = delete;
+    ~TurretTurnLog() { GameEventSys::instance()->removeListener(this); }
+
+    std::vector<std::tuple<GameEventKind, std::uint32_t, std::int32_t>> told;
+
+private:
+    void onEvent(const GameEventSys::Event& event) override {
+        if (const auto* turning = event.as<GameEvent_TurretTurning>())
+            told.emplace_back(event.kind, turning->carrier, turning->weaponIndex);
+        else if (const auto* still = event.as<GameEvent_TurretStill>())
+            told.emplace_back(event.kind, still->carrier, still->weaponIndex);
+    }
+};
 
 }  // namespace
 
@@ -138,5 +160,36 @@ TEST(Battles, AMeleePlaysTheSameOnAnyNumberOfThreads) {
         const std::vector<std::uint32_t> shared = play(threads);
         for (int step = 0; step < Steps; ++step)
             ASSERT_EQ(shared[step], alone[step]) << threads << " threads, step " << step;
+    }
+}
+
+// On several threads the weapons' aim is worked out on the pool, but what they draw and what their turrets tell stays
+// in the ships' order: the weapons' stream must be drawn from, and the view told, as on one thread, step by step, while
+// weapons lock on, fire, lose their targets and turn home on every kind of ship.
+TEST(Battles, AMeleeDrawsForItsWeaponsAndTellsOfItsTurretsAsOnOneThread) {
+    constexpr int Steps = 160;
+    const EveryLoopShared likeALargeBattle;
+    const auto play = [](unsigned threads) {
+        TestGame game;
+        startMelee(game);
+        const Threads pool(threads);
+        TurretTurnLog log;
+        std::vector<RandomStream::State> draws;
+        for (int step = 0; step < Steps; ++step) {
+            game.step();
+            draws.push_back(gameRandom().m_randyWeapon.getState());
+        }
+        return std::pair(draws, log.told);
+    };
+    const auto alone = play(1);
+    ASSERT_GT(std::ranges::count(alone.second, GameEventKind::TurretStill,
+                                 [](const auto& entry) { return std::get<0>(entry); }),
+              0);
+    for (const unsigned threads : {2u, 5u}) {
+        SCOPED_TRACE(threads);
+        const auto shared = play(threads);
+        for (int step = 0; step < Steps; ++step)
+            ASSERT_EQ(shared.first[step], alone.first[step]) << "step " << step;
+        EXPECT_EQ(shared.second, alone.second);
     }
 }
