@@ -97,7 +97,9 @@ Vorn::Vorn() {
     m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; })
         .does("Calls the global function of that name when the player presses the key: as an order, in the game's "
               "next step on every machine, or, while the game's time stands still, in the next tick, as it does when "
-              "the time comes to a stop for a key pressed as it eased, in the game and in its replay alike.");
+              "the time comes to a stop for a key pressed as it eased. A recording holds the step of a key and not "
+              "its tick, so a replay answers all the keys of a stillness in its first tick: it goes as the game went "
+              "for a key pressed as the time eased or in that first tick, and not for one pressed later.");
     m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); })
         .does("Takes the key's function away again.");
     if (s_view.setKeyHook)
@@ -161,8 +163,8 @@ void Vorn::onKeyPressed(KeyCode key) {
     if (!m_keyBindings.contains(key))
         return;
     // A replay plays the presses of its recording, not the viewer's. While the script holds the game's time stopped no
-    // step comes to run the order: the game answers it between the ticks' steps, and its replay answers the recorded
-    // one there too.
+    // step comes to run the order: the game answers it in the next tick, and its replay, whose recording holds the
+    // order's step and not its tick, answers every key of that stillness in its first tick.
     if (Recorder::isPlayingBack())
         return;
     GameHost* host = GameHost::i();

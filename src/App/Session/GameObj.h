@@ -126,7 +126,8 @@ private:
 
     void play();
     /// The mission's keys pressed while the game's time stands still, or as it came to a stop, wait for a step that
-    /// does not come: they are answered now, in the game as in its replay, which reads them from the recording.
+    /// does not come: they are answered now. A replay reads them from the recording, which holds their step and not
+    /// their tick, so it answers all of them in the first tick that the time stands still.
     void answerWaitingKeys();
     void noticeLocalDefeat();
     void runFrame();
