@@ -123,9 +123,10 @@ TEST(ModdingGuide, ItsMissionCountsDownTakesItsKeyAndIsWonAtTheBeacon) {
     game.saveAndLoad();  // its key is bound again as the game loads, and its countdown goes on
     EXPECT_EQ(game.universe().getSubtitleCounters().size(), 1u);
     EXPECT_GT(Vorn::i()->getState().GetOr("ends", 0.0f), 290.0f);
-    Vorn::i()->onKeyDown('H');
-    EXPECT_TRUE(game.runUntil([&] { return game.universe().getSOBGroupManager().find("Help") != nullptr; }, 1s))
-        << "the key's function runs in the game's next step";
+    const auto helped = [&] { return game.universe().getSOBGroupManager().find("Help") != nullptr; };
+    Vorn::i()->onKeyPressed('H');  // as the player presses it: an order
+    EXPECT_FALSE(helped());
+    EXPECT_TRUE(game.runUntil(helped, 1s)) << "the key's function runs in the game's next step";
     EXPECT_TRUE(game.runUntil(
         [] { return ObjectiveList::instance()->findObjective(1)->getState() == ObjectiveState::Complete; }, 120s));
     EXPECT_TRUE(
