@@ -3,6 +3,7 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Players/Race.h"
@@ -119,6 +120,10 @@ TEST(ModdingGuide, ItsMissionCountsDownTakesItsKeyAndIsWonAtTheBeacon) {
     ASSERT_TRUE(runAppUntil([] { return GameObj::exists() && Vorn::i(); }));
     ASSERT_EQ(ObjectiveList::instance()->findObjective(1)->getTitle(), u"Bring the tender to the beacon");
     EXPECT_EQ(game.universe().getSubtitleCounters().size(), 1u);
+    SubtitleManager::i()->update();  // as a frame of the screen does
+    const std::u16string& counter = SubtitleManager::i()->getRegion(4).text;
+    EXPECT_TRUE(counter == u"Time left 5:00" || counter.starts_with(u"Time left 4:5"))
+        << "the countdown shows what the mission's own Timer_GetRemaining gives, in minutes and seconds";
 
     game.saveAndLoad();  // its key is bound again as the game loads, and its countdown goes on
     EXPECT_EQ(game.universe().getSubtitleCounters().size(), 1u);
