@@ -67,8 +67,10 @@ bool NIS::load(std::string_view name) {
         if (!FilePath::FileExists(path))
             dbTracef("Cinematic '%s' cannot be played: there is no file %s%s\n", m_name.c_str(), path.c_str(), hint);
     };
-    if (!file)
-        tellMissing(base + ".nis", " (vkr-assets makes it from the .cinematic description)");
+    if (!file)  // a misspelt name has no description either, and is not sent to build one
+        tellMissing(base + ".nis", FilePath::FileExists(base + ".cinematic")
+                                       ? " (vkr-assets makes it from the .cinematic description)"
+                                       : "");
     if (!script)
         tellMissing(base + ".script", "");
     return file && script;

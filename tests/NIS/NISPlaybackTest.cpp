@@ -147,12 +147,14 @@ TEST_F(CinematicPlayback, ACinematicThatCannotPlayIsToldWhy) {
         {"nis/described", "Cinematic 'nis/described' cannot be played: there is no file data:nis/described.nis "
                           "(vkr-assets makes it from the .cinematic description)"},
         {"nis/silent", "Cinematic 'nis/silent' cannot be played: there is no file data:nis/silent.script"},
+        {"nis/descrbed", "Cinematic 'nis/descrbed' cannot be played: there is no file data:nis/descrbed.nis"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(manager->load(c.name), nullptr) << c.name;
         EXPECT_EQ(manager->playByName(c.name, {}, matrix3::identity()), NISManager::kNoHandle) << c.name;
         EXPECT_TRUE(game.reports.contains(c.told)) << c.name;
     }
+    EXPECT_FALSE(game.reports.contains("descrbed.nis (vkr-assets")) << "a misspelt name has no description to build";
     EXPECT_FALSE(game.reports.contains("nis/flyby")) << "a whole cinematic loads without a word";
 
     // A mission that plays one before loading it hears how to mend that, and gets the handle of no cinematic.
