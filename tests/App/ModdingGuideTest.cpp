@@ -1,5 +1,4 @@
 // The modding guide's example, copied into a mod folder as a modder would and given to the game as the guide says.
-#include "App/CampaignMan.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
@@ -109,9 +108,9 @@ TEST(ModdingGuide, ItsLevelGivesEachFleetItsUnitsAndTwoGunboats) {
 TEST(ModdingGuide, ItsMissionCountsDownTakesItsKeyAndIsWonAtTheBeacon) {
     TestGame game;
     writeGuideMod(game);
+    for (const char* word : {"-campaign", "beacons", "-startingLevel", "m01_light"})  // as the guide starts it
+        game.setup.commandLine.push_back(word);
     game.launch();
-    CampaignMan::selectCampaign("beacons");
-    CampaignMan::start();
     const auto runAppUntil = [&](const std::function<bool()>& done) {
         for (int tick = 0; tick < 600 && !done(); ++tick)
             game.match().app().step();
