@@ -26,10 +26,12 @@ const SaveTable LuaRuleSystem::s_fields{
 
 LuaRuleSystem::LuaRuleSystem() {
     m_functions.bind("Rule_Add", [this](std::string_view name) { add(name, 0); })
-        .does("Runs the global function of that name at every update, until it is removed.");
+        .does("Runs the global function of that name at every update, until it is removed; while the script has no "
+              "function of that name, a misspelt one, the rule waits for it and the log says so once.");
     m_functions
         .bind("Rule_AddInterval", [this](std::string_view name, float seconds) { add(name, seconds - kIntervalSlack); })
-        .does("Runs the global function of that name every so many seconds of game time.");
+        .does("Runs the global function of that name every so many seconds of game time; while the script has no "
+              "function of that name, the rule waits for it and the log says so once.");
     m_functions
         .bind("Rule_Remove",
               [this](std::string_view name) {
