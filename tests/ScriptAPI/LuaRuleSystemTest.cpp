@@ -53,6 +53,8 @@ TEST(LuaRuleSystem, RulesMayChangeTheListAndFail) {
     host.lua.RunString("exists = Rule_Exists('Once')");
     EXPECT_EQ(host.lua.GetOr("marked", -1), 1);
     EXPECT_EQ(host.lua.GetOr("exists", -1), 0);
+    host.lua.RunString("function Missing() log = log .. 'M' end");  // as a reload brings the function in
+    EXPECT_EQ(host.run(1), "xMAB.") << "the rule waited for its function";
 
     host.rules.clear();
     EXPECT_EQ(host.run(1), ".");
