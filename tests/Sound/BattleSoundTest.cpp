@@ -51,22 +51,36 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
     ASSERT_TRUE(SoundManager::instance());
     // The fleet speaks of what happens in the game: here, of the player's orders, once the starting fleet is out of
-    // the mothership.
+    // the mothership. Each order is answered only by chance, and the fleet draws its numbers from the clock: the whole
+    // fleet is ordered again, once the gap between two lines has passed, while nothing was said, a few times at most.
     bool chattered = false;
-    bool ordered = false;
-    for (int frame = 0; frame < 3000 && (frame < 300 || Universe::instance().getFrameCount() < 130); ++frame) {
-        ASSERT_TRUE(game.runFrames(1));
-        chattered = chattered || !SoundManager::instance()->getSubtitle().empty();
-        if (ordered || Universe::instance().getFrameCount() < 120)
-            continue;
-        ordered = true;
+    int rounds = 0;  // of orders to the whole fleet
+    std::chrono::steady_clock::time_point lastRound;
+    const auto orderTheFleet = [&] {
         for (const auto& [id, squadron] : Universe::instance().getSquadrons())
             if (squadron->getPlayer() == Universe::instance().getLocalPlayer() && squadron->hasShips())
                 squadron->move(squadron->getFirstShip()->getPosition() + vector3{0.0f, 0.0f, 1000.0f}, false,
                                CommandOrigin::Player);
+        ++rounds;
+        lastRound = std::chrono::steady_clock::now();
+    };
+    constexpr int kMostRounds = 4;
+    const auto gapPassed = [&] {
+        return std::chrono::steady_clock::now() - lastRound >
+               std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f);
+    };
+    for (int frame = 0; frame < 6000 && (frame < 300 || Universe::instance().getFrameCount() < 130 ||
+                                         (!chattered && (rounds < kMostRounds || !gapPassed())));
+         ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        chattered = chattered || !SoundManager::instance()->getSubtitle().empty();
+        if (chattered || Universe::instance().getFrameCount() < 120 || rounds == kMostRounds ||
+            (rounds > 0 && !gapPassed()))
+            continue;
+        orderTheFleet();
     }
-    EXPECT_TRUE(ordered);
-    EXPECT_TRUE(chattered);
+    EXPECT_GT(rounds, 0);
+    EXPECT_TRUE(chattered) << "after " << rounds << " rounds of orders";
     EXPECT_EQ(game.app().getMode(), AppObj::Mode::Game);
     EXPECT_THAT(game.reports.warnings, testing::IsEmpty());
 
