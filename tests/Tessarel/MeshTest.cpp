@@ -585,4 +585,12 @@ TEST(Mesh, AJoinThatNobodyAnsweredInTimeStaysEndedWhenTheHostsWelcomeComesLate) 
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host, *guest)) << "the host let it go";
+
+    // The machine may try the same host again at once, and is let in: the end of the old join is no part of the new.
+    guest.reset();
+    auto again = Mesh::join(Loopback::joinConfig(*host, 36, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return again->joinState() != JoinState::Pending; }, 15s, *host, *again));
+    EXPECT_EQ(again->joinState(), JoinState::Joined);
+    EXPECT_EQ(again->players(), (std::vector<PlayerId>{host->localId(), again->localId()}));
+    EXPECT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *again));
 }
