@@ -127,7 +127,8 @@ LuaLibrary makeLuaAppMainUILib() {
     lib.bind(SCRIPT_FUNCTION(MainUI_DisableAllCommands, "disable"))
         .does("Turns every key command of the interface off, or on again.");
     lib.bind(SCRIPT_FUNCTION(MainUI_DisableCommand, "keyCommand, disable"))
-        .does("Turns the key command off, or on again: one of the command constants.");
+        .does("Turns the key command off, or on again: one of the command constants. The right-click menu's row for "
+              "the same order is dimmed while its key command is off.");
     lib.bind(SCRIPT_FUNCTION(MainUI_PushEnabledCommandState, ""))
         .does("Keeps which key commands are on, to come back to.");
     lib.bind(SCRIPT_FUNCTION(MainUI_PopEnabledCommandState, ""))

@@ -148,7 +148,7 @@ LuaLibrary makeLuaUniverseLib() {
     lib.bind(SCRIPT_FUNCTION(Universe_AllowSelect, "on")).does("Lets the player select ships, or stops them.");
     lib.bind(SCRIPT_FUNCTION(Universe_EnableCmd, "on, command"))
         .does("Lets the player use the interface command, or stops them: one of the command constants; the cancel "
-              "command cannot be turned off.");
+              "command cannot be turned off. The right-click menu's row for a command turned off is dimmed.");
     lib.bind(SCRIPT_FUNCTION(Universe_IsPiePlateActive, ""))
         .does("Whether the player is choosing where to move on the movement disc.");
     lib.bind(SCRIPT_FUNCTION(Universe_GetCurrentMoveHeight, ""))
