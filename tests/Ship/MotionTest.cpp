@@ -207,6 +207,37 @@ TEST_F(Motion, ASquadronSteersRoundAFrigateAlikeOnAnyNumberOfThreads) {
         EXPECT_EQ(fly(threads), alone) << threads << " threads";
 }
 
+// Squadrons that fly through a crowd of frigates give each ship several obstacles in a step, and with the step's loops
+// shared out as in a large battle each ship still steers round them in its pairs' order.
+TEST_F(Motion, CrossingSquadronsSteerRoundEachOtherAlikeOnAnyNumberOfThreads) {
+    const EveryLoopShared likeALargeBattle;
+    game.start();
+    for (int i = 0; i < 6; ++i)
+        game.spawn("Kor_AssaultFrigate", i % 2,
+                   {120.0f * static_cast<float>(i % 3), 120.0f * static_cast<float>(i / 3), 1500});
+    for (int i = 0; i < 4; ++i) {
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        Squadron& squadron =
+            game.spawn("Kor_Fighter", i % 2, {60.0f * static_cast<float>(i), 0, 1500 - 1500 * side}, 60);
+        squadron.move({0, 60.0f * static_cast<float>(i), 1500 + 1500 * side}, false, kByPlayer);
+    }
+    game.save("crossing");
+    const auto fly = [&](unsigned threads) {
+        game.load("crossing");
+        const Threads pool(threads);
+        std::vector<vector3> track;
+        for (int step = 0; step < 150; ++step) {
+            game.step();
+            for (const Sob* fighter : game.universe().getAwakeTypeList(SobType::Ship))
+                track.push_back(fighter->getPosition());
+        }
+        return std::pair{track, TestGame::checksum()};
+    };
+    const auto alone = fly(1);
+    for (const unsigned threads : {2u, 5u})
+        EXPECT_EQ(fly(threads), alone) << threads << " threads";
+}
+
 // What can be told ahead of the pair's turn, on any thread, leaves only the question whether the formation is at its
 // goal, which works the goal out as it reads it, to the turn.
 TEST_F(Motion, AShipUnderWaySteersRoundItsOwnFamilyOrBiggerButLeavesToItsPathWhatThatGoesRound) {

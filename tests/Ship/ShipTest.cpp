@@ -68,6 +68,72 @@ TEST_F(ShipTest, AnAuraTakesOrGrantsAnAbilityForTheStepOnShipsOnEitherSideOfItsO
         }
 }
 
+// Auras that push one factor past its cap and then pull it back give a result that depends on their order in the list.
+// With the step's loops shared out as in a large game, factors and abilities stay as one thread gives them, step by
+// step, for ships on either side of the auras' owners and ships disabled among them.
+TEST(ShipModifiers, AurasAndDisabledShipsComeOutAlikeOnAnyNumberOfThreads) {
+    constexpr int Steps = 12;
+    const EveryLoopShared likeALargeBattle;
+    const auto play = [](unsigned threads) {
+        TestGame game;
+        game.writeCollectorLike("kor_booster", R"(
+            AddShipMultiplier(ship, "MaxSpeed", "AllShipsWithinRadius", "None", 2, 2, 3000)
+            AddShipAbility(ship, "Sensors", 0, "EnemyShipsWithinRadius", 3000)
+        )");
+        game.writeCollectorLike("kor_damper", R"(
+            AddShipMultiplier(ship, "MaxSpeed", "AllShipsWithinRadius", "None", 0.5, 0.5, 3000)
+        )");
+        game.start();
+        std::vector<Ship*> ships;
+        const auto spawnScouts = [&](int player, float z) {
+            Squadron& squadron = game.spawn("Kor_Scout", player, {0, 0, z}, 10);
+            for (Sob* ship : squadron.getShips())
+                ships.push_back(ship->asShip());
+        };
+        for (int i = 0; i < 8; ++i)
+            spawnScouts(i % 2, 600.0f * static_cast<float>(i) - 2400.0f);
+        Ship& booster = *game.spawn("Kor_Booster", 0, {0, 0, 0}, 1).getFirstShip();
+        for (int i = 0; i < 8; ++i)
+            spawnScouts(i % 2, 2000.0f - 500.0f * static_cast<float>(i));
+        Ship& damper = *game.spawn("Kor_Damper", 1, {0, 0, 1000}, 1).getFirstShip();
+        for (int i = 0; i < 6; ++i)
+            spawnScouts(i % 2, 4000.0f + 700.0f * static_cast<float>(i));
+        ships.push_back(&booster);
+        ships.push_back(&damper);
+        for (std::size_t i = 0; i < ships.size(); i += 7)
+            ships[i]->setDisabledTime(0.5f * static_cast<float>(i % 5));
+        std::vector<SobID> ids;
+        for (const Ship* ship : ships)
+            ids.push_back(ship->getSobID());
+        const Threads pool(threads);
+        std::vector<std::tuple<std::uint32_t, std::vector<float>, std::vector<int>>> steps;
+        for (int step = 0; step < Steps; ++step) {
+            game.step();
+            std::vector<float> speeds;
+            std::vector<int> abilities;
+            for (const SobID& id : ids) {
+                // A ship shot down counts as neither.
+                const Ship* ship = id.getShip();
+                speeds.push_back(ship ? ship->getMultiplier(MultiplierType::MaxSpeed) : 0.0f);
+                abilities.push_back(ship ? ship->canDoAbility(AB_Sensors) + 2 * ship->canDoAbility(AB_Steering) : -1);
+            }
+            steps.emplace_back(game.checksum(), std::move(speeds), std::move(abilities));
+        }
+        // The booster comes first in the list: what it pushes past the cap is held there before the damper halves it.
+        EXPECT_EQ(std::get<1>(steps.back()).back(), 0.75f) << threads << " threads";
+        // Among the ships some are disabled, some only blinded by the booster, and some untouched.
+        for (const int kind : {0, 2, 3})
+            EXPECT_GT(std::ranges::count(std::get<2>(steps.back()), kind), 0) << threads << " threads, " << kind;
+        return steps;
+    };
+    const auto alone = play(1);
+    for (const unsigned threads : {2u, 5u}) {
+        const auto shared = play(threads);
+        for (int step = 0; step < Steps; ++step)
+            ASSERT_EQ(shared[step], alone[step]) << threads << " threads, step " << step;
+    }
+}
+
 TEST_F(ShipTest, AnAbilityTakenFromAShipForTheStepComesBackAtTheStepAfterItWakesHoweverLongItSlept) {
     game.start();
     Ship& scout = spawnShip("Kor_Scout", 0);
