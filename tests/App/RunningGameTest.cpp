@@ -11,9 +11,14 @@
 #include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"
 #include "Support/Game/TestGame.h"
+#include "UI/NewUIScreen.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewTextLabel.h"
+#include "Util/WideText.h"
 
 #include <gmock/gmock.h>
 
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace {
@@ -98,4 +103,39 @@ TEST(RunningGame, ScriptsReachNoFileOutsideAnAlias) {
     EXPECT_TRUE(game.reports.contains("ran inside"));
     EXPECT_FALSE(game.reports.contains("ran outside"));
     EXPECT_EQ(game.files.read("outside.lua"), "print('ran outside')");
+}
+
+// A machine that the others dropped is told so once, in the message dialog with its OK and its Cancel, and the game
+// ends as lost; the notice goes on to the front end that the game leaves for, which outlasts the game's own screens
+// (without menus, as here, the front end writes it to the log).
+TEST(RunningGame, AMachineDroppedFromTheGameIsToldAndTheNoticeOutlastsTheGame) {
+    TestApp game;
+    game.writeData("leveldata/multiplayer/deathmatch/void.level", TestGame::makeLevel(""));
+    ASSERT_TRUE(game.start({"-load", "void", "-w", "800", "-h", "600"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(game.runFrames(5));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    UIScreenManager* screens = UIScreenManager::instance();
+    ASSERT_TRUE(screens);
+    GameObj::i()->onLocalMachineDropped();
+    GameObj::i()->onLocalMachineDropped();  // the peers' next frame says it again
+    ASSERT_TRUE(game.runFrames(1));
+    UI::NewUIScreen* dialog = screens->findScreen("ErrorMessage", false);
+    ASSERT_TRUE(dialog && screens->isScreenActive("ErrorMessage"));
+    const auto* line = dynamic_cast<const UI::NewTextLabel*>(dialog->getElement("lblMessageLine1"));
+    ASSERT_TRUE(line);
+    const std::string notice = wideToMultibyte(line->text().text());
+    EXPECT_THAT(notice, HasSubstr("dropped"));
+    for (const char* button : {"btnOk", "btnCancel"}) {
+        const UI::InterfaceElement* element = dialog->getElement(button);
+        EXPECT_TRUE(element && element->isVisible()) << button;
+    }
+
+    for (int frame = 0; frame < 300 && game.app().getMode() == AppObj::Mode::Game; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd) << "the game ended";
+    const std::string told = "The front end's message: " + notice;
+    EXPECT_EQ(std::ranges::count_if(game.reports.traces,
+                                    [&](const std::string& trace) { return trace.find(told) != std::string::npos; }),
+              1)
+        << "told once in the front end";
 }

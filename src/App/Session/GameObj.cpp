@@ -52,6 +52,14 @@ constexpr Localizer::LocID kDefeatTitle = 3618;
 constexpr Localizer::LocID kWatchOnText = 3619;
 constexpr Localizer::LocID kDroppedText = 1211;
 
+/// The notice of a machine that the other players dropped: shown as it happens, and again in the front end that the
+/// game leaves for, so that it outlasts the game's own screens.
+std::u16string droppedText() {
+    return Menus::localizedText(kDroppedText, u"You were dropped from the game.");
+}
+
+constexpr int kNoticeButtons = UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton;
+
 GameRubric rubric() {
     return GameSettings::i()->getGameRubric();
 }
@@ -179,7 +187,7 @@ void GameObj::runFrame() {
     if (!m_network->runFrame())
         m_abort = m_networkFailed = true;
     if (m_dropped)
-        quit();
+        endAsLost(droppedText());
     Universe::instance().update();
     Plat::LargePages::useForHeapGrowth();
     if (SYWatcher* watcher = SYWatcher::instance())
@@ -237,8 +245,7 @@ void GameObj::dropPlayer(int machineId) {
 
 void GameObj::onLocalMachineDropped() {
     if (!std::exchange(m_dropped, true))
-        UI::ErrorMessage::showMessage(Menus::localizedText(kDroppedText, u"You were dropped from the game."),
-                                      UI::ErrorMessage::kOkButton);
+        UI::ErrorMessage::showMessage(droppedText(), kNoticeButtons);
 }
 
 GameStats* GameObj::getStats() {
