@@ -66,7 +66,8 @@ public:
     void rightPress();
     /// A press of any button in the game view beside the right-click menu closes it, as a press beside any menu does,
     /// and does nothing more: that press, what the button does while held and its release are the menu's, so that
-    /// closing it neither clears the selection nor gives the order of the mode under the pointer. True when it closed.
+    /// closing it neither clears the selection nor gives the order of the mode under the pointer; a right press that
+    /// opens the menu opens it again at the pointer. True when it closed.
     bool closeRightClickMenu();
     /// The object that the right-click menu opened over, for the order of a command that aims at something; 0 when it
     /// is not one that the order can aim at (one of the selected ships among them), so that the order takes its form
@@ -293,6 +294,8 @@ private:
 
     /// The press, held and release events that closing the right-click menu takes; true when this one was taken.
     bool takenByClosingMenu(std::uint32_t event);
+    /// Whether a right press now opens the right-click menu: Shift held, neither of the other buttons, no disc up.
+    bool rightPressOpensMenu() const;
 
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;

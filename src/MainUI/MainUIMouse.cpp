@@ -135,7 +135,9 @@ bool MainUIImpl::takenByClosingMenu(std::uint32_t event) {
     constexpr std::uint32_t kReleased =
         LeftReleased | RightReleased | MiddleReleased | LeftDoubleReleased | RightDoubleReleased | MiddleDoubleReleased;
     if (event & kPressed) {
-        m_pressClosedMenu = closeRightClickMenu();
+        // A right press that opens the menu opens it again where it is, aimed at what lies there now.
+        const bool reopens = (event & (RightPressed | RightDoublePressed)) != 0 && rightPressOpensMenu();
+        m_pressClosedMenu = closeRightClickMenu() && !reopens;
         return m_pressClosedMenu;
     }
     if (!m_pressClosedMenu)
@@ -477,6 +479,10 @@ bool MainUIImpl::closeRightClickMenu() {
     return true;
 }
 
+bool MainUIImpl::rightPressOpensMenu() const {
+    return rightClickMenuAllowed && !leftDown && !middleDown && shiftDown() && !piePlate->isActive();
+}
+
 void MainUIImpl::rightPress() {
     readMousePosition();
     pressX[RightButton] = mousePosition.x;
@@ -492,7 +498,7 @@ void MainUIImpl::rightPress() {
             startCameraDrag();
             return;
         }
-        if (!middleDown && shiftDown() && !piePlate->isActive()) {
+        if (rightPressOpensMenu()) {
             rightClickMenuOpen = true;
             const Selection& over = selection->getMouseOver();
             rightClickMenuTarget = over.empty() ? 0 : over.front()->getSobID().getId();

@@ -541,6 +541,39 @@ TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
     EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
 }
 
+// A right press with Shift held beside the open right-click menu opens it again where it is: the menu that opened over
+// empty space, opened again over the rival frigate, aims the fighters' Attack at that frigate.
+TEST(PlayedOrders, AShiftRightPressBesideTheRightClickMenuOpensItAgainThere) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    std::ostringstream played;
+    played << wheelCloser();
+    double at = 3.5;
+    const auto next = [&](const std::string& event) {
+        played << at << ' ' << event << "\n";
+        at += 0.2;
+    };
+    next("click 167 358");  // the fighters
+    for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "hover 143 308", "rclick 143 308",
+                              "keyup SHIFTKEY", "click btnAttack", "quit"})
+        next(event);
+    files.write("run/play.txt", played.str());
+    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
+                                         " -recordTo game.rec"),
+              0)
+        << files.read("run/errors.txt");
+    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
+    std::vector<std::uint32_t> aimedAt;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0) {
+            orders.emplace_back(order.type, order.squadrons);
+            aimedAt = order.targets;
+        }
+    // The fighters are squadron 5.
+    EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Attack, std::vector<std::uint32_t>{5})));
+    EXPECT_EQ(aimedAt.size(), 1u) << "the rival frigate under the pointer";
+}
+
 // The right-click menu offers only what the selection can do and the mission allows: for the fighters its Cloak and
 // Lay mines are dimmed and a click on them leaves the menu open, with no order; so is its Retire once the mission has
 // switched the retire key off, as that key's own press gives nothing then. Its Stop still halts them.
