@@ -20,6 +20,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Pair;
 
 /// The match tool replaying the run's recording, listing its orders and writing its checksums to run/replay.txt;
@@ -613,4 +614,32 @@ TEST(PlayedOrders, TheRightClickMenuDimsWhatTheSelectionCannotDoAndWhatTheMissio
     };
     EXPECT_GT(result.screenshot("open.ppm").count(650, 80, 830, 660, row), 15000) << "still open";
     EXPECT_LT(result.screenshot("closed.ppm").count(650, 80, 830, 660, row), 2000) << "closed by its Stop";
+}
+
+// With nothing selected the right-click menu has nothing to stop or retire: its Stop and its Retire are dimmed, and a
+// click on them leaves the menu open and gives no order.
+TEST(PlayedOrders, WithNothingSelectedTheRightClickMenuDimsItsStopAndRetire) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    std::ostringstream played;
+    played << wheelCloser();
+    double at = 3.5;
+    const auto next = [&](const std::string& event) {
+        played << at << ' ' << event << "\n";
+        at += 0.2;
+    };
+    for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY", "click btnStop",
+                              "click btnRetire", "screenshot open.ppm", "quit"})
+        next(event);
+    files.write("run/play.txt", played.str());
+    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
+                                         " -recordTo game.rec"),
+              0)
+        << files.read("run/errors.txt");
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), IsEmpty());
+    const ProgramResult shots{.folder = files / "run"};
+    const auto row = [](int r, int g, int b) {
+        return std::abs(r - 27) <= 3 && std::abs(g - 46) <= 3 && std::abs(b - 70) <= 3;
+    };
+    EXPECT_GT(shots.screenshot("open.ppm").count(650, 80, 830, 660, row), 15000) << "still open";
 }
