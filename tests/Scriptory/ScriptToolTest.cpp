@@ -16,6 +16,7 @@ TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
     files.write("mod/missing.lua", "dofilepath('data:scripts/nothere.lua')\nprint('done')\n");
     files.write("mod/broken.lua", "x = = 1\n");
     files.write("mod/long.lua", "local n = 0\nfor i = 1, 20000000 do n = n + 1 end\nprint('counted')\n");
+    files.write("mod/noalias.lua", "dofilepath('scripts/levelbasics.lua')\nprint('done')\n");
     const struct {
         const char* arguments;
         int exitCode;
@@ -36,7 +37,9 @@ TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
         {"mod/good.lua mod/beside.lua", 2, "", "usage: vkr-lua [--no-limit] FILE"},
         {"mod/good.lua", 0, "beside\ndone\n", ""},
         // Lua 4.0's dofile gives nil for a file that it cannot run, and the script goes on, but the modder is told.
-        {"mod/missing.lua", 0, "done\n", "Script file 'data:scripts/nothere.lua' not found"},
+        {"mod/missing.lua", 0, "done\n", "Script file 'data:scripts/nothere.lua' not found: data: holds no such file"},
+        {"mod/noalias.lua", 0, "done\n",
+         "Script file 'scripts/levelbasics.lua' not run: its path must start with an alias of the data"},
         {"mod/broken.lua", 1, "", "broken.lua:1: <expression> expected"},
         {"mod/nothere.lua", 1, "", "vkr-lua: cannot read mod/nothere.lua"},
     };
@@ -54,4 +57,19 @@ TEST(ScriptTool, SaysWhatItDoesAndTellsWhatTheGameWouldLog) {
         if (*each.errors == '\0')
             EXPECT_EQ(errors, "") << each.arguments;
     }
+}
+
+// A level's first line, run where the level lies: "data:" is the level's folder there, and the modder is told so.
+TEST(ScriptTool, AFileThatItsAliasLacksIsNamedWithWhereTheAliasPoints) {
+    TempFolder files;
+    const std::string level = files.write("mod/leveldata/campaign/beacons/m01_light/m01_light.level",
+                                          "dofilepath(\"data:scripts/levelbasics.lua\")\n");
+    files.enter("");
+    const std::string command = "'" + (programFolder() / "vkr-lua").string() + "' '" + level + "' 2>err.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string errors = files.read("err.txt");
+    EXPECT_THAT(errors, HasSubstr("Script file 'data:scripts/levelbasics.lua' not found: data: holds no such file "
+                                  "(data: points to " +
+                                  (files / "mod/leveldata/campaign/beacons/m01_light")));
+    EXPECT_THAT(errors, testing::Not(HasSubstr("must start with an alias")));
 }

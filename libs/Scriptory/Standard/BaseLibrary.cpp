@@ -246,14 +246,29 @@ bool mayRun(std::string_view path) {
     return s_pathGate ? s_pathGate(path) : hasAliasAndStaysInside(path);
 }
 
+/// Why a file that may be run was not: it is not where its alias points, which the trace names, as the alias may not
+/// point where the modder thinks (for a lone script, "data:" is the script's own folder).
+void traceMissingFile(std::string_view path) {
+    std::string alias(path.substr(0, path.find(':') + 1));
+    std::string root = alias;
+    if (FilePath::ConvertFromAlias(root, StreamMode::Read))
+        dbTracef("Script file '%s' not found: %s holds no such file (%s points to %s)", std::string(path).c_str(),
+                 alias.c_str(), alias.c_str(), root.c_str());
+    else
+        dbTracef("Script file '%s' not found: %s holds no such file", std::string(path).c_str(), alias.c_str());
+}
+
 int doFile(lua_State* lua) {
     const int base = lua_gettop(lua);
     const char* path = checkText(lua, 1).data();
-    const LuaStatus status = mayRun(path) ? luaRunFile(lua, path, LUA_MULTRET) : LuaStatus::FileError;
-    if (status == LuaStatus::FileError)
-        dbTracef("Script file '%s' not found (its path must start with an alias of the data, such as data:, and hold "
-                 "no '..')",
+    const bool allowed = mayRun(path);
+    const LuaStatus status = allowed ? luaRunFile(lua, path, LUA_MULTRET) : LuaStatus::FileError;
+    if (status == LuaStatus::FileError && !allowed)
+        dbTracef("Script file '%s' not run: its path must start with an alias of the data, such as data:, and hold "
+                 "no '..'",
                  path);
+    else if (status == LuaStatus::FileError)
+        traceMissingFile(path);
     return chunkResults(lua, status, base);
 }
 
