@@ -88,6 +88,8 @@ public:
     /// In seconds; nothing for an unknown type.
     std::optional<float> getTypeDuration(std::string_view name);
     bool hasType(std::string_view name) const;
+    /// Whether the name has a definition of its own, loaded on first use; false where "badfx" or nothing stands in.
+    bool isDefinedType(std::string_view name);
     /// With all its effects.
     void destroyType(std::string_view name);
     bool saveType(const Type& type) const;

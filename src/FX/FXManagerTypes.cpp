@@ -46,12 +46,15 @@ FXManager::Type* FXManager::findType(std::string_view name) {
 
     const std::string key = toLower(name);
     std::unique_ptr<Type> type = createType(name);
-    if (!type) {
+    const bool standsIn = !type;
+    if (standsIn) {
         dbTracef("FX -- could not load effect '%s'", key.c_str());
         type = createType(kStandInType);
     }
-    if (type)
+    if (type) {
         type->m_name = key;
+        type->m_standsIn = standsIn;
+    }
     Type* added = (m_types[key] = std::move(type)).get();
     m_stats.types.set(m_types.size());
     return added;
@@ -77,6 +80,11 @@ std::optional<float> FXManager::getTypeDuration(std::string_view name) {
     const float duration = type->getDuration();
     type->m_measuring = false;
     return duration;
+}
+
+bool FXManager::isDefinedType(std::string_view name) {
+    const Type* type = findType(name);
+    return type && !type->m_standsIn;
 }
 
 bool FXManager::hasType(std::string_view name) const {

@@ -44,6 +44,7 @@ private:
     int m_liveCount = 0;
     bool m_prepared = false;
     bool m_measuring = false;
+    bool m_standsIn = false;  ///< "badfx", under the name of a definition that is missing or faulty
 };
 
 /// One running effect.

@@ -105,6 +105,18 @@ TEST_F(PresentationLibraries, ScriptEffectsAreNumberedInTheOrderTheyStartAndForg
     EXPECT_EQ(ask("FX_PlayEffect('beam_core', 'home', 1)"), 1);
 }
 
+// The manager alone can name only the effect; the mission's file and line tell the modder which call misspelt it.
+TEST_F(PresentationLibraries, AnEffectThatNoFileDefinesIsTracedAtTheMissionsLineAndItsStandInPlays) {
+    fx().setEnabled(true);
+    game.reports.traces.clear();
+    mission().RunBuffer("\nshown = FX_PlayEffect('beam_cor', 'gate', 1)", "beacon.lua");
+    EXPECT_TRUE(game.reports.contains("FX_PlayEffect: could not load effect (beam_cor)\n    at beacon.lua:2"));
+    EXPECT_EQ(ask("shown"), 1) << "the stand-in is played, as for any effect whose file is missing";
+    EXPECT_TRUE(traces("\nFX_PlayEffectBetweenPoints('beam_cor', 'home', 'east', 1)",
+                       "FX_PlayEffectBetweenPoints: could not load effect (beam_cor)\n    at "));
+    EXPECT_FALSE(traces("FX_PlayEffect('beam_core', 'gate', 1)", "could not load effect"));
+}
+
 TEST_F(PresentationLibraries, AnEffectBetweenTwoPointsSpansThemAndFlushingEndsEveryEffect) {
     fx().setEnabled(true);
     const FXHandle along =

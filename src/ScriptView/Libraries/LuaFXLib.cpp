@@ -42,10 +42,14 @@ FXManager* effects() {
     return FXManager::instance();
 }
 
-/// Starts an effect with no owner; the null handle when it cannot.
+/// Starts an effect with no owner; the null handle when it cannot. A name that no definition has is traced where the
+/// script asked for it; what stands in for it plays all the same.
 FXHandle spawn(Name effect, Caller caller) {
+    const bool defined = !effects() || effects()->isDefinedType(effect);
+    if (!defined)
+        caller.trace("could not load effect (%s)", effect);
     const FXHandle handle = effects() ? effects()->startEffect(effect) : FXHandle{};
-    if (!handle)
+    if (!handle && defined)
         caller.trace("could not spawn effect (%s)", effect);
     return handle;
 }
@@ -189,8 +193,8 @@ FXHandle ScriptEffects::find(int number) {
 LuaLibrary makeLuaFXLib() {
     LuaLibrary lib("luafx");
     lib.bind(SCRIPT_FUNCTION(FX_PlayEffect, "effect, target, scale"))
-        .does(
-            "Plays the effect at the volume or group of that name, at that scale; returns the effect's number, or 0.");
+        .does("Plays the effect at the volume or group of that name, at that scale; returns the effect's number, or 0. "
+              "An effect that no file defines is traced with the mission's file and line, and the stand-in plays.");
     lib.bind(SCRIPT_FUNCTION(FX_PlayEffectBetweenPoints, "effect, volume, toVolume, scale"))
         .does("Plays the effect stretched from one volume to the other, at that scale; returns the effect's number, or "
               "0.");
