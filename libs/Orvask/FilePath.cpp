@@ -127,6 +127,30 @@ bool FilePath::ContainsAlias(std::string_view path) {
     return alias && g_aliases.contains(*alias);
 }
 
+std::string FilePath::Spelled(std::string_view path) {
+    const auto alias = PathText::aliasOf(path);
+    const Lookup lookup = alias ? lookUp(path) : Lookup{};
+    if (lookup.name.empty())
+        return std::string(path);
+    std::string name = lookup.name;
+    for (const auto& source : lookup.sources) {
+        if (source->typeOf(lookup.name) == FileType::Missing)
+            continue;
+        // The folder's own spelling of the last pieces of the name, as many as it has.
+        if (const auto located = source->locate(lookup.name, StreamMode::Read)) {
+            const auto pieces = static_cast<std::ptrdiff_t>(std::ranges::count(lookup.name, '/') + 1);
+            std::vector<fs::path> spelled(located->begin(), located->end());
+            if (static_cast<std::ptrdiff_t>(spelled.size()) >= pieces) {
+                name.clear();
+                for (auto piece = spelled.end() - pieces; piece != spelled.end(); ++piece)
+                    name += (name.empty() ? "" : "/") + piece->string();
+            }
+        }
+        break;
+    }
+    return toLower(std::string(*alias)) + ':' + name;
+}
+
 bool FilePath::ConvertFromAlias(std::string& path, StreamMode mode) {
     const auto located = locate(lookUp(path), mode);
     if (!located) {

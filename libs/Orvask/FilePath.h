@@ -72,6 +72,10 @@ public:
     static std::string MakePath(std::string_view alias, std::string_view folder, std::string_view name,
                                 std::string_view extension);
     static Parts SplitPath(std::string_view path);
+    /// The path as the data spells it, for telling a person where a file lies: the alias in lower case, forward
+    /// slashes, and the names in the case of the folder source that has the file. A path that no folder source has
+    /// keeps its names as given, and one without an alias is returned unchanged.
+    static std::string Spelled(std::string_view path);
     /// Lower case, single forward slashes, "." and ".." resolved: equal for two spellings of one path.
     static std::string Canonical(std::string_view path);
     /// Whether the text is one harmless file name: no separator, colon, wildcard or control character, and not "." or

@@ -136,3 +136,23 @@ TEST(ModdingGuide, ItsMissionCountsDownTakesItsKeyAndIsWonAtTheBeacon) {
     EXPECT_TRUE(
         runAppUntil([] { return PlayerProfileManager::i()->getCurrentProfile()->isMissionComplete("beacons", 1); }));
 }
+
+// A slip in the mission, which its campaign names in the game's own spelling: the trace shows the mod's file as the
+// modder wrote it, cut at a folder to its width, and the line that asked.
+TEST(ModdingGuide, ASlipInItsMissionIsTracedWithTheMissionsFileAsTheModHasItAndItsLine) {
+    TestGame game;
+    writeGuideMod(game);
+    const std::string script = "mymod/leveldata/campaign/beacons/m01_light/m01_light.lua";
+    std::string mission = game.files.read(script);
+    mission.insert(mission.find("    Rule_AddInterval"), "    FX_PlayEffect(\"beacon_glw\", \"Beacon\", 1)\n");
+    game.files.write(script, mission);
+    game.launch();
+    CampaignMan::selectCampaign("beacons");
+    CampaignMan::start();
+    for (int tick = 0; tick < 600 && !(GameObj::exists() && Vorn::i()); ++tick)
+        game.match().app().step();
+    ASSERT_TRUE(GameObj::exists() && Vorn::i());
+    EXPECT_TRUE(game.reports.contains("FX_PlayEffect: could not load effect (beacon_glw)\n"
+                                      "    at ...campaign/beacons/m01_light/m01_light.lua:7"))
+        << testing::PrintToString(game.reports.traces);
+}

@@ -78,7 +78,7 @@ TEST(ModMistakes, AMisspeltVariableAndFieldAndAnUnknownResearchAreToldAndTheGame
     const ProgramResult result = play(files);
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(result.errors, HasSubstr("'buildCots' is no variable of ShipStatic: the assignment is ignored\n"
-                                         "    at data:Ship\\KOR_LANCER\\KOR_LANCER.ship:8"));
+                                         "    at data:ship/kor_lancer/kor_lancer.ship:8"));
     // Each player reads its race's build list, which tells each slip once, that of the race of one player as those of
     // the race of two.
     const std::string log = files.read("LogFiles/Velkaris2.log");
@@ -108,5 +108,5 @@ TEST(ModMistakes, AnUnknownShipTypeInALevelStopsTheStartWithTheLevelsLine) {
     const ProgramResult result = play(files);
     EXPECT_EQ(result.exitCode, 1) << result;
     EXPECT_THAT(result.errors, HasSubstr("could not find ship type (Kor_Lancr)\n"
-                                         "    at data:LevelData\\Multiplayer\\Deathmatch\\lancers.level:12"));
+                                         "    at data:leveldata/multiplayer/deathmatch/lancers.level:12"));
 }

@@ -27,6 +27,22 @@ TEST(FilePath, IgnoresCaseAndSlashDirection) {
     EXPECT_EQ(FilePath::ReadTextFile("..\\Data\\Scripts\\RACE.lua"), "loose");
 }
 
+// As a trace names a script: a mission's path is built in the game's own case, its folder is a modder's.
+TEST(FilePath, SpellsAPathAsItsFolderDoes) {
+    TempFolder files{"data"};
+    files.write("data/leveldata/campaign/Beacons/m01_light.lua", "");
+    const struct {
+        const char* path;
+        const char* spelled;
+    } cases[] = {
+        {"Data:\\LevelData\\Campaign\\BEACONS\\M01_Light.lua", "data:leveldata/campaign/Beacons/m01_light.lua"},
+        {"data:LevelData\\Missing.lua", "data:LevelData/Missing.lua"},  // no source has it: as given
+        {"scripts\\race.lua", "scripts\\race.lua"},                     // a machine's path
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(FilePath::Spelled(each.path), each.spelled) << each.path;
+}
+
 TEST(FilePath, SeesAFileThatAppearsAfterItsFolderWasIndexed) {
     TempFolder files{"data"};
     files.write("data/first.txt", "");

@@ -110,7 +110,7 @@ TEST_F(ObjectDefinition, MistakesAreFatalAndLeaveNoType) {
 TEST_F(ObjectDefinition, AScriptErrorIsReportedWithItsLine) {
     writeShip("Broken", "\nnoSuchFunction()");
     EXPECT_FALSE(ShipStatic::find("Broken"));
-    EXPECT_TRUE(game.reports.contains("BROKEN.ship:3"));
+    EXPECT_TRUE(game.reports.contains("data:Ship/Broken/Broken.ship:3"));
 }
 
 TEST_F(ObjectDefinition, AMisspeltVariableIsToldWithItsLineAndChangesNothing) {
@@ -120,7 +120,7 @@ TEST_F(ObjectDefinition, AMisspeltVariableIsToldWithItsLineAndChangesNothing) {
     EXPECT_EQ(std::pair(ship->buildCost, ship->buildTime), std::pair(300, 20));
     ASSERT_EQ(game.reports.warnings.size(), 1u);
     EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("'buildCots' is no variable of ShipStatic"));
-    EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("TYPO.ship:3"));
+    EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("at data:Ship/Typo/Typo.ship:3"));
 }
 
 TEST_F(ObjectDefinition, AModelThatIsAskedForAndMissingIsToldWithItsPath) {
@@ -134,7 +134,7 @@ TEST_F(ObjectDefinition, AModelThatIsAskedForAndMissingIsToldWithItsPath) {
     ASSERT_EQ(game.reports.warnings.size(), 2u);
     EXPECT_THAT(game.reports.warnings[0],
                 testing::HasSubstr("MISNAMED has no model: there is no data:Ship\\KOR_SCOT\\KOR_SCOT.vkm"));
-    EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("MISNAMED.ship:3"));
+    EXPECT_THAT(game.reports.warnings[0], testing::HasSubstr("at data:Ship/Misnamed/Misnamed.ship:3"));
     EXPECT_THAT(game.reports.warnings[1], testing::HasSubstr("UNMODELLED.vkm"));
 }
 

@@ -69,7 +69,7 @@ TEST_F(ScriptStateTest, StatesOpenOnceAndNest) {
 TEST_F(ScriptStateTest, ABrokenTweakFileStopsTheStartAndIsNamed) {
     files.write("data/ui/ui.lua", "\nx = = 1");
     EXPECT_THROW(scriptingStartup(), FatalError);
-    EXPECT_TRUE(reports.contains("LUA_ERRSYNTAX") && reports.contains("UI.lua:2:"));
+    EXPECT_TRUE(reports.contains("LUA_ERRSYNTAX") && reports.contains("data:ui/ui.lua:2:"));
 
     const ScriptStateScope general(ScriptStateID::General);
     EXPECT_FALSE(sctDoFile("ui\\ui.lua"));

@@ -50,13 +50,26 @@ int callFirstUpvalue(lua_State* lua) {
 
 constexpr LuaCFunction callGuarded = guarded<callFirstUpvalue>;
 
+/// The file of a frame as traces name it: Lua's own short form, in the same width, but cut where a folder begins, so
+/// that the names left are whole.
+std::string shownSource(const lua_Debug& frame) {
+    const std::string_view source = frame.source ? frame.source : "";
+    constexpr std::size_t kWidth = LUA_IDSIZE - sizeof(" '...' ");  // what Lua leaves a file's name
+    if (!source.starts_with('@') || source.size() - 1 <= kWidth)
+        return frame.short_src;
+    std::string_view tail = source.substr(source.size() - kWidth);
+    if (const std::size_t folder = tail.find_first_of("/\\"); folder != std::string_view::npos)
+        tail.remove_prefix(folder + 1);
+    return "..." + std::string(tail);
+}
+
 /// "file:line: " of the innermost script function.
 std::string scriptPosition(lua_State* lua) {
     lua_Debug frame;
     for (int level = 0; lua_getstack(lua, level, &frame); ++level) {
         lua_getinfo(lua, "Sl", &frame);
         if (frame.currentline > 0)
-            return strFormat("%s:%d: ", frame.short_src, frame.currentline);
+            return strFormat("%s:%d: ", shownSource(frame).c_str(), frame.currentline);
     }
     return {};
 }
@@ -290,7 +303,8 @@ LuaStatus luaRunText(lua_State* lua, std::string_view text, std::string_view nam
 
 LuaStatus luaRunFile(lua_State* lua, std::string_view path, int resultCount) {
     const std::optional<std::string> text = FilePath::ReadTextFile(path);
-    return text ? luaRunText(lua, *text, path, resultCount) : LuaStatus::FileError;
+    // Named as the data spells it, so that a trace shows the file as the modder wrote it.
+    return text ? luaRunText(lua, *text, FilePath::Spelled(path), resultCount) : LuaStatus::FileError;
 }
 
 std::string luaTraceback(lua_State* lua) {
@@ -301,7 +315,7 @@ std::string luaTraceback(lua_State* lua) {
         lua_getinfo(lua, "Sln", &frame);
         if (frame.currentline <= 0)
             continue;
-        text += strFormat("\n    at %s:%d", frame.short_src, frame.currentline);
+        text += strFormat("\n    at %s:%d", Lua4::shownSource(frame).c_str(), frame.currentline);
         if (frame.name)
             text += strFormat(" in %s", frame.name);
         ++lines;
