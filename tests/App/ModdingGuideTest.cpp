@@ -105,12 +105,17 @@ TEST(ModdingGuide, ItsLevelGivesEachFleetItsUnitsAndTwoGunboats) {
     }
 }
 
+// Starts the game on the guide's mission as the guide does, from the command line.
+void launchGuideMission(TestGame& game) {
+    for (const char* word : {"-campaign", "beacons", "-startingLevel", "m01_light"})
+        game.setup.commandLine.push_back(word);
+    game.launch();
+}
+
 TEST(ModdingGuide, ItsMissionCountsDownTakesItsKeyAndIsWonAtTheBeacon) {
     TestGame game;
     writeGuideMod(game);
-    for (const char* word : {"-campaign", "beacons", "-startingLevel", "m01_light"})  // as the guide starts it
-        game.setup.commandLine.push_back(word);
-    game.launch();
+    launchGuideMission(game);
     const auto runAppUntil = [&](const std::function<bool()>& done) {
         for (int tick = 0; tick < 600 && !done(); ++tick)
             game.match().app().step();
@@ -146,9 +151,7 @@ TEST(ModdingGuide, ASlipInItsMissionIsTracedWithTheMissionsFileAsTheModHasItAndI
     std::string mission = game.files.read(script);
     mission.insert(mission.find("    Rule_AddInterval"), "    FX_PlayEffect(\"beacon_glw\", \"Beacon\", 1)\n");
     game.files.write(script, mission);
-    game.launch();
-    CampaignMan::selectCampaign("beacons");
-    CampaignMan::start();
+    launchGuideMission(game);
     for (int tick = 0; tick < 600 && !(GameObj::exists() && Vorn::i()); ++tick)
         game.match().app().step();
     ASSERT_TRUE(GameObj::exists() && Vorn::i());
