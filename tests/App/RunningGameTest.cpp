@@ -18,6 +18,10 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -138,4 +142,59 @@ TEST(RunningGame, AMachineDroppedFromTheGameIsToldAndTheNoticeOutlastsTheGame) {
                                     [&](const std::string& trace) { return trace.find(told) != std::string::npos; }),
               1)
         << "told once in the front end";
+}
+
+// Back on the main menu after a game, the front end tells why in the message dialog with the OK and the Cancel of every
+// other notice: the message that a game ended with, as a machine dropped from it has, and a saved game that would not
+// load.
+TEST(RunningGame, TheFrontEndTellsWhyAGameEndedWithTheNoticesOkAndCancel) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::function<void(TestApp&)> end;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a machine dropped",
+         {"-load", "void"},
+         [](TestApp& game) {
+             ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+             GameObj::i()->onLocalMachineDropped();
+         },
+         "dropped you from the game"},
+        {"a load that failed",
+         {},
+         [](TestApp& game) {
+             game.files.write("bin/broken.sav", "junk");
+             ASSERT_TRUE(game.app().requestLoad("bin:broken.sav"));
+         },
+         "could not be loaded"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestApp game;
+        game.menus = true;
+        game.writeData("leveldata/multiplayer/deathmatch/void.level", TestGame::makeLevel(""));
+        std::vector<std::string> options = test.options;
+        options.insert(options.end(), {"-w", "800", "-h", "600"});
+        ASSERT_TRUE(game.start(options, kOpenGLDeviceName)) << game.error();
+        ASSERT_TRUE(game.runFrames(5));
+        test.end(game);
+        for (int frame = 0; frame < 300 && game.app().getMode() != AppObj::Mode::FrontEnd; ++frame)
+            ASSERT_TRUE(game.runFrames(1));
+        ASSERT_TRUE(game.runFrames(2));
+        ASSERT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd);
+
+        UIScreenManager* screens = UIScreenManager::instance();
+        ASSERT_TRUE(screens && screens->isScreenActive("NewMainMenu"));
+        UI::NewUIScreen* dialog = screens->findScreen("ErrorMessage", false);
+        ASSERT_TRUE(dialog && screens->isScreenActive("ErrorMessage"));
+        const auto* line = dynamic_cast<const UI::NewTextLabel*>(dialog->getElement("lblMessageLine1"));
+        ASSERT_TRUE(line);
+        EXPECT_THAT(wideToMultibyte(line->text().text()), HasSubstr(test.told));
+        for (const char* button : {"btnOk", "btnCancel"}) {
+            const UI::InterfaceElement* element = dialog->getElement(button);
+            EXPECT_TRUE(element && element->isVisible()) << button;
+        }
+    }
 }

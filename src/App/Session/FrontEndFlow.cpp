@@ -173,10 +173,11 @@ void askForProfile() {
     manager->showScreen(screen, ScreenTransition::Transition);
 }
 
-/// Without menus there is no dialog to miss: the message goes to the log.
+/// With its OK and its Cancel, as every notice of the game; without menus there is no dialog to miss: the message goes
+/// to the log.
 void showMessage(const std::u16string& text) {
     if (menusWanted())
-        UI::ErrorMessage::showMessage(text, UI::ErrorMessage::kOkButton);
+        UI::ErrorMessage::showMessage(text, kWarningButtons);
     else
         dbTracef("The front end's message: %s", wideToMultibyte(text).c_str());
 }

@@ -20,8 +20,9 @@ void TestApp::writeData(const std::string& name, std::string_view contents) {
 
 bool TestApp::start(std::vector<std::string> options, const char* renderDevice) {
     stop();
-    options.insert(options.begin(),
-                   {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlayMod, "-noInt3", "-noMenus"});
+    options.insert(options.begin(), {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlayMod, "-noInt3"});
+    if (!menus)
+        options.insert(options.begin(), "-noMenus");
     m_headless.emplace(files.path(), std::move(options), renderDevice);
     return app().start();
 }

@@ -31,6 +31,9 @@ public:
     /// moves there, the button goes down and comes up a frame apart, and two frames more let the click take effect.
     void click(const MousePoint& at);
 
+    /// Whether the front end shows its menus and dialogs, for a test that reads them; without, it writes its messages
+    /// to the log. Set it before start().
+    bool menus = false;
     /// The user folder: "bin/Profiles" and so on.
     TempFolder files;
     ReportCapture reports;
