@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -148,6 +149,14 @@ namespace {
 
 using LaunchedShips = EventLog<GameEvent_ShipLaunched, decltype(GameEvent_ShipLaunched::ship)>;
 using LaunchingCarriers = EventLog<GameEvent_ShipLaunched, decltype(GameEvent_ShipLaunched::carrier)>;
+using DockedShips = EventLog<GameEvent_ShipDocked, decltype(GameEvent_ShipDocked::ship)>;
+
+/// The ships that came out of a hold, the carriers they came out of, and the ships that went in, while it lives.
+struct FleetMoves {
+    LaunchedShips launches{&GameEvent_ShipLaunched::ship};
+    LaunchingCarriers carriers{&GameEvent_ShipLaunched::carrier};
+    DockedShips docked{&GameEvent_ShipDocked::ship};
+};
 
 /// A skirmish level whose homes lie close to the middle, where the game begins to listen.
 constexpr const char* kCloseQuarters = R"(dofilepath("data:scripts/levelbasics.lua")
@@ -165,18 +174,39 @@ end
 
 /// The squadron of the smallest of the local player's ships that came out, and the mothership it came out of; no
 /// squadron where none of them came out.
-std::pair<Squadron*, SobID> smallestShipOut(const LaunchedShips& launches, const LaunchingCarriers& carriers) {
+std::pair<Squadron*, SobID> smallestShipOut(const FleetMoves& moves) {
     const Player* local = Universe::instance().getLocalPlayer();
     Squadron* home = nullptr;
     SobID mothership;
-    for (std::size_t index = 0; index < launches.values.size(); ++index)
-        if (Ship* out = launches.values[index].getShip();
+    for (std::size_t index = 0; index < moves.launches.values.size(); ++index)
+        if (Ship* out = moves.launches.values[index].getShip();
             out && out->getSquadron() && out->getSquadron()->getPlayer() == local &&
             (!home || out->getBoundingRadius() < home->getFirstShip()->getBoundingRadius())) {
             home = out->getSquadron();
-            mothership = carriers.values[index];
+            mothership = moves.carriers.values[index];
         }
     return {home, mothership};
+}
+
+/// Runs the program until its level is played.
+void enterTheGame(TestApp& game) {
+    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+}
+
+/// Plays to step 150, when the starting fleet is out of the mothership, and looks at each frame as it goes.
+void letTheFleetOut(TestApp& game, const std::function<void()>& eachFrame = {}) {
+    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        if (eachFrame)
+            eachFrame();
+    }
+}
+
+/// Waits out the gap that the fleet leaves between two lines, in real time.
+void waitTheChatterGap() {
+    std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
 }
 
 }  // namespace
@@ -187,17 +217,14 @@ std::pair<Squadron*, SobID> smallestShipOut(const LaunchedShips& launches, const
 TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
     TestApp game;
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
-    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
-        ASSERT_TRUE(game.runFrames(1));
-    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
     SoundEventHandler::instance()->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
-    const EventLog launches(&GameEvent_ShipLaunched::ship);
-    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
-    const EventLog docked(&GameEvent_ShipDocked::ship);
-    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame)
-        ASSERT_TRUE(game.runFrames(1));
+    const FleetMoves moves;
+    const LaunchedShips& launches = moves.launches;
+    const DockedShips& docked = moves.docked;
+    ASSERT_NO_FATAL_FAILURE(letTheFleetOut(game));
 
-    const auto [home, mothership] = smallestShipOut(launches, carriers);
+    const auto [home, mothership] = smallestShipOut(moves);
     ASSERT_TRUE(home && mothership.get());
 
     std::set<std::string> heard;
@@ -210,11 +237,8 @@ TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
     };
     // The fleet answers each order at once and leaves a gap between two lines: the ship comes in, and later out, after
     // it.
-    const auto answered = [] {
-        std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
-    };
     ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
-    answered();
+    waitTheChatterGap();
     const std::size_t inBefore = docked.values.size();
     runUntil([&] { return docked.values.size() > inBefore; });
     ASSERT_GT(docked.values.size(), inBefore) << "the ship came home";
@@ -222,7 +246,7 @@ TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
 
     const std::size_t outBefore = launches.values.size();
     home->launch(mothership, CommandOrigin::Player);
-    answered();
+    waitTheChatterGap();
     runUntil([&] { return launches.values.size() > outBefore; });
     ASSERT_GT(launches.values.size(), outBefore) << "the ship went out again";
     EXPECT_TRUE(heard.contains("Launching.")) << testing::PrintToString(heard);
@@ -233,20 +257,14 @@ TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
 TEST(BattleSound, ALaunchFromTheLaunchWindowIsAnsweredWithLaunching) {
     TestApp game;
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
-    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
-        ASSERT_TRUE(game.runFrames(1));
-    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
     SoundEventHandler::instance()->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
-    const EventLog launches(&GameEvent_ShipLaunched::ship);
-    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
-    const EventLog docked(&GameEvent_ShipDocked::ship);
-    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame)
-        ASSERT_TRUE(game.runFrames(1));
-    const auto [home, mothership] = smallestShipOut(launches, carriers);
+    const FleetMoves moves;
+    const LaunchedShips& launches = moves.launches;
+    const DockedShips& docked = moves.docked;
+    ASSERT_NO_FATAL_FAILURE(letTheFleetOut(game));
+    const auto [home, mothership] = smallestShipOut(moves);
     ASSERT_TRUE(home && mothership.get());
-    const auto pastTheGap = [] {
-        std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
-    };
     // The player keeps what comes home inside until it is launched, as the launch window's mode does.
     mothership.getShip()->getShipHold()->setAutoLaunch(AutoLaunchMode::StayDockedAlways);
     ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
@@ -256,7 +274,7 @@ TEST(BattleSound, ALaunchFromTheLaunchWindowIsAnsweredWithLaunching) {
     ASSERT_GT(docked.values.size(), inBefore) << "the ship came home";
     for (int frame = 0; frame < 6000 && !SoundManager::instance()->getSubtitle().empty(); ++frame)
         ASSERT_TRUE(game.runFrames(1));
-    pastTheGap();
+    waitTheChatterGap();
     ASSERT_EQ(SoundManager::instance()->getSubtitle(), "") << "the fleet is quiet";
 
     std::vector<std::string> heard;  // each line once, in the order spoken
@@ -287,15 +305,11 @@ TEST(BattleSound, AShipThatAScriptDocksAtOnceIsNotHeard) {
             return engine.sampleOf(channel) == "data:sound/sfx/dock.ogg";
         });
     };
-    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
-        ASSERT_TRUE(game.runFrames(1));
-    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
-    const EventLog launches(&GameEvent_ShipLaunched::ship);
-    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
-    const EventLog docked(&GameEvent_ShipDocked::ship);
-    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame)
-        ASSERT_TRUE(game.runFrames(1));
-    const auto [home, mothership] = smallestShipOut(launches, carriers);
+    ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
+    const FleetMoves moves;
+    const DockedShips& docked = moves.docked;
+    ASSERT_NO_FATAL_FAILURE(letTheFleetOut(game));
+    const auto [home, mothership] = smallestShipOut(moves);
     ASSERT_TRUE(home && mothership.get() && Vorn::i());
     SOBGroupManager& groups = Universe::instance().getSOBGroupManager();
     groups.findOrCreate("wing")->addSquadron(home);
@@ -330,20 +344,15 @@ TEST(BattleSound, TheStartingFleetDocksUnheardAndAShipSentHomeIsHeard) {
             return engine.sampleOf(channel) == "data:sound/sfx/dock.ogg";
         });
     };
-    for (int frame = 0; frame < 100 && game.app().getMode() != AppObj::Mode::Game; ++frame)
-        ASSERT_TRUE(game.runFrames(1));
-    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
     EXPECT_EQ(docksHeard(), 0) << "as the game began";
-    const EventLog launches(&GameEvent_ShipLaunched::ship);
-    const EventLog carriers(&GameEvent_ShipLaunched::carrier);
-    const EventLog docked(&GameEvent_ShipDocked::ship);
-    for (int frame = 0; frame < 3000 && Universe::instance().getFrameCount() < 150; ++frame) {
-        ASSERT_TRUE(game.runFrames(1));
-        EXPECT_EQ(docksHeard(), 0) << Universe::instance().getFrameCount();
-    }
-    EXPECT_GE(launches.values.size(), 5u) << "the starting fleet was docked in the mothership";
+    const FleetMoves moves;
+    const DockedShips& docked = moves.docked;
+    ASSERT_NO_FATAL_FAILURE(
+        letTheFleetOut(game, [&] { EXPECT_EQ(docksHeard(), 0) << Universe::instance().getFrameCount(); }));
+    EXPECT_GE(moves.launches.values.size(), 5u) << "the starting fleet was docked in the mothership";
 
-    const auto [home, mothership] = smallestShipOut(launches, carriers);
+    const auto [home, mothership] = smallestShipOut(moves);
     ASSERT_TRUE(home && mothership.get());
     ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
     const std::size_t before = docked.values.size();
