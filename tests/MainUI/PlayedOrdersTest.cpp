@@ -267,6 +267,15 @@ std::string wheelCloser() {
     return closer.str();
 }
 
+/// Plays the input into the drill level laid in the overlay, with a recording of the game and any further options;
+/// the program's exit code.
+int playTheDrillRecorded(const TempFolder& files, const std::string& overlay, const std::string& played,
+                         const std::string& further = "") {
+    files.write("run/play.txt", played);
+    return runWindowedGame(files, "-moddatapath " + overlay +
+                                      " -load drill -playInput play.txt -fixedFrame 30 -recordTo game.rec" + further);
+}
+
 }  // namespace
 
 // What else a person orders with the mouse and the keys: a capture, an attack, a dock, a repair, a move lifted with
@@ -275,11 +284,7 @@ std::string wheelCloser() {
 TEST(PlayedOrders, CaptureAttackDockRepairALiftedMoveAPathAndAJumpReachTheRecordingAndItsReplay) {
     TempFolder files;
     const std::string overlay = layDrillLevel(files);
-    files.write("run/play.txt", wheelCloser() + kDrill);
-    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay +
-                                         " -load drill -playInput play.txt -fixedFrame 30 -recordTo game.rec"
-                                         " -checksums live.txt"),
-              0)
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, wheelCloser() + kDrill, " -checksums live.txt"), 0)
         << files.read("run/errors.txt");
 
     const ProgramResult replay = replayListingOrders(files, overlay);
@@ -406,10 +411,7 @@ TEST(PlayedOrders, TheRightClickMenuAimsItsOrdersAtTheShipItOpenedOver) {
     menuOver(10.2, 587, 250, "btnHarvest");  // over the collector itself: the nearest rock, as H gives it
     menuOver(11.2, 400, 150, "btnRetire");   // over empty space
     played << "12.5 quit\n";
-    files.write("run/play.txt", played.str());
-    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
-                                         " -recordTo game.rec -checksums live.txt"),
-              0)
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str(), " -checksums live.txt"), 0)
         << files.read("run/errors.txt");
 
     std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
@@ -484,11 +486,7 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
     next("click 700 500");  // beside the menu, which closes
     next("screenshot closed.ppm");
     next("quit");
-    files.write("run/play.txt", played.str());
-    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
-                                         " -recordTo game.rec"),
-              0)
-        << files.read("run/errors.txt");
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
                 ElementsAre(OrderType::Cloak, OrderType::DefenseField, OrderType::SensorPing, OrderType::Scuttle,
                             OrderType::LayMines, OrderType::SetRallyPoint));
@@ -529,11 +527,7 @@ TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
     openMenu();
     next("click btnRetire");
     next("quit");
-    files.write("run/play.txt", played.str());
-    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
-                                         " -recordTo game.rec"),
-              0)
-        << files.read("run/errors.txt");
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
     std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
     for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
         if (order.player == 0)
@@ -558,11 +552,7 @@ TEST(PlayedOrders, AShiftRightPressBesideTheRightClickMenuOpensItAgainThere) {
     for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "hover 143 308", "rclick 143 308",
                               "keyup SHIFTKEY", "click btnAttack", "quit"})
         next(event);
-    files.write("run/play.txt", played.str());
-    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
-                                         " -recordTo game.rec"),
-              0)
-        << files.read("run/errors.txt");
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
     std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
     std::vector<std::uint32_t> aimedAt;
     for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
@@ -631,11 +621,7 @@ TEST(PlayedOrders, WithNothingSelectedTheRightClickMenuDimsItsStopAndRetire) {
     for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY", "click btnStop",
                               "click btnRetire", "screenshot open.ppm", "quit"})
         next(event);
-    files.write("run/play.txt", played.str());
-    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay + " -load drill -playInput play.txt -fixedFrame 30" +
-                                         " -recordTo game.rec"),
-              0)
-        << files.read("run/errors.txt");
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), IsEmpty());
     const ProgramResult shots{.folder = files / "run"};
     const auto row = [](int r, int g, int b) {
