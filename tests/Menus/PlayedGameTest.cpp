@@ -87,6 +87,17 @@ ProgramResult runWithMission(const TempFolder& files, const std::string& mission
         .run();
 }
 
+/// Plays the input into the outpost in a window of the size given, the debug console typing its lines; any further
+/// options follow.
+ProgramResult runTypedIntoTheOutpost(const TempFolder& files, const std::string& window,
+                                     const std::string& further = "") {
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed " + window + " -noWarnings -load outpost" + further)
+        .played("play.txt", 10)
+        .input("console.txt")
+        .run();
+}
+
 /// How many pixels of the transmissions window's text, left of its scroll bar, differ between the two screenshots.
 int differingTranscript(const Screenshot& a, const Screenshot& b) {
     int count = 0;
@@ -282,11 +293,7 @@ TEST(PlayedGame, AMessageOverTheOpenTransmissionsLeavesTheirTitleRowClear) {
                                 "3 screenshot shown.ppm\n"
                                 "8 screenshot gone.ppm\n"
                                 "8.2 quit\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
-                                     .played("play.txt", 10)
-                                     .input("console.txt")
-                                     .run();
+    const ProgramResult result = runTypedIntoTheOutpost(files, "-w 800 -h 600");
     ASSERT_TRUE(result.succeeded()) << result;
     const Screenshot shown = result.screenshot("shown.ppm"), gone = result.screenshot("gone.ppm");
     ASSERT_EQ(shown.width, 800);
@@ -320,11 +327,7 @@ TEST(PlayedGame, TheTransmissionsLayTheirWrappedLinesOutAgainInAWindowOfAnotherS
                                 "5.5 click btnSpeech\n"
                                 "6.5 screenshot reopened.ppm\n"
                                 "7 quit\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 1920 -h 1080 -noWarnings -load outpost")
-                                     .played("play.txt", 10)
-                                     .input("console.txt")
-                                     .run();
+    const ProgramResult result = runTypedIntoTheOutpost(files, "-w 1920 -h 1080");
     ASSERT_TRUE(result.succeeded()) << result;
     const Screenshot resized = result.screenshot("resized.ppm"), reopened = result.screenshot("reopened.ppm");
     ASSERT_EQ(resized.width, 800);
@@ -354,11 +357,7 @@ TEST(PlayedGame, ATransmissionLongerThanTheWindowScrollsWithinIt) {
                                 "5.4 wheel 40\n"
                                 "5.8 screenshot back.ppm\n"
                                 "6 quit\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
-                                     .played("play.txt", 10)
-                                     .input("console.txt")
-                                     .run();
+    const ProgramResult result = runTypedIntoTheOutpost(files, "-w 800 -h 600");
     ASSERT_TRUE(result.succeeded()) << result;
     const Screenshot start = result.screenshot("start.ppm"), end = result.screenshot("end.ppm"),
                      still = result.screenshot("still.ppm"), back = result.screenshot("back.ppm");
@@ -381,12 +380,7 @@ TEST(PlayedGame, PauseAndUnpauseTypedAtOnceLeaveTheGameRunning) {
         TempFolder files;
         files.write("run/play.txt", "1 key TILDEKEY\n9 quit\n");
         files.write("run/console.txt", typed);
-        const ProgramResult result =
-            ProgramRun::game(files / "run")
-                .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -recordTo game.rec")
-                .played("play.txt", 10)
-                .input("console.txt")
-                .run();
+        const ProgramResult result = runTypedIntoTheOutpost(files, "-w 800 -h 600", " -recordTo game.rec");
         ASSERT_TRUE(result.succeeded()) << result;
         if (runs)
             EXPECT_GT(recordedEndFrame(files), 80u) << "the game went on";
@@ -463,11 +457,7 @@ TEST(PlayedGame, ALineSpokenWhileTheTransmissionsAreOpenShowsBelowTheirWindow) {
                                 "7.4 hover 400 300\n"
                                 "7.8 screenshot closed.ppm\n"
                                 "8 quit\n");
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost")
-                                     .played("play.txt", 10)
-                                     .input("console.txt")
-                                     .run();
+    const ProgramResult result = runTypedIntoTheOutpost(files, "-w 800 -h 600");
     ASSERT_TRUE(result.succeeded()) << result;
     const Screenshot spoken = result.screenshot("spoken.ppm"), gone = result.screenshot("gone.ppm"),
                      closed = result.screenshot("closed.ppm");
