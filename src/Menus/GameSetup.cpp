@@ -226,7 +226,8 @@ void GameSetup::refreshSlot(int slot) {
     const bool usable = slot < m_model->usableSlots();
     const bool player = usable && (record.kind == Model::SlotKind::Human || record.kind == Model::SlotKind::Computer);
     const bool editable = m_editable[std::size_t(slot)];
-    Menus::setText(*this, numbered("lblSlotName", slot), player ? record.name : (usable ? u"-" : u"Not on level"));
+    Menus::setFittedText(*this, numbered("lblSlotName", slot),
+                         player ? record.name : (usable ? u"-" : u"Not on level"));
     const bool otherMachine = record.kind == Model::SlotKind::Human && record.machineId != 0 && m_localMachine != 0 &&
                               record.machineId != m_localMachine;
     Menus::setText(*this, numbered("btnSlotKind", slot),

@@ -95,6 +95,33 @@ void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_v
         traceMissingElement(screen, element);
 }
 
+void setFittedText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text) {
+    auto* label = dynamic_cast<UI::NewTextLabel*>(screen.getElement(element));
+    if (!label) {
+        setText(screen, element, text);
+        return;
+    }
+    const UI::ElementText& shown = label->text();
+    const std::int32_t room = label->width() - 2 * label->m_marginWidth - shown.m_offset.x;
+    const auto width = [&](std::u16string_view candidate) {
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+        shown.measureText(candidate, w, h);
+        return w;
+    };
+    std::u16string fitted(text);
+    if (width(fitted) > room) {
+        // Letters come off the end until the rest and its three dots fit; trailing spaces go with them.
+        do {
+            fitted.pop_back();
+            while (!fitted.empty() && fitted.back() == u' ')
+                fitted.pop_back();
+        } while (!fitted.empty() && width(fitted + u"...") > room);
+        fitted += u"...";
+    }
+    label->setText(fitted, false);
+}
+
 namespace {
 
 /// Splits a paragraph into lines that fit `width` in the label's font, breaking between words; a word wider than the

@@ -50,6 +50,9 @@ bool pressButton(UI::NewUIScreen& screen, std::string_view button);
 void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text);
 /// The same for an element at hand; nothing when it is missing or shows no text.
 void setText(UI::InterfaceElement* element, std::u16string_view text);
+/// Sets a one-line label's text that a player chose, a name: one too wide for the label's box is cut short, ending in
+/// "...", so that it stays within its column. Other elements get the text as setText gives it.
+void setFittedText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text);
 /// Lays a long text out over the one-line labels `stem`1, `stem`2 and so on, word by word, as wide as the labels are;
 /// a line break in the text starts a new line. What does not fit goes on the last label.
 void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16string_view text);

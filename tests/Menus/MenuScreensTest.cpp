@@ -17,6 +17,7 @@
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Sim/Setup/GameOptions.h"
+#include "Sim/Setup/GamePlayerInfo.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SyncChecker.h"
 #include "Support/Game/TestApp.h"
@@ -207,6 +208,36 @@ TEST_F(MenuScreens, TheGameSetupNamesOnlyThisMachinesPlayerYou) {
         model, [](const GameSetupModel&) {}, {}, 7);
     EXPECT_EQ(seat(0), u"You");
     EXPECT_EQ(seat(1), u"Captain");
+    setup->detach();
+}
+
+// A fleet's name is the player's own and may be as long as a name can be: one too wide for the set-up's name column is
+// cut short with "..." within it, where it ran on under the seat's button; a name that fits shows whole.
+TEST_F(MenuScreens, TheSetupCutsAFleetNameTooWideForItsColumnShortWithDots) {
+    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+    ASSERT_TRUE(setup);
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+    const std::u16string longest(GamePlayerInfo::kMaxNameLength, u'W');
+    auto model = std::make_shared<GameSetupModel>();
+    model->reset(longest);
+    ASSERT_TRUE(model->selectLevelByName("duel", GameSetupModel::Source::Local));
+    GameSetupModel::Slot second = model->slot(1);
+    second.name = u"Arlen";
+    ASSERT_TRUE(model->setSlot(1, second, GameSetupModel::Source::Local));
+    setup->attach(
+        model, [](const GameSetupModel&) {}, {}, 0);
+    const auto* label = dynamic_cast<UI::NewTextLabel*>(Menus::find(*setup, "lblSlotName1"));
+    ASSERT_TRUE(label);
+    const std::u16string shown = label->text().text();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    label->text().measure(width, height);
+    EXPECT_LE(width, label->width() - 2 * label->m_marginWidth - label->text().m_offset.x) << wideToMultibyte(shown);
+    ASSERT_GT(shown.size(), 3U);
+    EXPECT_EQ(shown.substr(shown.size() - 3), u"...");
+    EXPECT_EQ(longest.substr(0, shown.size() - 3), shown.substr(0, shown.size() - 3));
+    EXPECT_EQ(text("GameSetup", "lblSlotName2"), u"Arlen");
     setup->detach();
 }
 
