@@ -267,6 +267,20 @@ std::string wheelCloser() {
     return closer.str();
 }
 
+// A played file's events, a fifth of a second apart from 3.5 s, after the events it starts with.
+struct PlayedEvents {
+    explicit PlayedEvents(const std::string& start) { played << start; }
+    void next(const std::string& event) {
+        played << at << ' ' << event << "\n";
+        at += 0.2;
+    }
+    std::string str() const { return played.str(); }
+
+private:
+    std::ostringstream played;
+    double at = 3.5;
+};
+
 /// Plays the input into the drill level laid in the overlay, with a recording of the game and any further options;
 /// the program's exit code.
 int playTheDrillRecorded(const TempFolder& files, const std::string& overlay, const std::string& played,
@@ -456,13 +470,8 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
     }
     TempFolder files;
     const std::string overlay = layDrillLevel(files, level);
-    std::ostringstream played;
-    played << wheelCloser();
-    double at = 3.5;
-    const auto next = [&](const std::string& event) {
-        played << at << ' ' << event << "\n";
-        at += 0.2;
-    };
+    PlayedEvents played(wheelCloser());
+    const auto next = [&](const std::string& event) { played.next(event); };
     const auto menuFor = [&](const std::string& ship, const std::string& row) {  // the menu opened over empty space
         next("click " + ship);
         for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
@@ -506,13 +515,8 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
 TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
     TempFolder files;
     const std::string overlay = layDrillLevel(files);
-    std::ostringstream played;
-    played << wheelCloser();
-    double at = 3.5;
-    const auto next = [&](const std::string& event) {
-        played << at << ' ' << event << "\n";
-        at += 0.2;
-    };
+    PlayedEvents played(wheelCloser());
+    const auto next = [&](const std::string& event) { played.next(event); };
     const auto openMenu = [&] {  // over empty space: the menu spans x 400 to 570 of the canvas
         for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
             next(event);
@@ -541,13 +545,8 @@ TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
 TEST(PlayedOrders, AShiftRightPressBesideTheRightClickMenuOpensItAgainThere) {
     TempFolder files;
     const std::string overlay = layDrillLevel(files);
-    std::ostringstream played;
-    played << wheelCloser();
-    double at = 3.5;
-    const auto next = [&](const std::string& event) {
-        played << at << ' ' << event << "\n";
-        at += 0.2;
-    };
+    PlayedEvents played(wheelCloser());
+    const auto next = [&](const std::string& event) { played.next(event); };
     next("click 167 358");  // the fighters
     for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "hover 143 308", "rclick 143 308",
                               "keyup SHIFTKEY", "click btnAttack", "quit"})
@@ -572,13 +571,8 @@ TEST(PlayedOrders, TheRightClickMenuDimsWhatTheSelectionCannotDoAndWhatTheMissio
     TempFolder files;
     const std::string overlay = layDrillLevel(files);
     files.write("run/console.txt", "MainUI_DisableCommand(eRetire, 1)\n");
-    std::ostringstream played;
-    played << "0.3 key TILDEKEY\n0.6 key TILDEKEY\n" << wheelCloser();
-    double at = 3.5;
-    const auto next = [&](const std::string& event) {
-        played << at << ' ' << event << "\n";
-        at += 0.2;
-    };
+    PlayedEvents played("0.3 key TILDEKEY\n0.6 key TILDEKEY\n" + wheelCloser());
+    const auto next = [&](const std::string& event) { played.next(event); };
     next("click 167 358");  // the fighters
     for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
         next(event);
@@ -611,13 +605,8 @@ TEST(PlayedOrders, TheRightClickMenuDimsWhatTheSelectionCannotDoAndWhatTheMissio
 TEST(PlayedOrders, WithNothingSelectedTheRightClickMenuDimsItsStopAndRetire) {
     TempFolder files;
     const std::string overlay = layDrillLevel(files);
-    std::ostringstream played;
-    played << wheelCloser();
-    double at = 3.5;
-    const auto next = [&](const std::string& event) {
-        played << at << ' ' << event << "\n";
-        at += 0.2;
-    };
+    PlayedEvents played(wheelCloser());
+    const auto next = [&](const std::string& event) { played.next(event); };
     for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY", "click btnStop",
                               "click btnRetire", "screenshot open.ppm", "quit"})
         next(event);

@@ -292,19 +292,30 @@ TEST(BattleSound, ALaunchFromTheLaunchWindowIsAnsweredWithLaunching) {
     EXPECT_THAT(heard, testing::ElementsAre("Launching.")) << "the first ship came out " << launches.values.size();
 }
 
+namespace {
+
+// Starts the level whose homes lie close to the middle, where the game begins to listen, with a sound device.
+void startCloseQuarters(TestApp& game) {
+    game.writeData("leveldata/multiplayer/deathmatch/closequarters.level", kCloseQuarters);
+    ASSERT_TRUE(game.start({"-load", "closequarters", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(SoundManager::instance() && SoundManager::instance()->hasDevice());
+}
+
+// How many docks the game plays at this moment.
+std::ptrdiff_t docksHeard() {
+    const SoundEngine& engine = *SoundManager::instance()->engine();
+    return std::ranges::count_if(engine.channelsOf(SoundKind::Effect), [&](SoundChannel channel) {
+        return engine.sampleOf(channel) == "data:sound/sfx/dock.ogg";
+    });
+}
+
+}  // namespace
+
 // A mission's script that takes a squadron into a hold at once, in the middle of a game, is not heard: the ships
 // vanish from where they were, and none flies in. The player watches the mothership, where a ship flying home is heard.
 TEST(BattleSound, AShipThatAScriptDocksAtOnceIsNotHeard) {
     TestApp game;
-    game.writeData("leveldata/multiplayer/deathmatch/closequarters.level", kCloseQuarters);
-    ASSERT_TRUE(game.start({"-load", "closequarters", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
-    ASSERT_TRUE(SoundManager::instance() && SoundManager::instance()->hasDevice());
-    const SoundEngine& engine = *SoundManager::instance()->engine();
-    const auto docksHeard = [&] {
-        return std::ranges::count_if(engine.channelsOf(SoundKind::Effect), [&](SoundChannel channel) {
-            return engine.sampleOf(channel) == "data:sound/sfx/dock.ogg";
-        });
-    };
+    ASSERT_NO_FATAL_FAILURE(startCloseQuarters(game));
     ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
     const FleetMoves moves;
     const DockedShips& docked = moves.docked;
@@ -335,15 +346,7 @@ TEST(BattleSound, AShipThatAScriptDocksAtOnceIsNotHeard) {
 // homes lie close to the middle, where the game begins to listen.
 TEST(BattleSound, TheStartingFleetDocksUnheardAndAShipSentHomeIsHeard) {
     TestApp game;
-    game.writeData("leveldata/multiplayer/deathmatch/closequarters.level", kCloseQuarters);
-    ASSERT_TRUE(game.start({"-load", "closequarters", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
-    ASSERT_TRUE(SoundManager::instance() && SoundManager::instance()->hasDevice());
-    const SoundEngine& engine = *SoundManager::instance()->engine();
-    const auto docksHeard = [&] {
-        return std::ranges::count_if(engine.channelsOf(SoundKind::Effect), [&](SoundChannel channel) {
-            return engine.sampleOf(channel) == "data:sound/sfx/dock.ogg";
-        });
-    };
+    ASSERT_NO_FATAL_FAILURE(startCloseQuarters(game));
     ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
     EXPECT_EQ(docksHeard(), 0) << "as the game began";
     const FleetMoves moves;

@@ -123,7 +123,7 @@ TEST_F(ModelAnimation, AClipLoopsAndThenEnds) {
 }
 
 TEST_F(ModelAnimation, ADamagedStateScriptStopsTheGameNamingIt) {
-    game.expectReport("PROBE.madState:1: `)' expected");
+    game.expectReport("data:ship/probe/probe.madstate:1: `)' expected");
     EXPECT_THAT(
         [&] { start("function PROBE_Open_OnSet(ship"); },
         testing::ThrowsMessage<FatalError>(testing::HasSubstr("Could not load (data:Ship\\PROBE\\PROBE.madState)")));
