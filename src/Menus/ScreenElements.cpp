@@ -110,11 +110,12 @@ void setFittedText(UI::NewUIScreen& screen, std::string_view element, std::u16st
         return w;
     };
     std::u16string fitted(text);
-    if (width(fitted) > room) {
-        // Letters come off the end until the rest and its three dots fit; trailing spaces go with them.
+    if (!fitted.empty() && width(fitted) > room) {
+        // Letters come off the end until the rest and its three dots fit; trailing spaces go with them, and a letter
+        // written as two halves goes whole.
         do {
             fitted.pop_back();
-            while (!fitted.empty() && fitted.back() == u' ')
+            while (!fitted.empty() && (fitted.back() == u' ' || (fitted.back() >= 0xD800 && fitted.back() <= 0xDBFF)))
                 fitted.pop_back();
         } while (!fitted.empty() && width(fitted + u"...") > room);
         fitted += u"...";

@@ -241,6 +241,35 @@ TEST_F(MenuScreens, TheSetupCutsAFleetNameTooWideForItsColumnShortWithDots) {
     setup->detach();
 }
 
+// Cutting a name short never leaves half a letter, nor runs past an empty text, even in a column too narrow for any.
+TEST_F(MenuScreens, AFittedNameIsCutBetweenWholeLettersInAnyColumn) {
+    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+    ASSERT_TRUE(setup);
+    auto* label = dynamic_cast<UI::NewTextLabel*>(Menus::find(*setup, "lblSlotName1"));
+    ASSERT_TRUE(label);
+    std::u16string halves;
+    for (int each = 0; each < 40; ++each)
+        halves += u"W\U0001F680";
+    const std::int32_t wide = label->width();
+    for (const std::int32_t columnWidth : {wide, wide / 2, wide / 3, 1}) {
+        label->resize(columnWidth, label->height());
+        for (const std::u16string& name : {std::u16string(), std::u16string(u"W"), halves, halves.substr(1)}) {
+            Menus::setFittedText(*setup, "lblSlotName1", name);
+            const std::u16string shown = label->text().text();
+            if (name.empty()) {
+                EXPECT_EQ(shown, u"") << columnWidth;
+                continue;
+            }
+            ASSERT_FALSE(shown.empty()) << columnWidth;
+            const std::u16string kept = shown.ends_with(u"...") ? shown.substr(0, shown.size() - 3) : shown;
+            EXPECT_TRUE(kept.empty() || kept.back() < 0xD800 || kept.back() > 0xDBFF)
+                << columnWidth << " " << kept.size();
+            EXPECT_EQ(name.substr(0, kept.size()), kept) << columnWidth;
+        }
+    }
+}
+
 // Each skirmish started from the set-up has a seed of its own, so that start places drawn at random are not the last
 // game's again; the game that starts keeps it.
 TEST_F(MenuScreens, EachSkirmishStartedFromTheSetupHasASeedOfItsOwn) {
