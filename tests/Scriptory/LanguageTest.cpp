@@ -210,3 +210,25 @@ TEST(Lua4, ScriptsReachOnlyFilesBehindAliases) {
     EXPECT_EQ(run("print(dostring('\\27LuaQ'))"), "nil\tsyntax error");
     EXPECT_THAT(run("s = 'x' s:rep(2)"), HasSubstr("attempt to index"));
 }
+
+// A file too long for a trace's width is named once, by its last whole folders, before the message in Lua 4's words,
+// as a short one is.
+TEST(Lua4, AnErrorInAFileOfALongPathTellsItsPositionOnce) {
+    TempFolder files{"data"};
+    const std::string folders = "data/leveldata/campaign/averylongcampaignname/mission_fourteen";
+    files.write(folders + "/the_mission_of_the_long_name.lua", "local t = nil\nprint(t.x)\n");
+    files.write("data/short.lua", "local t = nil\nprint(t.x)\n");
+    for (const std::string& path :
+         {std::string(
+              "data:leveldata/campaign/averylongcampaignname/mission_fourteen/the_mission_of_the_long_name.lua"),
+          std::string("data:short.lua")}) {
+        SCOPED_TRACE(path);
+        ReportCapture reports;
+        Scriptory lua;
+        lua.RegisterDefaultLibs(Scriptory::AllLibs);
+        EXPECT_FALSE(lua.LoadFile(path));
+        const std::string error = lua.GetLastError();
+        const std::string file = path.size() > 52 ? "...mission_fourteen/the_mission_of_the_long_name.lua" : path;
+        EXPECT_EQ(error, file + ":2: attempt to index local `t' (a nil value)");
+    }
+}

@@ -63,20 +63,20 @@ std::string shownSource(const lua_Debug& frame) {
     return "..." + std::string(tail);
 }
 
-/// "file:line: " of the innermost script function.
-std::string scriptPosition(lua_State* lua) {
+/// "file:line: " of the innermost script function, as traces name the file or, with `asLua`, as Lua's own messages do.
+std::string scriptPosition(lua_State* lua, bool asLua = false) {
     lua_Debug frame;
     for (int level = 0; lua_getstack(lua, level, &frame); ++level) {
         lua_getinfo(lua, "Sl", &frame);
         if (frame.currentline > 0)
-            return strFormat("%s:%d: ", shownSource(frame).c_str(), frame.currentline);
+            return strFormat("%s:%d: ", asLua ? frame.short_src : shownSource(frame).c_str(), frame.currentline);
     }
     return {};
 }
 
 /// The message as Lua 4.0 words it: with no position, and names quoted `like this'.
 std::string bareMessage(lua_State* lua, std::string message) {
-    const std::string position = scriptPosition(lua);
+    const std::string position = scriptPosition(lua, true);  // the position that Lua put before its message
     if (position.empty() || !message.starts_with(position))
         return message;
     message.erase(0, position.size());
