@@ -69,7 +69,7 @@ TEST(ScriptTool, AFileThatItsAliasLacksIsNamedWithWhereTheAliasPoints) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string errors = files.read("err.txt");
     EXPECT_THAT(errors, HasSubstr("Script file 'data:scripts/levelbasics.lua' not found: data: holds no such file "
-                                  "(data: looks in " +
-                                  (files / "mod/leveldata/campaign/beacons/m01_light/") + " first)"));
+                                  "(the first folder data: looks in is " +
+                                  (files / "mod/leveldata/campaign/beacons/m01_light/") + ")"));
     EXPECT_THAT(errors, testing::Not(HasSubstr("must start with an alias")));
 }

@@ -252,8 +252,8 @@ void traceMissingFile(std::string_view path) {
     std::string alias(path.substr(0, path.find(':') + 1));
     std::string root = alias;
     if (FilePath::ConvertFromAlias(root, StreamMode::Read))
-        dbTracef("Script file '%s' not found: %s holds no such file (%s looks in %s first)", std::string(path).c_str(),
-                 alias.c_str(), alias.c_str(), root.c_str());
+        dbTracef("Script file '%s' not found: %s holds no such file (the first folder %s looks in is %s)",
+                 std::string(path).c_str(), alias.c_str(), alias.c_str(), root.c_str());
     else
         dbTracef("Script file '%s' not found: %s holds no such file", std::string(path).c_str(), alias.c_str());
 }
