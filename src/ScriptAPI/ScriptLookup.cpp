@@ -8,6 +8,7 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
+#include "Sob/Static/SobStatic.h"
 #include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
 #include "Util/Text.h"
@@ -118,6 +119,11 @@ bool isPlayerIndex(int index) {
 bool isLoadedType(std::string_view name) {
     const VkrIdentify::Id id = VkrIdentify::getSobId(name);
     return id != VkrIdentify::kNoId && VkrIdentify::getSobStatic(id);
+}
+
+bool isDefinedType(std::string_view name) {
+    return SobStatic::findDataFile(SobType::Ship, name, "ship") ||
+           SobStatic::findDataFile(SobType::SubSystem, name, "subs");
 }
 
 std::vector<std::uint32_t> findTypeIds(std::string_view name) {

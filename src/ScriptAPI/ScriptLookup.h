@@ -69,6 +69,10 @@ bool isPlayerIndex(int index);
 /// The type of that name if it is loaded; otherwise the loaded subsystems whose "typeString" it is.
 std::vector<std::uint32_t> findTypeIds(std::string_view name);
 bool isLoadedType(std::string_view name);
+/// Whether a file of the data defines a ship or subsystem type of that name, loaded or not.
+bool isDefinedType(std::string_view name);
+/// What a trace adds when a type that findTypeIds() does not know has a definition all the same.
+inline constexpr const char* kTypeNotLoaded = "the type exists but is not loaded in this level";
 
 // Filters, which keep the order.
 

@@ -70,6 +70,33 @@ TEST_F(GameLibraries, MistakesInArgumentsAreTracedAndChangeNothing) {
     EXPECT_TRUE(game.step(2));
 }
 
+// A type that the data defines but that this level never loaded is no misspelt name: the log says which it is.
+TEST_F(GameLibraries, RestrictingATypeThatIsDefinedButNotLoadedSaysSo) {
+    game.writeData("ship/kor_tender/kor_tender.ship", "-- a type that no level here asks for");
+    game.writeData("subsystem/sub_tractor/sub_tractor.subs", "-- nor this");
+    const std::string notLoaded = ": the type exists but is not loaded in this level";
+    const std::pair<const char*, std::string> cases[] = {
+        {"Player_RestrictBuildOption(0, 'Kor_Tender')", "Player_RestrictBuildOption: unable to restrict (Kor_Tender)"},
+        {"Player_UnrestrictBuildOption(0, 'sub_tractor')",
+         "Player_UnrestrictBuildOption: unable to unrestrict (sub_tractor)"},
+        {"SobGroup_RestrictBuildOption('Player_Ships0', 'kor_tender')",
+         "SobGroup_RestrictBuildOption: unable to restrict (kor_tender)"},
+        {"SobGroup_UnRestrictBuildOption('Player_Ships0', 'Sub_Tractor')",
+         "SobGroup_UnRestrictBuildOption: unable to unrestrict (Sub_Tractor)"},
+    };
+    for (const auto& [lua, trace] : cases) {
+        game.reports.clear();
+        run(lua);
+        EXPECT_TRUE(game.reports.contains(trace + notLoaded)) << lua;
+    }
+    game.reports.clear();
+    run("Player_RestrictBuildOption(0, 'Kor_Tendr') SobGroup_RestrictBuildOption('Player_Ships0', 'Kor_Tendr')");
+    EXPECT_TRUE(game.reports.contains("Player_RestrictBuildOption: unable to restrict (Kor_Tendr)"));
+    EXPECT_TRUE(game.reports.contains("SobGroup_RestrictBuildOption: could not find type (Kor_Tendr)"));
+    EXPECT_FALSE(game.reports.contains(notLoaded)) << "a misspelt name is not said to exist";
+    EXPECT_TRUE(game.step(2));
+}
+
 // As a misspelt type in a level does; the report says where in the mission, which the factory alone cannot.
 TEST_F(GameLibraries, AShipTypeThatNoFileDefinesStopsTheGameAtTheMissionsLine) {
     game.expectReport("could not load data for KOR_FIGHTR");

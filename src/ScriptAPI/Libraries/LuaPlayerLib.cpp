@@ -118,6 +118,8 @@ bool Player_IsResearching(int index) {
 void changeBuildOption(int index, const char* type, const char* verb, bool (BuildManager::*change)(std::uint32_t),
                        Caller caller = {}) {
     const std::vector<std::uint32_t> ids = *type == '\0' ? std::vector<std::uint32_t>{} : findTypeIds(type);
+    if (ids.empty() && *type != '\0' && isDefinedType(type))  // one that this level's data never asked for
+        return caller.trace("unable to %s (%s): %s", verb, type, kTypeNotLoaded);
     if (ids.empty())  // no ship, module or kind of module bears the name: a misspelt type changes nothing
         return caller.trace("unable to %s (%s)", verb, type);
     if (const Player* player = findPlayer(index, UnableToFind, caller))

@@ -104,9 +104,11 @@ bool SobGroup_CreateSubSystem(const char* name, const char* type) {
     return created;
 }
 
-void changeBuildOption(const char* group, const char* type, void (BuildQueue::*change)(std::uint32_t),
+void changeBuildOption(const char* group, const char* type, const char* verb, void (BuildQueue::*change)(std::uint32_t),
                        Caller caller = {}) {
     const std::vector<std::uint32_t> ids = findTypeIds(type);
+    if (ids.empty() && isDefinedType(type))  // one that this level's data never asked for
+        return caller.trace("unable to %s (%s): %s", verb, type, kTypeNotLoaded);
     if (ids.empty())
         return caller.trace("could not find type (%s)", type);
     for (const Squadron* squadron : squadronsOf(group, caller))
@@ -116,11 +118,11 @@ void changeBuildOption(const char* group, const char* type, void (BuildQueue::*c
 }
 
 void SobGroup_RestrictBuildOption(const char* group, const char* type) {
-    changeBuildOption(group, type, &BuildQueue::restrictOnQueue);
+    changeBuildOption(group, type, "restrict", &BuildQueue::restrictOnQueue);
 }
 
 void SobGroup_UnRestrictBuildOption(const char* group, const char* type) {
-    changeBuildOption(group, type, &BuildQueue::unrestrictOnQueue);
+    changeBuildOption(group, type, "unrestrict", &BuildQueue::unrestrictOnQueue);
 }
 
 // Returns what the last ship's multiplier was.
