@@ -89,6 +89,7 @@ public:
     std::optional<float> getTypeDuration(std::string_view name);
     bool hasType(std::string_view name) const;
     /// Whether the name has a definition of its own, loaded on first use; false where "badfx" or nothing stands in.
+    /// The caller reports a missing one where it knows more of who asked; the manager writes no line of its own.
     bool isDefinedType(std::string_view name);
     /// With all its effects.
     void destroyType(std::string_view name);
@@ -171,6 +172,8 @@ private:
     FXManager();
 
     std::unique_ptr<Type> createType(std::string_view name) const;
+    /// findType(), which traces a missing definition unless `traced` is false.
+    Type* findType(std::string_view name, bool traced);
     void prepare(Type& type);
 
     const Record* resolve(FXHandle effect) const;

@@ -39,6 +39,10 @@ std::unique_ptr<FXManager::Type> FXManager::createType(std::string_view name) co
 }
 
 FXManager::Type* FXManager::findType(std::string_view name) {
+    return findType(name, true);
+}
+
+FXManager::Type* FXManager::findType(std::string_view name, bool traced) {
     if (name.empty())
         return nullptr;
     if (const auto found = m_types.find(name); found != m_types.end())
@@ -48,7 +52,8 @@ FXManager::Type* FXManager::findType(std::string_view name) {
     std::unique_ptr<Type> type = createType(name);
     const bool standsIn = !type;
     if (standsIn) {
-        dbTracef("FX -- could not load effect '%s'", key.c_str());
+        if (traced)
+            dbTracef("FX -- could not load effect '%s'", key.c_str());
         type = createType(kStandInType);
     }
     if (type) {
@@ -83,7 +88,7 @@ std::optional<float> FXManager::getTypeDuration(std::string_view name) {
 }
 
 bool FXManager::isDefinedType(std::string_view name) {
-    const Type* type = findType(name);
+    const Type* type = findType(name, false);
     return type && !type->m_standsIn;
 }
 

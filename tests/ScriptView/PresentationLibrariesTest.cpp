@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 /// Player 0 has the groups "scouts" and "fighters"; "gate" is both a volume and a group, and "quiet" an empty group.
@@ -111,10 +113,18 @@ TEST_F(PresentationLibraries, AnEffectThatNoFileDefinesIsTracedAtTheMissionsLine
     game.reports.traces.clear();
     mission().RunBuffer("\nshown = FX_PlayEffect('beam_cor', 'gate', 1)", "beacon.lua");
     EXPECT_TRUE(game.reports.contains("FX_PlayEffect: could not load effect (beam_cor)\n    at beacon.lua:2"));
+    EXPECT_EQ(std::ranges::count_if(game.reports.traces,
+                                    [](const std::string& line) { return line.find("beam_cor") != line.npos; }),
+              1)
+        << "one line for one fault: the mission's, which the manager does not precede with its own";
     EXPECT_EQ(ask("shown"), 1) << "the stand-in is played, as for any effect whose file is missing";
     EXPECT_TRUE(traces("\nFX_PlayEffectBetweenPoints('beam_cor', 'home', 'east', 1)",
                        "FX_PlayEffectBetweenPoints: could not load effect (beam_cor)\n    at "));
     EXPECT_FALSE(traces("FX_PlayEffect('beam_core', 'gate', 1)", "could not load effect"));
+
+    game.reports.traces.clear();
+    fx().preloadType("beam_gone");  // a caller that knows no script line: the manager names the effect
+    EXPECT_TRUE(game.reports.contains("FX -- could not load effect 'beam_gone'"));
 }
 
 TEST_F(PresentationLibraries, AnEffectBetweenTwoPointsSpansThemAndFlushingEndsEveryEffect) {
