@@ -232,3 +232,31 @@ TEST(Lua4, AnErrorInAFileOfALongPathTellsItsPositionOnce) {
         EXPECT_EQ(error, file + ":2: attempt to index local `t' (a nil value)");
     }
 }
+
+// The translator finds most faults that keep a file from compiling, Lua's own compiler the rest, such as a function of
+// too many locals; each names the file as an error of its run does.
+TEST(Lua4, AFileThatDoesNotCompileIsNamedAsAnErrorOfItsRunNamesIt) {
+    std::string manyLocals = "function f()\n";
+    for (int local = 0; local <= 200; ++local)
+        manyLocals += "local v" + std::to_string(local) + " = 1\n";
+    manyLocals += "end\n";
+    const Case cases[] = {
+        {"x = 1\nfunction f(\n  y = 2\n", ":3: `)' expected; last token read: `='"},
+        {manyLocals.c_str(), ":202: function at line 1 has more than 200 local variables"},
+    };
+    const std::string folders = "data/leveldata/campaign/averylongcampaignname/mission_fourteen";
+    const std::string path =
+        "data:leveldata/campaign/averylongcampaignname/mission_fourteen/the_mission_of_the_long_name.lua";
+    for (const auto& [source, expected] : cases) {
+        SCOPED_TRACE(expected);
+        TempFolder files{"data"};
+        files.write(folders + "/the_mission_of_the_long_name.lua", source);
+        ReportCapture reports;
+        Scriptory lua;
+        lua.RegisterDefaultLibs(Scriptory::AllLibs);
+        EXPECT_FALSE(lua.LoadFile(path));
+        const std::string named = "...mission_fourteen/the_mission_of_the_long_name.lua" + std::string(expected);
+        EXPECT_EQ(lua.GetLastError(), named);
+        EXPECT_THAT(reports.warnings, testing::ElementsAre(HasSubstr(named)));
+    }
+}

@@ -50,17 +50,31 @@ int callFirstUpvalue(lua_State* lua) {
 
 constexpr LuaCFunction callGuarded = guarded<callFirstUpvalue>;
 
-/// The file of a frame as traces name it: Lua's own short form, in the same width, but cut where a folder begins, so
-/// that the names left are whole.
-std::string shownSource(const lua_Debug& frame) {
-    const std::string_view source = frame.source ? frame.source : "";
-    constexpr std::size_t kWidth = LUA_IDSIZE - sizeof(" '...' ");  // what Lua leaves a file's name
-    if (!source.starts_with('@') || source.size() - 1 <= kWidth)
-        return frame.short_src;
-    std::string_view tail = source.substr(source.size() - kWidth);
+constexpr std::size_t kShownWidth = LUA_IDSIZE - sizeof(" '...' ");  // what Lua leaves a file's name
+// Lua's compiler gives a file's name more room in its messages than its run time does; its headers do not say how much.
+constexpr std::size_t kCompilerSourceSize = 80;
+constexpr std::size_t kCompilerWidth = kCompilerSourceSize - sizeof(" '...' ");
+
+/// A file as Lua's compiler names it in its messages: a long name by its last characters, wherever they begin.
+std::string compilerName(std::string_view file) {
+    return file.size() <= kCompilerWidth ? std::string(file)
+                                         : "..." + std::string(file.substr(file.size() - kCompilerWidth));
+}
+
+/// A file as traces name it: Lua's own short form, in the same width, but cut where a folder begins, so that the names
+/// left are whole.
+std::string shownName(std::string_view file) {
+    if (file.size() <= kShownWidth)
+        return std::string(file);
+    std::string_view tail = file.substr(file.size() - kShownWidth);
     if (const std::size_t folder = tail.find_first_of("/\\"); folder != std::string_view::npos)
         tail.remove_prefix(folder + 1);
     return "..." + std::string(tail);
+}
+
+std::string shownSource(const lua_Debug& frame) {
+    const std::string_view source = frame.source ? frame.source : "";
+    return source.starts_with('@') ? shownName(source.substr(1)) : frame.short_src;
 }
 
 /// "file:line: " of the innermost script function, as traces name the file or, with `asLua`, as Lua's own messages do.
@@ -191,8 +205,11 @@ LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name
         }
         error = lua_tostring(lua, -1);
         lua_pop(lua, 1);
+        // Lua's compiler names the file its own way; a run-time error names it as traces do, and so does this one.
+        if (const std::string cut = compilerName(file) + ":"; error.starts_with(cut))
+            error.replace(0, cut.size(), shownName(file) + ":");
     } catch (const SyntaxError& fault) {
-        error = strFormat("%s:%d: %s", file.c_str(), fault.line, fault.message.c_str());
+        error = strFormat("%s:%d: %s", shownName(file).c_str(), fault.line, fault.message.c_str());
     }
 
     // Raising it gives a script's own handler its turn.
