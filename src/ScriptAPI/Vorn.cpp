@@ -118,21 +118,27 @@ Vorn::~Vorn() {
 
 bool Vorn::loadRuleFile(std::string_view path) {
     m_scriptName = path;
+    m_loadError.clear();
     if (!FilePath::FileExists(path))
         return false;
     registerLibraries(m_state, VornLuaLibraryNames);
     if (s_view.addKeyNames)
         s_view.addKeyNames(m_state);
     m_functions.Register(m_state);
-    if (!m_state.LoadFile(path))
+    if (!m_state.LoadFile(path)) {
+        m_loadError = m_state.GetLastError();
         return false;
+    }
     m_eventSys.init(m_state);
     return true;
 }
 
 void Vorn::callOnInit() {
+    // A script that does not compile defines nothing: the player is shown where it went wrong, not only what is
+    // missing.
     if (m_state.GetType("OnInit") != LuaType::Function)
-        dbFatalf("VORN ERROR: could not find OnInit function in rule file (%s)", m_scriptName.c_str());
+        dbFatalf("%s%sVORN ERROR: could not find OnInit function in rule file (%s)", m_loadError.c_str(),
+                 m_loadError.empty() ? "" : "\n", m_scriptName.c_str());
     m_state.HoldErrorReports(true);  // told once, by the fatal report
     const bool initialised = m_state.CallGlobal("OnInit");
     m_state.HoldErrorReports(false);

@@ -56,7 +56,8 @@ public:
 
     /// False when the file is missing or fails.
     bool loadRuleFile(std::string_view path);
-    /// Fatal when there is no OnInit, or it fails.
+    /// Fatal when there is no OnInit, or it fails. The report of a missing one begins with the error of the file's run,
+    /// if it failed, since that is most often why.
     void callOnInit();
     void callOnStartOrLoad();
     void update(float dt);
@@ -86,6 +87,7 @@ private:
     void loadState(SaveGameData& data);
 
     std::string m_scriptName;
+    std::string m_loadError;  // of the last loadRuleFile() that ran the file and failed: its file, line and message
     Scriptory m_state{{}, Scriptory::kDataBudget};  // outlives all that is bound into it
     LuaRuleSystem m_ruleSys;
     VornEventSystem m_eventSys;

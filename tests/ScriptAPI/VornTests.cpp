@@ -142,3 +142,17 @@ TEST(MissionScript, MustHaveOnInitAndAFailingOneIsToldAsSuch) {
     EXPECT_THAT(failing.reports.warnings, testing::IsEmpty()) << "the failure is told once, by the fatal report";
     EXPECT_EQ(failing.reports.fatals.size(), 1u);
 }
+
+// The missing OnInit is only what follows from the fault; the report that ends the start names the fault first.
+TEST(MissionScript, AScriptThatDoesNotCompileIsToldWithItsFileAndLineBeforeTheMissingOnInit) {
+    TestGame game;
+    game.expectReport("expected");
+    EXPECT_ANY_THROW(play(game, "function OnInit()\n  x = = 1\nend"));
+    ASSERT_EQ(game.reports.fatals.size(), 1u);
+    const std::string& fatal = game.reports.fatals.front();
+    const std::size_t fault = fatal.find("testscript.lua:3: <expression> expected");
+    const std::size_t missing = fatal.find("VORN ERROR: could not find OnInit function in rule file (");
+    EXPECT_NE(fault, std::string::npos) << fatal;
+    EXPECT_NE(missing, std::string::npos) << fatal;
+    EXPECT_LT(fault, missing) << fatal;
+}
