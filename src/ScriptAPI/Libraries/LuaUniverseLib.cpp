@@ -173,8 +173,12 @@ void bindUniverseTime(LuaLibrary& lib) {
     lib.bind(SCRIPT_FUNCTION(Universe_EnableSkip, "on"))
         .does("Lets the player skip the scene that is playing, or stops it.");
     lib.bind(SCRIPT_FUNCTION(Wait_Start, "seconds"))
-        .does("Starts a timer of that many seconds of game time, and returns it for Wait_End.");
-    lib.bind(SCRIPT_FUNCTION(Wait_End, "timer")).does("Whether the timer from Wait_Start has run out.");
+        .does("Starts a timer of that many seconds of game time, and returns it for Wait_End. It counts the game's "
+              "steps, not the clock, so that it ends in the same step on every machine of a game and in a replay: it "
+              "lasts longer while the game's time is slowed, and stands still while it is stopped or paused.");
+    lib.bind(SCRIPT_FUNCTION(Wait_End, "timer"))
+        .does("Whether the timer from Wait_Start has run out, in the game's steps; 0, which Wait_Start never returns, "
+              "never has.");
 }
 
 void bindUniverseWorld(LuaLibrary& lib) {
