@@ -286,9 +286,13 @@ TEST_F(ScriptFunctions, PlayersResourcesResearchAndAlliances) {
 TEST_F(ScriptFunctions, AWaitEndsAfterItsSecondsOfGameTimeWhateverTheClockSays) {
     run("waitA = Wait_Start(0.5) waitB = Wait_Start(0) waitC = Wait_Start(-3)");
     EXPECT_EQ(ask("Wait_End(waitB) and Wait_End(waitC) and 1 or 0"), 1);
-    EXPECT_EQ(ask("Wait_End(0)"), 0);
+    EXPECT_EQ(ask("Wait_End(0)"), 1) << "0 stands for no wait, which has run out";
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // real time alone ends nothing
     EXPECT_EQ(ask("Wait_End(waitA)"), 0);
+    game.universe().setSkipping(true);  // the local player's alone: a replay or another machine would not skip
+    EXPECT_EQ(ask("Wait_End(waitA)"), 0);
+    EXPECT_EQ(ask("Wait_End(Wait_Start(1))"), 0);
+    game.universe().setSkipping(false);
     EXPECT_TRUE(game.step(4));
     EXPECT_EQ(ask("Wait_End(waitA)"), 0);
     EXPECT_TRUE(game.step(1));

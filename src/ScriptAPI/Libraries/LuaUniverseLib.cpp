@@ -49,7 +49,8 @@ void Universe_EnableSkip(bool on) {
 }
 
 // A wait runs on the game's steps, so that every machine of a game ends it in the same step and a saved game keeps
-// it: the timer is the step at which it ends, plus one, so that no timer is 0.
+// it: the timer is the step at which it ends, plus one, so that no timer is 0, which stands for no wait and has ended.
+// Skipping a scene is the local player's alone and reaches neither the other machines nor a replay, so it ends no wait.
 constexpr float kLongestWait = 1.0e6f;  // seconds
 
 std::uint32_t Wait_Start(float seconds) {
@@ -59,7 +60,7 @@ std::uint32_t Wait_Start(float seconds) {
 }
 
 bool Wait_End(std::uint32_t timer) {
-    return timer != 0 && std::int64_t(universe().getFrameCount()) >= std::int64_t(timer) - 1;
+    return timer == 0 || std::int64_t(universe().getFrameCount()) >= std::int64_t(timer) - 1;
 }
 
 // The world
@@ -175,10 +176,12 @@ void bindUniverseTime(LuaLibrary& lib) {
     lib.bind(SCRIPT_FUNCTION(Wait_Start, "seconds"))
         .does("Starts a timer of that many seconds of game time, and returns it for Wait_End. It counts the game's "
               "steps, not the clock, so that it ends in the same step on every machine of a game and in a replay: it "
-              "lasts longer while the game's time is slowed, and stands still while it is stopped or paused.");
+              "lasts longer while the game's time is slowed, and stands still while it is stopped or paused; skipping "
+              "a scene "
+              "does not end it.");
     lib.bind(SCRIPT_FUNCTION(Wait_End, "timer"))
         .does("Whether the timer from Wait_Start has run out, in the game's steps; 0, which Wait_Start never returns, "
-              "never has.");
+              "stands for no wait and has always run out.");
 }
 
 void bindUniverseWorld(LuaLibrary& lib) {
