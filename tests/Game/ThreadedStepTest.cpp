@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -14,14 +15,14 @@ struct Played {
     std::uint32_t state = 0;                // the whole deterministic state at the end
 };
 
-/// The great battle as the match tool plays it, by computer players under the rules' own script.
-Played playBattle(int threads, int steps) {
+/// A battle level as the match tool plays it, by computer players under the rules' own script.
+Played playBattle(const char* level, int threads, int steps) {
     TestGame game;
     game.setup.players = 0;
     game.setup.humans = 0;
     game.setup.script.clear();
     game.setup.threads = threads;
-    game.startLevel("battle1000");
+    game.startLevel(level);
     EXPECT_EQ(WorkerPool::threads(), static_cast<unsigned>(threads));
     Played played;
     for (int step = 0; step < steps && game.step(); ++step)
@@ -34,14 +35,24 @@ Played playBattle(int threads, int steps) {
 }  // namespace
 
 TEST(ThreadedStep, BattleIsTheSameOnOneTwoAndEightThreads) {
-    constexpr int kSteps = 60;
-    // Every loop that may share the pool shares it, as in a battle of several thousand ships.
-    const EveryLoopShared likeALargerBattle;
-    const Played alone = playBattle(1, kSteps);
-    ASSERT_EQ(alone.syncValues.size(), std::size_t{kSteps});
-    for (const int threads : {2, 8}) {
-        const Played shared = playBattle(threads, kSteps);
-        EXPECT_EQ(shared.syncValues, alone.syncValues) << threads << " threads";
-        EXPECT_EQ(shared.state, alone.state) << threads << " threads";
+    struct Case {
+        const char* level;
+        int steps;
+        bool everyLoopShared;  // as in a battle of several thousand ships, whatever the level's own size
+    };
+    // The large battle takes the paths that its own count of awake ships opens, as a real one does: a stage that is
+    // stepped otherwise from some count of ships on must come out alike on every number of threads there too.
+    for (const Case& test : {Case{"battle1000", 60, true}, Case{"battle4000", 8, false}}) {
+        SCOPED_TRACE(test.level);
+        std::optional<EveryLoopShared> shared;
+        if (test.everyLoopShared)
+            shared.emplace();
+        const Played alone = playBattle(test.level, 1, test.steps);
+        ASSERT_EQ(alone.syncValues.size(), static_cast<std::size_t>(test.steps));
+        for (const int threads : {2, 8}) {
+            const Played several = playBattle(test.level, threads, test.steps);
+            EXPECT_EQ(several.syncValues, alone.syncValues) << threads << " threads";
+            EXPECT_EQ(several.state, alone.state) << threads << " threads";
+        }
     }
 }
