@@ -467,7 +467,7 @@ private:
     float m_pauseWithSpeedTimerStep = 0.0f;  // seconds between adjustments of the ratio
     float m_pauseWithSpeedIncrement = 1.0f;
     std::int32_t m_pauseWithSpeedCounter = 0;  // adjustments left
-    float m_pauseWithSpeedElapsed = 0.0f;      // seconds of ticks since the last adjustment; not saved
+    float m_pauseWithSpeedElapsed = 0.0f;      // seconds of ticks since the last adjustment
 
     std::string m_soundSubtitlepath;
     std::string m_soundDefaultMusic;

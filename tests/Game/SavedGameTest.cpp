@@ -8,13 +8,17 @@
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Support/FileSizeLimit.h"
+#include "Support/Game/ResealedSave.h"
 #include "Support/Game/TestGame.h"
+#include "Support/ProgramRun.h"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include <sys/wait.h>
@@ -127,6 +131,113 @@ TEST(SavedGame, KeepsTheTimersThatScriptsWaitFor) {
     EXPECT_FALSE(TimerMap::instance()->isExpired(timer));
     game.run(1s);
     EXPECT_TRUE(TimerMap::instance()->isExpired(timer));
+}
+
+// The mission slows the game's time to a third over 2.5 seconds, and brings it back over 1.5 seconds once 3 seconds of
+// the game have passed; each change of the speed comes a few ticks after the last, so most ticks fall between two.
+constexpr const char* kMissionThatEasesTheTime = R"lua(
+    function back() if Universe_GameTime() > 3 then Universe_SlowDown(1, 1.5) Rule_Remove("back") end end
+    function OnInit() Universe_SlowDown(0.33, 2.5) Rule_Add("back") end)lua";
+
+// A game saved at any tick of the easing, the ticks that fall between two changes of the speed included, loads to go on
+// step for step as the game that was saved, with the same checksum after every tick.
+TEST(SavedGame, MadeWhileTheMissionEasesTheTimeGoesOnAsItWould) {
+    constexpr int kTicks = 150;  // by when the time is back at full speed
+    TestGame game;
+    game.writeScript(kMissionThatEasesTheTime);
+    const auto checksumsOfTicks = [&](int ticks) {
+        std::vector<std::uint32_t> values;
+        for (int tick = 0; tick < ticks; ++tick) {
+            game.step();
+            values.push_back(TestGame::checksum());
+        }
+        return values;
+    };
+    for (const int savedAt : {4, 8, 13, 17, 29, 106, 111}) {
+        game.start(kField);
+        game.squadron("wing").move({500, 200, 3000}, false, CommandOrigin::Script);
+        game.step(savedAt);
+        ASSERT_NE(game.universe().getPauseWithSpeedRatio(), 1.0f) << "the time eases at tick " << savedAt;
+        game.save();
+        const std::vector<std::uint32_t> played = checksumsOfTicks(kTicks - savedAt);
+        ASSERT_EQ(game.universe().getPauseWithSpeedRatio(), 1.0f) << "the time came back";
+
+        game.load();
+        EXPECT_EQ(checksumsOfTicks(kTicks - savedAt), played) << "saved at tick " << savedAt;
+    }
+}
+
+// Saves from before the easing's timer was kept lack its member, and load to ease on from a whole adjustment.
+TEST(SavedGame, MadeWhileTheTimeEasedByAnEarlierVersionLoads) {
+    TestGame game;
+    game.writeScript(kMissionThatEasesTheTime);
+    game.start(kField);
+    game.step(13);
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    std::vector<std::uint8_t> older(data.stream().bytes().begin(), data.stream().bytes().end());
+    const std::string member = "m_pauseWithSpeedElapsed:";
+    const auto at = std::search(older.begin(), older.end(), member.begin(), member.end());
+    ASSERT_NE(at, older.end());
+    older.erase(at, at + static_cast<std::ptrdiff_t>(member.size() + 2 * sizeof(std::uint32_t)));  // value, line end
+    const std::string saved = game.stateText();
+
+    game.match().load(game.files.write("older.sav", resealed(older, SaveEncoding::Binary)));
+    EXPECT_TRUE(SameState(saved, game.stateText()));
+    const float ratio = game.universe().getPauseWithSpeedRatio();
+    EXPECT_TRUE(game.step(3));
+    EXPECT_LT(game.universe().getPauseWithSpeedRatio(), ratio) << "the slowing goes on";
+}
+
+namespace {
+
+/// The checksum of each step of a played game, by its frame.
+std::map<int, std::string> checksumsByFrame(const std::string& text) {
+    std::map<int, std::string> values;
+    std::istringstream lines(text);
+    for (std::string frame, value; lines >> frame >> value;)
+        values[std::stoi(frame)] = value;
+    return values;
+}
+
+}  // namespace
+
+// The mission slows the game's time and, while it is slowed, takes a little of the health of the player's ships at
+// every tick, as its script then runs once a tick: the player saves from the menu while the time eases, and loads at
+// once. The game goes on with the checksums of the same game left to play on after the save.
+TEST(SavedGame, ThatAPlayerSavesWhileTheTimeEasesPlaysOnAsTheGameItWasSavedFrom) {
+    TempFolder files;
+    files.write("mod/keeper.txt", "");
+    files.write("mod/easing.lua", R"lua(
+        ticks = 0
+        function count() ticks = ticks + 1 SobGroup_SetHealth("Player_Ships0", 1 - ticks / 1000) end
+        function OnInit() Universe_SlowDown(0.3, 4) Rule_Add("count") end)lua");
+    const auto play = [&](const std::string& name, const char* afterTheSave) {
+        files.write(name + "/run/play.txt", std::string("3 key ESCKEY\n"
+                                                        "3.3 click btnSave\n") +
+                                                afterTheSave + "12 quit\n");
+        const ProgramResult result = ProgramRun::game(files / (name + "/run"))
+                                         .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -checksums "
+                                                    "sums.txt -scriptFile data:easing.lua -moddatapath")
+                                         .argument(files / "mod")
+                                         .played("play.txt")
+                                         .run();
+        EXPECT_TRUE(result.succeeded()) << result;
+        return checksumsByFrame(files.read(name + "/run/sums.txt"));
+    };
+    const std::map<int, std::string> kept = play("kept", "3.6 click btnResume\n");
+    const std::map<int, std::string> loaded = play("loaded", "3.6 click btnLoad\n");
+
+    // The loaded game's first line is the saved frame itself, noted at the end of the first tick after the load, which
+    // while the time is slowed runs the script after its steps: with no step in that tick, after the script's run.
+    ASSERT_FALSE(loaded.empty());
+    int compared = 0;
+    for (auto step = std::next(loaded.begin()); step != loaded.end(); ++step)
+        if (const auto other = kept.find(step->first); other != kept.end()) {
+            EXPECT_EQ(step->second, other->second) << "frame " << step->first;
+            ++compared;
+        }
+    EXPECT_GT(compared, 20);
 }
 
 TEST(SavedGame, OneThatIsCutOrLacksItsLevelReturnsToTheFrontEnd) {

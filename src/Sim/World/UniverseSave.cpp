@@ -104,6 +104,7 @@ const SaveTable Universe::s_fields{
      saveField<&Universe::m_pauseWithSpeedIncrement>("m_pauseWithSpeedIncrement"),
      saveField<&Universe::m_pauseWithSpeedCounter>("m_pauseWithSpeedCounter"),
      saveField<&Universe::m_pauseWithSpeedRatio>("m_pauseWithSpeedRatio"),
+     saveField<&Universe::m_pauseWithSpeedElapsed>("m_pauseWithSpeedElapsed"),  // absent from older saves: 0
      saveField<&Universe::m_subtitleCounters>("m_subtitleCounters", NotNull),
      saveField<&Universe::m_removalQueue>("m_removalQueue", Deterministic),
      saveField<&Universe::m_avoidanceEnabled>("m_avoidanceEnabled", Deterministic),
