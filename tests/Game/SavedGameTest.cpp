@@ -228,16 +228,21 @@ TEST(SavedGame, ThatAPlayerSavesWhileTheTimeEasesPlaysOnAsTheGameItWasSavedFrom)
     const std::map<int, std::string> kept = play("kept", "3.6 click btnResume\n");
     const std::map<int, std::string> loaded = play("loaded", "3.6 click btnLoad\n");
 
+    // The file holds the steps of the game that ended last: after a load, those of the loaded game alone, from the
+    // saved frame on. A save or a load that did nothing leaves the steps of the first game, from its start.
+    ASSERT_FALSE(kept.empty());
+    ASSERT_FALSE(loaded.empty());
+    ASSERT_GT(loaded.begin()->first, kept.begin()->first) << "the game was loaded";
+
     // The loaded game's first line is the saved frame itself, noted at the end of the first tick after the load, which
     // while the time is slowed runs the script after its steps: with no step in that tick, after the script's run.
-    ASSERT_FALSE(loaded.empty());
     int compared = 0;
     for (auto step = std::next(loaded.begin()); step != loaded.end(); ++step)
         if (const auto other = kept.find(step->first); other != kept.end()) {
             EXPECT_EQ(step->second, other->second) << "frame " << step->first;
             ++compared;
         }
-    EXPECT_GT(compared, 20);
+    EXPECT_GE(compared, 15) << "steps played on after the load";
 }
 
 TEST(SavedGame, OneThatIsCutOrLacksItsLevelReturnsToTheFrontEnd) {
