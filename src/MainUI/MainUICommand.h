@@ -52,6 +52,7 @@ inline constexpr int kMainUICommandCount = std::size(kMainUICommandNames);
 enum class MainUICommand {
     Cancel = 0,
     Attack = 7,
+    Move = 8,
     SelectGroup = 11,
     SetSelection = 12,
     Dock = 14,

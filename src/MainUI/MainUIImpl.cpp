@@ -1,6 +1,7 @@
 #include "MainUI/MainUIImpl.h"
 
 #include "MainUI/KeyAction.h"
+#include "MainUI/MainUICommand.h"
 #include "MainUI/PiePlate.h"
 #include "MainUI/SensorsManager.h"
 #include "MainUI/UISelection.h"
@@ -46,7 +47,7 @@ bool can(const Sob* sob, AbilityType ability);
 /// What a command's handler looks for in the selection before it acts, by command number.
 constexpr std::pair<int, bool (*)(const Sob*)> kCommandTargets[] = {
     {7, [](const Sob* sob) { return can(sob, AB_Attack); }},
-    {8, [](const Sob* sob) { return can(sob, AB_Move) || sob->getSobType() == SobType::Waypoint; }},
+    {8, [](const Sob* sob) { return can(sob, AB_Move); }},  // or waypoints alone, below
     {9, [](const Sob* sob) { return can(sob, AB_Stop); }},
     {14, [](const Sob* sob) { return can(sob, AB_Dock); }},
     {15, [](const Sob* sob) { return can(sob, AB_Guard); }},
@@ -201,10 +202,15 @@ int MainUIImpl::keyCommandOfCommand(int command) {
 }
 
 bool MainUIImpl::selectionCanDo(int command) const {
+    const Selection& selected = selection->getSelected();
+    // Move moves a selection of waypoints alone as it is, and of any other selection only the ships that can move.
+    if (command == int(MainUICommand::Move) && !selected.empty() &&
+        selected.all([](const Sob* sob) { return sob->getSobType() == SobType::Waypoint; }))
+        return true;
     const auto found = std::ranges::find(kCommandTargets, command, &std::pair<int, bool (*)(const Sob*)>::first);
     if (found == std::end(kCommandTargets))
         return true;
-    return selection->getSelected().any(found->second);
+    return selected.any(found->second);
 }
 
 bool MainUIImpl::isKeyCommandEnabled(int id) const {

@@ -9,14 +9,19 @@
 #include "MainUI/PiePlate.h"
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/AbilityType.h"
 #include "Ship/Ship.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
+#include "Sim/WaypointManager.h"
+#include "Sim/World/UniverseClientData.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
+#include "UI/UIEvent.h"
 #include "UI/UIScreenManager.h"
 
 #include <gmock/gmock.h>
@@ -48,6 +53,30 @@ protected:
 
     TestGame game;
 };
+
+/// The right-click menu as a Shift and right press in the game view opens it, over the object of that id (0: none).
+UI::NewUIScreen& openRightClickMenu(std::uint32_t over = 0) {
+    MainUI::instance()->impl().rightClickMenuTarget = over;
+    UIScreenManager::showScreen("RightClickMenu");
+    return *UIScreenManager::instance()->findScreen("RightClickMenu", false);
+}
+
+/// A press and a release of the left button at the middle of the element, as the screens hear them.
+void clickOn(const UI::InterfaceElement& element) {
+    const UIBox box = element.getAbsoluteRect();
+    UIScreenManager& screens = *UIScreenManager::instance();
+    UIEvent press{.x = box.x + box.w / 2, .y = box.y + box.h / 2, .button = UIMouseButton::Left};
+    screens.handleInput(UIEventType::MousePressed, press);
+    UIEvent release{.x = press.x, .y = press.y};
+    screens.handleInput(UIEventType::MouseReleased, release);
+}
+
+Selection selectionOf(std::initializer_list<const Selection*> parts) {
+    Selection all;
+    for (const Selection* part : parts)
+        all.addSelection(*part);
+    return all;
+}
 
 TEST_F(KeyCommands, TheTacticsKeysCycleThroughTheThreeTacticsByOrders) {
     Squadron& frigates = game.spawn("Kor_Scout", 0);
@@ -272,6 +301,45 @@ TEST_F(KeyCommands, TheRightClickMenuAimsOnlyAtWhatItsOrderCanStillGoTo) {
     impl().rightClickMenuTarget = id;
     game.saveAndLoad();
     EXPECT_EQ(aimed(Guard), 0u) << "the loaded game's objects are not the menu's";
+}
+
+// The right-click menu lights its Move as the move disc takes the selection: for waypoints alone, or for the ships of
+// it that can move. Waypoints beside ships that cannot move, like those ships alone or nothing, leave it dimmed, and a
+// click on it then puts up no disc.
+TEST_F(KeyCommands, TheRightClickMenusMoveIsLitForWaypointsAloneOrForShipsThatCanMove) {
+    Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    Squadron& anchored = game.spawn("Kor_AssaultFrigate", 0, {2000, 0, 0});
+    for (Sob* ship : anchored.getShips())
+        ship->asShip()->setAbilityActive(AB_Move, false);  // as a mission can hold a ship in place
+    WaypointManager& waypoints = Universe::instance().getClientData().waypointManager;
+    waypoints.newEditingPath();
+    const Selection waypoint = waypoints.addWaypoint({0, 0, 3000});
+    ASSERT_EQ(waypoint.size(), 1u);
+    game.step(2);
+    const Selection nothing;
+    const struct {
+        const char* selected;
+        Selection sobs;
+        bool lit;
+    } cases[] = {
+        {"a ship that can move", selectionOf({&frigates.getShips()}), true},
+        {"a waypoint alone", selectionOf({&waypoint}), true},
+        {"a waypoint and a ship that can move", selectionOf({&waypoint, &frigates.getShips()}), true},
+        {"a ship that cannot move", selectionOf({&anchored.getShips()}), false},
+        {"a waypoint and a ship that cannot move", selectionOf({&waypoint, &anchored.getShips()}), false},
+        {"nothing", nothing, false},
+    };
+    for (const auto& [selected, sobs, lit] : cases) {
+        ui().selection().select(sobs);
+        UI::NewUIScreen& menu = openRightClickMenu();
+        UI::InterfaceElement& move = *menu.getElement("btnMove");
+        EXPECT_EQ(move.isEnabled(), lit) << selected;
+        clickOn(move);
+        EXPECT_EQ(ui().isMoveDiscUp(), lit) << selected;
+        EXPECT_EQ(menu.isShown(), !lit) << selected << ": a dimmed row leaves the menu open";
+        UIScreenManager::instance()->hideScreen(&menu);
+        ui().runKeyCommand(int(MainUICommand::Cancel), 0, 0);
+    }
 }
 
 // The modifier keys as the game binds them, pressed and let go as a hand does, one frame each.
