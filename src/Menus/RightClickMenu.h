@@ -21,6 +21,9 @@ public:
     void chooseOverlay(int stage);
     /// One of the interface's command numbers, with its two arguments.
     void runCommand(int command, int argument1, int argument2);
+    /// Each selected ship's own special attack, whatever its kind: at the ship under the pointer as the menu opened
+    /// where it can aim at it, else in the mode that waits for the player to click the target.
+    void chooseSpecialAttack();
 
     static constexpr int kNoOverlay = 4;
     static constexpr int kOverlayStages = 4;

@@ -429,3 +429,43 @@ TEST_F(KeyCommands, TheDiscGoingWhileShiftLiftsItsDestinationGivesThePointerBack
         EXPECT_FALSE(input.isPointerLocked()) << "the pointer would stay in place with no disc to lift";
     }
 }
+
+// The right-click menu's Special attack is each selected ship's own, whichever of the special attacks that is: the
+// scouts' stun pulse and the jammers' other pulse both go at the rival frigate that the menu opened over. Opened over
+// nothing, it puts up the mode in which a click on a target sends every ship with its own.
+TEST(RightClickMenu, ItsSpecialAttackIsEachSelectedShipsOwn) {
+    TestGame game;
+    game.writeData("scripts/specialattacks.lua", R"(Attacks = { {"StunPulse", "$3700"}, {"JamPulse", "$3700"} })");
+    game.writeData("ship/kor_jammer/kor_jammer.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 18, "Kor_Scout")
+        strikeCraftClass(ship, 3)
+        setHull(ship, 35, 0, 90)
+        setFlight(ship, 440, 130, 2)
+        StartShipWeaponConfig(ship, "StunPulse", "Gun1", "Gun1")
+        addAbility(ship, "CanAttack", 1, 1, 0, 0, 0.35, 1, "Frigate", "DogFight")
+        addAbility(ship, "SpecialAttack", 1, "JamPulse"))");
+    game.start();
+    Squadron& scouts = game.spawn("Kor_Scout", 0, {0, 0, 0});
+    Squadron& jammers = game.spawn("Kor_Jammer", 0, {300, 0, 0});
+    Squadron& rival = game.spawn("Drk_AssaultFrigate", 1, {0, 0, 3000});
+    game.run(1s);
+    ASSERT_EQ(scouts.getFirstShip()->getSpecialAttackIndex(), 0);
+    ASSERT_EQ(jammers.getFirstShip()->getSpecialAttackIndex(), 1);
+    MainUI& ui = *MainUI::instance();
+    const Selection both = selectionOf({&scouts.getShips(), &jammers.getShips()});
+    ui.selection().select(both);
+
+    UI::NewUIScreen& menu = openRightClickMenu(rival.getFirstShip()->getSobID().getId());
+    clickOn(*menu.getElement("btnSpecialAttack"));
+    EXPECT_FALSE(menu.isShown());
+    game.step(2);
+    for (const Squadron* squadron : {&scouts, &jammers})
+        EXPECT_TRUE(squadron->getFirstShip()->isDoingAbility(AB_SpecialAttack)) << squadron->getName();
+
+    ui.selection().select(both);
+    clickOn(*openRightClickMenu().getElement("btnSpecialAttack"));
+    EXPECT_EQ(ui.commandMode(), CommandMode::SpecialAttack);
+    EXPECT_EQ(ui.impl().specialAttackChoice, 0) << "not one kind of special attack, but each ship's own";
+}

@@ -618,3 +618,48 @@ TEST(PlayedOrders, WithNothingSelectedTheRightClickMenuDimsItsStopAndRetire) {
     };
     EXPECT_GT(shots.screenshot("open.ppm").count(650, 80, 830, 660, row), 15000) << "still open";
 }
+
+// The right-click menu's Special attack sends each selected ship with its own: a scout with its stun pulse and a
+// jammer, a scout of the overlay's whose special attack is another pulse, both at the rival frigate on the left.
+TEST(PlayedOrders, TheRightClickMenusSpecialAttackSendsEachShipWithItsOwn) {
+    std::string level = kDrillLevel;
+    for (const auto& [was, is] : {std::pair{"\"Fighters\", \"Kor_Fighter\"", "\"Scout\", \"Kor_Scout\""},
+                                  std::pair{"\"Collector\", \"Kor_Collector\"", "\"Jammer\", \"Kor_Jammer\""}}) {
+        const std::size_t at = level.find(was);
+        ASSERT_NE(at, std::string::npos) << was;
+        level.replace(at, std::string_view(was).size(), is);
+    }
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files, level);
+    files.write("run/overlay/scripts/specialattacks.lua",
+                R"(Attacks = { {"StunPulse", "$3700"}, {"JamPulse", "$3700"} })");
+    files.write("run/overlay/ship/kor_jammer/kor_jammer.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 18, "Kor_Scout")
+        strikeCraftClass(ship, 3)
+        setHull(ship, 35, 0, 90)
+        setFlight(ship, 440, 130, 2)
+        StartShipWeaponConfig(ship, "StunPulse", "Gun1", "Gun1")
+        addAbility(ship, "CanAttack", 1, 1, 0, 0, 0.35, 1, "Frigate", "DogFight")
+        addAbility(ship, "SpecialAttack", 1, "JamPulse"))");
+    PlayedEvents played(wheelCloser());
+    for (const char* event :
+         {"click 167 358", "keydown SHIFTKEY", "click 587 250", "keyup SHIFTKEY",  // both
+          "hover 143 308", "keydown SHIFTKEY", "rclick 143 308", "keyup SHIFTKEY", "click btnSpecialAttack", "quit"})
+        played.next(event);
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
+    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
+    std::vector<std::vector<std::uint32_t>> aimedAt;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0) {
+            orders.emplace_back(order.type, order.squadrons);
+            aimedAt.push_back(order.targets);
+        }
+    // The scout is squadron 5, the jammer 6: an order for each kind of special attack.
+    using Squadrons = std::vector<std::uint32_t>;
+    EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Attack, Squadrons{5}), Pair(OrderType::Attack, Squadrons{6})));
+    ASSERT_EQ(aimedAt.size(), 2u);
+    EXPECT_EQ(aimedAt[0].size(), 1u) << "the rival frigate under the pointer";
+    EXPECT_EQ(aimedAt[0], aimedAt[1]);
+}
