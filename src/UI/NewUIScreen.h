@@ -56,6 +56,9 @@ public:
     /// Whether, while shown, the screens below it wait for it: a question or a notice for its answer, a movie for its
     /// end. Their hot keys, clicks and the buttons that their keys press do nothing meanwhile.
     virtual bool holdsScreensBelow() const { return false; }
+    /// Whether a press of any button beside it while it is shown, on another screen, closes it and does nothing more:
+    /// a menu that stands open until a choice.
+    virtual bool closesOnPressBeside() const { return false; }
     /// The key events that the root passes up.
     virtual void onKeyPressed(std::uint8_t key, std::int32_t modifiers) {}
     virtual void onKeyReleased(std::uint8_t key, std::int32_t modifiers) {}

@@ -684,6 +684,11 @@ bool isButtonEvent(UIEventType type) {
 bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
     processQueues();
     const bool release = type == UIEventType::MouseReleased || type == UIEventType::MouseReleasedSecond;
+    const bool press = type == UIEventType::MousePressed || type == UIEventType::MousePressedSecond;
+    if (release && std::exchange(m_pressClosedScreen, false))
+        return true;  // the screen under it never had the press
+    if (press)
+        m_pressClosedScreen = false;  // a press whose release never came here must not take the next one's
 
     if (m_capture) {
         m_pointerOverInterface = true;
@@ -746,6 +751,13 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
         return offerWheel(type, event);
     }
 
+    if (press && closeScreensPressedBeside(event)) {
+        m_pointerOverInterface = true;
+        m_pressedElement = nullptr;  // nor is its release a click
+        m_pressClosedScreen = true;
+        return true;
+    }
+
     bool enterGiven = false;
     const std::vector<NewUIScreen*> screens = m_activeScreens;
     for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
@@ -785,6 +797,16 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
             return true;  // a click beside a question, a notice or a movie must not change the screens it stands over
     }
     return false;
+}
+
+bool UIScreenManager::closeScreensPressedBeside(const UIEvent& event) {
+    bool closed = false;
+    for (NewUIScreen* screen : std::vector(m_activeScreens))
+        if (screen->isShown() && screen->closesOnPressBeside() && !screen->containsPoint(event)) {
+            hideScreen(screen);
+            closed = true;
+        }
+    return closed;
 }
 
 bool UIScreenManager::offerWheel(UIEventType type, UIEvent& event) {

@@ -204,6 +204,8 @@ private:
     /// Deletes, adds, hides, shows; walks copies and never deletes a screen that is in use.
     void processQueues();
     void pollPointer(float seconds);
+    /// Hides the shown screens that close on a press beside them and that the press is not on; whether there was one.
+    bool closeScreensPressedBeside(const UIEvent& event);
     /// Gives a turn of the wheel to what scrolls under the pointer on the top screen there; false when nothing does.
     bool offerWheel(UIEventType type, UIEvent& event);
     /// The innermost element of e's tree under the point (in the coordinates of e's parent's content box, as
@@ -238,6 +240,7 @@ private:
     bool m_processingQueues = false;
     bool m_pointerOverInterface = false;
     bool m_wheelTaken = false;
+    bool m_pressClosedScreen = false;  ///< the press closed a screen beside it: its release is taken too
     UI::InterfaceElement* m_capture = nullptr;
     UI::InterfaceElement* m_modalPopup = nullptr;
     UI::InterfaceElement* m_focus = nullptr;

@@ -342,6 +342,24 @@ TEST_F(KeyCommands, TheRightClickMenusMoveIsLitForWaypointsAloneOrForShipsThatCa
     }
 }
 
+// A press on another window beside the open right-click menu closes it and does nothing more: the task bar's button
+// under it opens no window, nor does its release click it. The next click on that button opens its window.
+TEST_F(KeyCommands, APressOnAnotherWindowBesideTheRightClickMenuOnlyClosesIt) {
+    UIScreenManager& screens = *UIScreenManager::instance();
+    UI::NewUIScreen* bar = screens.findScreen("NewTaskbar", false);
+    UI::NewUIScreen* objectives = screens.findScreen("ObjectivesList", false);
+    ASSERT_TRUE(bar && objectives);
+    screens.showScreen(bar, ScreenTransition::Popup);
+    UI::InterfaceElement& button = *bar->getElement("btnObjectives");
+    UI::NewUIScreen& menu = openRightClickMenu();
+    ASSERT_TRUE(menu.isShown());
+    clickOn(button);
+    EXPECT_FALSE(menu.isShown());
+    EXPECT_FALSE(objectives->isShown()) << "the press only closed the menu";
+    clickOn(button);
+    EXPECT_TRUE(objectives->isShown()) << "with the menu closed, the button does its work";
+}
+
 // The modifier keys as the game binds them, pressed and let go as a hand does, one frame each.
 TEST_F(KeyCommands, ShiftAndControlPutUpTheirModesWhileHeldAndShiftRaisesTheMoveDisc) {
     Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});

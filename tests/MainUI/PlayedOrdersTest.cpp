@@ -619,6 +619,59 @@ TEST(PlayedOrders, WithNothingSelectedTheRightClickMenuDimsItsStopAndRetire) {
     EXPECT_GT(shots.screenshot("open.ppm").count(650, 80, 830, 660, row), 15000) << "still open";
 }
 
+// A press on the task bar beside the open right-click menu closes the menu and does nothing more: the Objectives button
+// under it opens no window, and clicked once more it opens the objectives. The fighters, still selected, go home with
+// the Retire of the menu opened again.
+TEST(PlayedOrders, APressOnTheTaskBarBesideTheRightClickMenuOnlyClosesIt) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    PlayedEvents played(wheelCloser());
+    const auto next = [&](const std::string& event) { played.next(event); };
+    const auto openMenu = [&] {  // over empty space: the menu spans x 400 to 570 of the canvas
+        for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
+            next(event);
+    };
+    next("click 167 358");  // the fighters
+    next("screenshot before.ppm");
+    openMenu();
+    next("screenshot open.ppm");
+    next("click btnObjectives");
+    next("screenshot closed.ppm");
+    next("click btnObjectives");
+    next("screenshot objectives.ppm");
+    next("click btnObjectives");
+    openMenu();
+    next("click btnRetire");
+    next("quit");
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
+    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.emplace_back(order.type, order.squadrons);
+    // The fighters are squadron 5.
+    EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
+
+    const ProgramResult shots{.folder = files / "run"};
+    const auto row = [](int r, int g, int b) {
+        return std::abs(r - 27) <= 3 && std::abs(g - 46) <= 3 && std::abs(b - 70) <= 3;
+    };
+    EXPECT_GT(shots.screenshot("open.ppm").count(650, 80, 830, 660, row), 15000);
+    EXPECT_LT(shots.screenshot("closed.ppm").count(650, 80, 830, 660, row), 2000) << "the menu closed";
+    // The objectives' title, beside the menu over the sky, from (340, 108) in the window: the panel shows only after
+    // the second click.
+    const Screenshot before = shots.screenshot("before.ppm");
+    const auto changedFromBefore = [&](const std::string& shot) {
+        const Screenshot picture = shots.screenshot(shot);
+        int changed = 0;
+        for (int y = 112; y < 140; ++y)
+            for (int x = 345; x < 635; ++x)
+                changed += picture.rgb(x, y) != before.rgb(x, y);
+        return changed;
+    };
+    EXPECT_LT(changedFromBefore("closed.ppm"), 200) << "no objectives";
+    EXPECT_GT(changedFromBefore("objectives.ppm"), 2000);
+}
+
 // The right-click menu's Special attack sends each selected ship with its own: a scout with its stun pulse and a
 // jammer, a scout of the overlay's whose special attack is another pulse, both at the rival frigate on the left.
 TEST(PlayedOrders, TheRightClickMenusSpecialAttackSendsEachShipWithItsOwn) {
