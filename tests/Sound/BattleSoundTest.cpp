@@ -42,8 +42,10 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -209,6 +211,26 @@ void waitTheChatterGap() {
     std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
 }
 
+/// The fleet's moves from the entry into the game on, and the smallest of the player's ships that came out, with the
+/// mothership it came out of.
+struct SpeakingFleetOut {
+    std::optional<FleetMoves> moves;  // made once the game is entered
+    Squadron* home = nullptr;
+    SobID mothership;
+};
+
+/// Starts the duel at 320 by 240 with a sound device, where the fleet answers every order, and plays it until the
+/// starting fleet is out.
+void letTheSpeakingFleetOut(TestApp& game, SpeakingFleetOut& out) {
+    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
+    SoundEventHandler::instance()->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
+    out.moves.emplace();
+    ASSERT_NO_FATAL_FAILURE(letTheFleetOut(game));
+    std::tie(out.home, out.mothership) = smallestShipOut(*out.moves);
+    ASSERT_TRUE(out.home && out.mothership.get());
+}
+
 }  // namespace
 
 // What the player orders is answered: a ship sent home says so once it is in, and says so again as the player lets it
@@ -216,16 +238,12 @@ void waitTheChatterGap() {
 // not spoken, but these are the player's own.
 TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
     TestApp game;
-    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
-    ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
-    SoundEventHandler::instance()->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
-    const FleetMoves moves;
-    const LaunchedShips& launches = moves.launches;
-    const DockedShips& docked = moves.docked;
-    ASSERT_NO_FATAL_FAILURE(letTheFleetOut(game));
-
-    const auto [home, mothership] = smallestShipOut(moves);
-    ASSERT_TRUE(home && mothership.get());
+    SpeakingFleetOut fleet;
+    ASSERT_NO_FATAL_FAILURE(letTheSpeakingFleetOut(game, fleet));
+    const LaunchedShips& launches = fleet.moves->launches;
+    const DockedShips& docked = fleet.moves->docked;
+    Squadron* home = fleet.home;
+    const SobID mothership = fleet.mothership;
 
     std::set<std::string> heard;
     const auto runUntil = [&](const auto& done) {
@@ -256,15 +274,12 @@ TEST(BattleSound, TheFleetSpeaksOfADockAndALaunchThatThePlayerOrdered) {
 // would take the gap between two lines while the ship comes out, so that its own line went unsaid.
 TEST(BattleSound, ALaunchFromTheLaunchWindowIsAnsweredWithLaunching) {
     TestApp game;
-    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
-    ASSERT_NO_FATAL_FAILURE(enterTheGame(game));
-    SoundEventHandler::instance()->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
-    const FleetMoves moves;
-    const LaunchedShips& launches = moves.launches;
-    const DockedShips& docked = moves.docked;
-    ASSERT_NO_FATAL_FAILURE(letTheFleetOut(game));
-    const auto [home, mothership] = smallestShipOut(moves);
-    ASSERT_TRUE(home && mothership.get());
+    SpeakingFleetOut fleet;
+    ASSERT_NO_FATAL_FAILURE(letTheSpeakingFleetOut(game, fleet));
+    const LaunchedShips& launches = fleet.moves->launches;
+    const DockedShips& docked = fleet.moves->docked;
+    Squadron* home = fleet.home;
+    const SobID mothership = fleet.mothership;
     // The player keeps what comes home inside until it is launched, as the launch window's mode does.
     mothership.getShip()->getShipHold()->setAutoLaunch(AutoLaunchMode::StayDockedAlways);
     ASSERT_TRUE(home->dock(mothership, CommandOrigin::Player));
