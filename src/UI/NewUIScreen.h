@@ -57,7 +57,8 @@ public:
     /// end. Their hot keys, clicks and the buttons that their keys press do nothing meanwhile.
     virtual bool holdsScreensBelow() const { return false; }
     /// Whether a press of any button beside it while it is shown, on another screen, closes it and does nothing more:
-    /// a menu that stands open until a choice.
+    /// a menu that stands open until a choice. A press on a window shown over it is that window's, and while a screen
+    /// over it holds the screens below, it waits as they do.
     virtual bool closesOnPressBeside() const { return false; }
     /// The key events that the root passes up.
     virtual void onKeyPressed(std::uint8_t key, std::int32_t modifiers) {}

@@ -753,7 +753,6 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
 
     if (press && closeScreensPressedBeside(event)) {
         m_pointerOverInterface = true;
-        m_pressedElement = nullptr;  // nor is its release a click
         m_pressClosedScreen = true;
         return true;
     }
@@ -801,11 +800,25 @@ bool UIScreenManager::handleInput(UIEventType type, UIEvent& event) {
 
 bool UIScreenManager::closeScreensPressedBeside(const UIEvent& event) {
     bool closed = false;
-    for (NewUIScreen* screen : std::vector(m_activeScreens))
-        if (screen->isShown() && screen->closesOnPressBeside() && !screen->containsPoint(event)) {
+    const std::vector<NewUIScreen*> screens = m_activeScreens;
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+        NewUIScreen* screen = *it;
+        if (!screen->isShown())
+            continue;
+        const bool hit = screen->containsPoint(event);
+        if (screen->closesOnPressBeside() && !hit) {
             hideScreen(screen);
             closed = true;
+            continue;
         }
+        // A window that stands over the screens below has the press, and one that they wait for keeps them as they
+        // are: what it covers is not pressed beside.
+        const Region* first = screen->firstRegion();
+        const bool takesPointer =
+            screen->rootElement()->isEnabled() && !(first && regIsHidden(first)) && !screen->isClickThrough();
+        if (holdsScreensBelow(*screen) || (hit && takesPointer))
+            break;
+    }
     return closed;
 }
 

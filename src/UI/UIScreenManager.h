@@ -204,7 +204,8 @@ private:
     /// Deletes, adds, hides, shows; walks copies and never deletes a screen that is in use.
     void processQueues();
     void pollPointer(float seconds);
-    /// Hides the shown screens that close on a press beside them and that the press is not on; whether there was one.
+    /// Hides the shown screens that close on a press beside them and that the press is not on, nor on a screen over
+    /// them, nor held by a screen over them that the screens below wait for; whether there was one.
     bool closeScreensPressedBeside(const UIEvent& event);
     /// Gives a turn of the wheel to what scrolls under the pointer on the top screen there; false when nothing does.
     bool offerWheel(UIEventType type, UIEvent& event);

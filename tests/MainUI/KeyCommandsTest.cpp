@@ -360,6 +360,20 @@ TEST_F(KeyCommands, APressOnAnotherWindowBesideTheRightClickMenuOnlyClosesIt) {
     EXPECT_TRUE(objectives->isShown()) << "with the menu closed, the button does its work";
 }
 
+// The menu of the game, opened by its key over the right-click menu, has its own clicks: its Resume closes it at the
+// first click, and the right-click menu under it stays open for a choice.
+TEST_F(KeyCommands, TheGamesMenuOpenedOverTheRightClickMenuTakesItsOwnClicks) {
+    UI::NewUIScreen& menu = openRightClickMenu();
+    UI::NewUIScreen* gameMenu = UIScreenManager::instance()->findScreen("InGameMenu", false);
+    ASSERT_NE(gameMenu, nullptr);
+    key(KeyAction::Menu);
+    ASSERT_TRUE(gameMenu->isShown());
+    clickOn(*gameMenu->getElement("btnResume"));
+    EXPECT_FALSE(gameMenu->isShown());
+    EXPECT_FALSE(Universe::instance().isPaused());
+    EXPECT_TRUE(menu.isShown());
+}
+
 // The modifier keys as the game binds them, pressed and let go as a hand does, one frame each.
 TEST_F(KeyCommands, ShiftAndControlPutUpTheirModesWhileHeldAndShiftRaisesTheMoveDisc) {
     Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});

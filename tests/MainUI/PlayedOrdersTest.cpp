@@ -716,3 +716,21 @@ TEST(PlayedOrders, TheRightClickMenusSpecialAttackSendsEachShipWithItsOwn) {
     EXPECT_EQ(aimedAt[0].size(), 1u) << "the rival frigate under the pointer";
     EXPECT_EQ(aimedAt[0], aimedAt[1]);
 }
+
+// The menu of the game, opened by its key over the right-click menu, takes its own clicks: its Resume closes it at the
+// first click, and the right-click menu left open under it sends the fighters home with its Retire.
+TEST(PlayedOrders, TheGamesMenuOpenedOverTheRightClickMenuTakesItsOwnClicks) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    PlayedEvents played(wheelCloser());
+    for (const char* event : {"click 167 358", "hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY",
+                              "key F10KEY", "click btnResume", "click btnRetire", "quit"})
+        played.next(event);
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
+    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.emplace_back(order.type, order.squadrons);
+    // The fighters are squadron 5.
+    EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
+}

@@ -49,6 +49,9 @@ Menu[5] = { type = "Frame", name = "AfterAGap" }
 Options = { size = {0, 0, 300, 200}, hAlign = "Center", vAlign = "Bottom", onShow = "optionsShows = (optionsShows or 0) + 1" }
 Third = { size = {0, 0, 50, 50} }
 Ticker = { size = {0, 0, 50, 50}, onUpdate = "ticks = (ticks or 0) + 1  if ticks == 2 then DeleteScreen(\"Ticker\") end" }
+Context = { size = {420, 100, 100, 100};
+    { type = "Frame", name = "rowButton", position = {10, 10}, size = {80, 30}, onMouseClicked = "rows = (rows or 0) + 1" },
+}
 Question = { size = {500, 400, 200, 100};
     { type = "Frame", name = "answerButton", position = {10, 10}, size = {80, 30},
       onMouseClicked = "answers = (answers or 0) + 1  Hide(\"Question\")" },
@@ -474,6 +477,63 @@ TEST_F(Routing, AnElementDeletedByItsOwnListenerIsForgotten) {
     EXPECT_EQ(manager->getFocus(), nullptr);
     send(UIEventType::MouseReleased, 10, 10);  // no capture names the dead element
     EXPECT_EQ(manager->findScreen("Third", true)->getElementById(probes[1]->id()), probes[1]);
+}
+
+/// A menu that stands open until a choice or a press beside it.
+struct ContextMenu : UI::NewUIScreen {
+    using NewUIScreen::NewUIScreen;
+    bool closesOnPressBeside() const override { return true; }
+};
+
+// A menu that closes at a press beside it takes no press while it is hidden. Shown, a press on it is its own, and a
+// press on a screen below it only closes it: neither that press nor its release clicks anything there. A window shown
+// over it has its own presses, and a question over it holds it as it holds every screen below.
+TEST_F(Routing, AMenuClosedByAPressBesideItTakesThatPressAloneAndNoneOverIt) {
+    const UI::ScreenType types[] = {{"ContextMenu", [](std::string_view name) -> std::unique_ptr<UI::NewUIScreen> {
+                                         return std::make_unique<ContextMenu>(name);
+                                     }}};
+    UI::registerScreenTypes(types);
+    manager->loadScreens(
+        {{kLayoutFile, false, "ContextMenu", "Context"}, {kLayoutFile, false, "UIDialog", "Question"}});
+    game.app().getScriptory().bind("Hide", [this](const char* name) { manager->hideScreenByName(name); });
+    UI::NewUIScreen* context = manager->findScreen("Context", true);
+    UI::NewUIScreen* third = manager->findScreen("Third", true);
+    ASSERT_TRUE(context && third);
+    const auto clickAt = [this](int x, int y) {
+        send(UIEventType::MousePressed, x, y);
+        send(UIEventType::MouseReleased, x, y);
+    };
+
+    clickAt(10, 10);
+    EXPECT_EQ(probes[0]->clicks, 1) << "hidden, the menu takes nothing";
+
+    manager->showScreen(context, ScreenTransition::Popup);
+    clickAt(450, 125);  // its row
+    EXPECT_EQ(global("rows"), 1);
+    EXPECT_TRUE(context->isShown());
+    clickAt(10, 10);
+    EXPECT_FALSE(context->isShown());
+    EXPECT_EQ(probes[0]->clicks, 1) << "the press beside only closed the menu";
+    clickAt(10, 10);
+    EXPECT_EQ(probes[0]->clicks, 2);
+
+    manager->showScreen(context, ScreenTransition::Popup);
+    manager->hideScreen(third);
+    manager->topScreen();  // gone from the shown screens, to come back on top
+    manager->showScreen(third, ScreenTransition::Popup);
+    ASSERT_THAT(active(), ElementsAre("Context", "Third"));
+    clickAt(10, 10);
+    EXPECT_EQ(probes[0]->clicks, 3) << "the window over the menu has its press";
+    EXPECT_TRUE(context->isShown());
+
+    manager->showScreenByName("Question", ScreenTransition::Popup);
+    clickAt(300, 300);  // beside every screen
+    EXPECT_TRUE(context->isShown()) << "the menu waits for the answer as the screens below the question do";
+    clickAt(550, 425);  // the answer
+    EXPECT_EQ(global("answers"), 1);
+    EXPECT_TRUE(context->isShown());
+    clickAt(300, 300);
+    EXPECT_FALSE(context->isShown());
 }
 
 /// An element takes its defaults from the game's stylesheet, which lives as long as this does.
