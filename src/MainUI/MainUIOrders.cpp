@@ -202,8 +202,9 @@ std::uint32_t MainUIImpl::rightClickMenuTargetFor(int command) const {
         return 0;
     bool aimable = false;
     switch (MainUICommand(command)) {
-    case MainUICommand::Attack:
-    case MainUICommand::SpecialAttack: aimable = isAttackableEnemy(target); break;
+    case MainUICommand::Attack: aimable = isAttackableEnemy(target); break;
+    // Its order goes at a ship only: over anything else the menu gives the mode that waits for one.
+    case MainUICommand::SpecialAttack: aimable = target->asShip() && isAttackableEnemy(target); break;
     case MainUICommand::Guard: aimable = isGuardable(target); break;
     case MainUICommand::Harvest: aimable = isHarvestable(target); break;
     case MainUICommand::Dock: aimable = isFriendlyCarrier(target); break;

@@ -8,6 +8,7 @@
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/PiePlate.h"
 #include "Platform/InputInterface.h"
+#include "Rules/Subsystems/SubSystem.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/AbilityType.h"
 #include "Ship/Ship.h"
@@ -496,8 +497,20 @@ TEST(RightClickMenu, ItsSpecialAttackIsEachSelectedShipsOwn) {
     for (const Squadron* squadron : {&scouts, &jammers})
         EXPECT_TRUE(squadron->getFirstShip()->isDoingAbility(AB_SpecialAttack)) << squadron->getName();
 
-    ui.selection().select(both);
-    clickOn(*openRightClickMenu().getElement("btnSpecialAttack"));
-    EXPECT_EQ(ui.commandMode(), CommandMode::SpecialAttack);
-    EXPECT_EQ(ui.impl().specialAttackChoice, 0) << "not one kind of special attack, but each ship's own";
+    // Opened over nothing, or over a rival's part that is no ship, which the order cannot go to.
+    Squadron& carrier = game.spawn("Kor_Carrier", 1, {0, 0, -3000});
+    game.step(2);
+    const std::vector<SubSystem*> parts = carrier.getFirstShip()->asShip()->getSubSystems();
+    ASSERT_FALSE(parts.empty());
+    const std::uint32_t part = parts.front()->getSobID().getId();
+    for (const std::uint32_t over : {0u, part}) {
+        ui.runKeyCommand(int(MainUICommand::Cancel), 0, 1);
+        ui.selection().select(both);
+        UI::NewUIScreen& opened = openRightClickMenu(over);
+        if (over != 0)
+            ASSERT_EQ(ui.rightClickMenuTarget(int(MainUICommand::Attack)), part) << "the part is a rival's to attack";
+        clickOn(*opened.getElement("btnSpecialAttack"));
+        EXPECT_EQ(ui.commandMode(), CommandMode::SpecialAttack) << over;
+        EXPECT_EQ(ui.impl().specialAttackChoice, 0) << over << ": not one kind of special attack, but each ship's own";
+    }
 }
