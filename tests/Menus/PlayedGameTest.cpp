@@ -75,13 +75,15 @@ std::string missionSayingTheLongLineThenMore(const std::string& further) {
            "Subtitle_Add(1, \"Flagship, the reserve wing is under way.\", 3) end\n" + further;
 }
 
-/// Plays the input into the outpost with the mission laid over the game's deathmatch rules.
-ProgramResult runWithMission(const TempFolder& files, const std::string& mission, const std::string& play) {
+/// Plays the input into the outpost with the mission laid over the game's deathmatch rules, in a window of the size
+/// given.
+ProgramResult runWithMission(const TempFolder& files, const std::string& mission, const std::string& play,
+                             const std::string& window = "-w 800 -h 600") {
     files.write("run/overlay/keeper.txt", "");
     files.write("run/overlay/leveldata/multiplayer/deathmatch.lua", mission);
     files.write("run/play.txt", play);
     return ProgramRun::game(files / "run")
-        .arguments("-windowed -w 800 -h 600 -noWarnings -load outpost -moddatapath")
+        .arguments("-windowed " + window + " -noWarnings -load outpost -moddatapath")
         .argument(files / "run/overlay")
         .played("play.txt", 10)
         .run();
@@ -280,32 +282,55 @@ TEST(PlayedGame, OverTheInGameMenuThePointerIsThePlainOne) {
     EXPECT_GT(menu.count(610, 330, 670, 390, white), 150) << "the plain pointer";
 }
 
-// A message that arrives while the transmissions are open leaves the window's title row, and the rule under it, to be
-// read: the rows where the message shows all lie below them.
-TEST(PlayedGame, AMessageOverTheOpenTransmissionsLeavesTheirTitleRowClear) {
-    TempFolder files;
-    files.write("run/console.txt", "Subtitle_Message(\"Reserve wing, hold at the gate until the collectors are "
-                                   "home.\", 3)\n");
-    files.write("run/play.txt", "0.5 click btnSpeech\n"
-                                "1 hover 400 300\n"
-                                "1.5 key TILDEKEY\n"
-                                "2 key TILDEKEY\n"
-                                "3 screenshot shown.ppm\n"
-                                "8 screenshot gone.ppm\n"
-                                "8.2 quit\n");
-    const ProgramResult result = runTypedIntoTheOutpost(files, "-w 800 -h 600");
-    ASSERT_TRUE(result.succeeded()) << result;
-    const Screenshot shown = result.screenshot("shown.ppm"), gone = result.screenshot("gone.ppm");
-    ASSERT_EQ(shown.width, 800);
-    std::vector<int> rows;  // where the message showed, across the window's width and the screen's right
-    for (int y = 0; y < 300; ++y)
-        for (int x = 120; x < 800; ++x)
-            if (shown.rgb(x, y) != gone.rgb(x, y)) {
-                rows.push_back(y);
-                break;
-            }
-    ASSERT_FALSE(rows.empty()) << "the message showed";
-    EXPECT_GE(rows.front(), 76) << "the window's title row, from 37 to the rule at 74, stays clear";
+// A message and the mission's countdown that come while the transmissions are open show above their window, over
+// none of it, in the small window and the one the layouts were drawn for: they are written in the strip above the
+// window's frame, the same there whether the window is open or closed, and nothing of them lies where the window's
+// title row and list stand.
+TEST(PlayedGame, AMessageAndTheCountdownShowAboveTheOpenTransmissions) {
+    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
+    const std::string mission =
+        std::string(std::istreambuf_iterator<char>(rules), {}) +
+        "function Timer_GetRemaining(timer) return 754.5 end\n"
+        "function say() Rule_Remove(\"say\") Subtitle_TimeCounter(7, 3651) "
+        "Subtitle_Message(\"Reserve wing, hold at the gate until the collectors are home, then follow the frigates "
+        "out past the second beacon and wait there for the carrier.\", 20) end\n"
+        "function OnStartOrLoad() Rule_AddInterval(\"say\", 2) end\n";
+    for (const int width : {640, 800}) {
+        SCOPED_TRACE(width);
+        TempFolder files;
+        // The pointer waits at the left, clear of the window's place in either size.
+        const ProgramResult result =
+            runWithMission(files, mission,
+                           "0.5 hover 20 400\n"
+                           "1 screenshot before.ppm\n"
+                           "1.5 click btnSpeech\n"
+                           "1.7 hover 20 400\n"
+                           "4 screenshot open.ppm\n"
+                           "4.2 click btnClose\n"
+                           "4.4 hover 20 400\n"
+                           "5 screenshot closed.ppm\n"
+                           "5.2 quit\n",
+                           "-w " + std::to_string(width) + " -h " + std::to_string(width * 3 / 4));
+        ASSERT_TRUE(result.succeeded()) << result;
+        const Screenshot before = result.screenshot("before.ppm"), open = result.screenshot("open.ppm"),
+                         closed = result.screenshot("closed.ppm");
+        ASSERT_EQ(open.width, width);
+        // The window's place, from the canvas's 800 by 600 to the window's pixels.
+        const auto pixels = [&](int canvas) { return canvas * width / 800; };
+        // Its upper part, where the view behind holds still: the fleet moves lower down.
+        const int left = pixels(120), top = pixels(36), right = pixels(680), bottom = pixels(240);
+        const auto differing = [](const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1) {
+            int count = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    count += a.rgb(x, y) != b.rgb(x, y);
+            return count;
+        };
+        EXPECT_GT(differing(before, open, 0, 0, pixels(600), top), 1500) << "the message shows above the window";
+        EXPECT_GT(differing(before, open, pixels(600), 0, width, top), 150) << "the countdown shows above it";
+        EXPECT_EQ(differing(open, closed, 0, 0, width, top), 0) << "they read the same with the window open";
+        EXPECT_EQ(differing(before, closed, left, top, right, bottom), 0) << "nothing of them lies under the window";
+    }
 }
 
 // A window made smaller while the transmissions are open wraps their long line onto more rows in the smaller fonts;
