@@ -4,11 +4,13 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/GSPatcher.h"
 #include "Menus/ScreenElements.h"
+#include "Objects/Texture/Font/FontSystem.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Players/Race.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
+#include "UI/Draw/UIDrawing.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
 #include "Util/WideText.h"
@@ -221,13 +223,42 @@ void GameSetup::refresh() {
                                          : u"A game needs a level and at least two fleets.");
 }
 
+void GameSetup::fitSlotName(int slot) {
+    const Model::Slot& record = m_model->slot(slot);
+    const bool usable = slot < m_model->usableSlots();
+    const bool player = usable && (record.kind == Model::SlotKind::Human || record.kind == Model::SlotKind::Computer);
+    Menus::setFittedText(*this, numbered("lblSlotName", slot),
+                         player ? record.name : (usable ? u"-" : u"Not on level"));
+    m_namesFittedFor = currentFit();
+}
+
+void GameSetup::refitSlotNames() {
+    for (int slot = 0; slot < GameSetupModel::kSlots; ++slot)
+        fitSlotName(slot);
+}
+
+GameSetup::FittedFor GameSetup::currentFit() {
+    const FontSystem* fonts = FontSystem::instance();
+    return {UIDraw::displayGeneration(), fonts ? fonts->getFontGeneration() : 0};
+}
+
+void GameSetup::update(std::int32_t elapsedMs) {
+    if (m_namesFittedFor != currentFit())
+        refitSlotNames();
+    NewUIScreen::update(elapsedMs);
+}
+
+void GameSetup::onScreenResized(std::int32_t, std::int32_t) {
+    if (m_shown)
+        refitSlotNames();
+}
+
 void GameSetup::refreshSlot(int slot) {
     const Model::Slot& record = m_model->slot(slot);
     const bool usable = slot < m_model->usableSlots();
     const bool player = usable && (record.kind == Model::SlotKind::Human || record.kind == Model::SlotKind::Computer);
     const bool editable = m_editable[std::size_t(slot)];
-    Menus::setFittedText(*this, numbered("lblSlotName", slot),
-                         player ? record.name : (usable ? u"-" : u"Not on level"));
+    fitSlotName(slot);
     const bool otherMachine = record.kind == Model::SlotKind::Human && record.machineId != 0 && m_localMachine != 0 &&
                               record.machineId != m_localMachine;
     Menus::setText(*this, numbered("btnSlotKind", slot),

@@ -34,12 +34,25 @@ public:
 
     void bindElements() override;
     void onShown(bool shown) override;
+    /// A window of another size measures the names in fonts of its size: they are cut to fit their column again.
+    void update(std::int32_t elapsedMs) override;
+    void onScreenResized(std::int32_t oldWidth, std::int32_t oldHeight) override;
 
 private:
+    /// The display size and the fonts that the shown names were cut for.
+    struct FittedFor {
+        std::uint32_t display = 0;
+        std::uint32_t fonts = 0;
+        bool operator==(const FittedFor&) const = default;
+    };
+    static FittedFor currentFit();
+
     void bindSlot(int slot);
     void fillLevels();
     void refresh();
     void refreshSlot(int slot);
+    void fitSlotName(int slot);
+    void refitSlotNames();
     void refreshOptions();
     void start();
 
@@ -53,6 +66,7 @@ private:
     bool m_patchChecked = false;
     std::array<bool, GameSetupModel::kSlots> m_editable{};
     std::vector<int> m_optionOfRow;  ///< the option that each shown row changes
+    FittedFor m_namesFittedFor;
 };
 
 }  // namespace UI

@@ -13,6 +13,7 @@
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
 #include "Orvask/MD5.h"
+#include "Platform/WindowInterface.h"
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
@@ -238,6 +239,47 @@ TEST_F(MenuScreens, TheSetupCutsAFleetNameTooWideForItsColumnShortWithDots) {
     EXPECT_EQ(shown.substr(shown.size() - 3), u"...");
     EXPECT_EQ(longest.substr(0, shown.size() - 3), shown.substr(0, shown.size() - 3));
     EXPECT_EQ(text("GameSetup", "lblSlotName2"), u"Arlen");
+    setup->detach();
+}
+
+// The game's window can change its size in the options while the set-up is shown: a fleet name cut short to fit
+// its column is cut again in the fonts of the new size, as long as it fits there and no longer, whether the window
+// grew or shrank.
+TEST_F(MenuScreens, AFleetNameCutShortIsFittedAgainWhenTheWindowChangesItsSize) {
+    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+    ASSERT_TRUE(setup);
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+    const std::u16string longest(GamePlayerInfo::kMaxNameLength, u'W');
+    auto model = std::make_shared<GameSetupModel>();
+    model->reset(longest);
+    ASSERT_TRUE(model->selectLevelByName("duel", GameSetupModel::Source::Local));
+    setup->attach(
+        model, [](const GameSetupModel&) {}, {}, 0);
+    manager->showScreen(setup, ScreenTransition::Transition);
+    game.runFrames(2);
+    auto* label = dynamic_cast<UI::NewTextLabel*>(Menus::find(*setup, "lblSlotName1"));
+    ASSERT_TRUE(label);
+    const auto fitsItsColumn = [&](const std::u16string& candidate) {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        label->text().measureText(candidate, width, height);
+        return width <= label->width() - 2 * label->m_marginWidth - label->text().m_offset.x;
+    };
+    std::u16string before = label->text().text();
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{640, 480}, std::pair{1600, 1200}}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(WindowInterface::i()->resizeWindow(width, height));
+        game.runFrames(2);
+        const std::u16string shown = label->text().text();
+        ASSERT_TRUE(shown.ends_with(u"...")) << wideToMultibyte(shown);
+        const std::size_t kept = shown.size() - 3;
+        EXPECT_TRUE(fitsItsColumn(shown)) << wideToMultibyte(shown);
+        EXPECT_FALSE(fitsItsColumn(longest.substr(0, kept + 1) + u"...")) << "no letter more would fit";
+        EXPECT_EQ(longest.substr(0, kept), shown.substr(0, kept));
+        EXPECT_NE(shown, before) << "the fonts of another size cut it elsewhere";
+        before = shown;
+    }
     setup->detach();
 }
 
