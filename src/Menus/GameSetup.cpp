@@ -4,13 +4,11 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/GSPatcher.h"
 #include "Menus/ScreenElements.h"
-#include "Objects/Texture/Font/FontSystem.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Players/Race.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
-#include "UI/Draw/UIDrawing.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
 #include "Util/WideText.h"
@@ -229,7 +227,7 @@ void GameSetup::fitSlotName(int slot) {
     const bool player = usable && (record.kind == Model::SlotKind::Human || record.kind == Model::SlotKind::Computer);
     Menus::setFittedText(*this, numbered("lblSlotName", slot),
                          player ? record.name : (usable ? u"-" : u"Not on level"));
-    m_namesFittedFor = currentFit();
+    m_namesFittedFor = Menus::FittedFor::now();
 }
 
 void GameSetup::refitSlotNames() {
@@ -237,13 +235,8 @@ void GameSetup::refitSlotNames() {
         fitSlotName(slot);
 }
 
-GameSetup::FittedFor GameSetup::currentFit() {
-    const FontSystem* fonts = FontSystem::instance();
-    return {UIDraw::displayGeneration(), fonts ? fonts->getFontGeneration() : 0};
-}
-
 void GameSetup::update(std::int32_t elapsedMs) {
-    if (m_namesFittedFor != currentFit())
+    if (m_namesFittedFor != Menus::FittedFor::now())
         refitSlotNames();
     NewUIScreen::update(elapsedMs);
 }

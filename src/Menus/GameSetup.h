@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Menus/GameSetupModel.h"
+#include "Menus/ScreenElements.h"
 #include "UI/NewUIScreen.h"
 
 #include <functional>
@@ -39,14 +40,6 @@ public:
     void onScreenResized(std::int32_t oldWidth, std::int32_t oldHeight) override;
 
 private:
-    /// The display size and the fonts that the shown names were cut for.
-    struct FittedFor {
-        std::uint32_t display = 0;
-        std::uint32_t fonts = 0;
-        bool operator==(const FittedFor&) const = default;
-    };
-    static FittedFor currentFit();
-
     void bindSlot(int slot);
     void fillLevels();
     void refresh();
@@ -66,7 +59,7 @@ private:
     bool m_patchChecked = false;
     std::array<bool, GameSetupModel::kSlots> m_editable{};
     std::vector<int> m_optionOfRow;  ///< the option that each shown row changes
-    FittedFor m_namesFittedFor;
+    Menus::FittedFor m_namesFittedFor;
 };
 
 }  // namespace UI

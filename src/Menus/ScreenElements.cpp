@@ -2,7 +2,9 @@
 
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
+#include "Objects/Texture/Font/FontSystem.h"
 #include "Sob/Static/SobStatic.h"
+#include "UI/Draw/UIDrawing.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/StringTable.h"
@@ -96,9 +98,17 @@ void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_v
 }
 
 void setFittedText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text) {
-    auto* label = dynamic_cast<UI::NewTextLabel*>(screen.getElement(element));
-    if (!label) {
+    UI::InterfaceElement* found = screen.getElement(element);
+    if (dynamic_cast<UI::NewTextLabel*>(found))
+        setFittedText(found, text);
+    else
         setText(screen, element, text);
+}
+
+void setFittedText(UI::InterfaceElement* element, std::u16string_view text) {
+    auto* label = dynamic_cast<UI::NewTextLabel*>(element);
+    if (!label) {
+        setText(element, text);
         return;
     }
     const UI::ElementText& shown = label->text();
@@ -121,6 +131,11 @@ void setFittedText(UI::NewUIScreen& screen, std::string_view element, std::u16st
         fitted += u"...";
     }
     label->setText(fitted, false);
+}
+
+FittedFor FittedFor::now() {
+    const FontSystem* fonts = FontSystem::instance();
+    return {UIDraw::displayGeneration(), fonts ? fonts->getFontGeneration() : 0};
 }
 
 namespace {

@@ -53,6 +53,17 @@ void setText(UI::InterfaceElement* element, std::u16string_view text);
 /// Sets a one-line label's text that a player chose, a name: one too wide for the label's box is cut short, ending in
 /// "...", so that it stays within its column. Other elements get the text as setText gives it.
 void setFittedText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text);
+/// The same for an element at hand, such as a label of a row; nothing when it is missing.
+void setFittedText(UI::InterfaceElement* element, std::u16string_view text);
+/// The display size and the fonts that texts were fitted for. A name is measured in the fonts of the window's size:
+/// a screen that cut one short cuts it again once this changes.
+struct FittedFor {
+    std::uint32_t display = 0;
+    std::uint32_t fonts = 0;
+
+    bool operator==(const FittedFor&) const = default;
+    static FittedFor now();
+};
 /// Lays a long text out over the one-line labels `stem`1, `stem`2 and so on, word by word, as wide as the labels are;
 /// a line break in the text starts a new line. What does not fit goes on the last label.
 void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16string_view text);

@@ -39,7 +39,14 @@ void Statistics::onShown(bool shown) {
         fill();
 }
 
+void Statistics::update(std::int32_t elapsedMs) {
+    if (m_namesFittedFor != Menus::FittedFor::now())
+        fill();
+    NewUIScreen::update(elapsedMs);
+}
+
 void Statistics::fill() {
+    m_namesFittedFor = Menus::FittedFor::now();
     Menus::setText(*this, "lblResult", resultTitle());
     InterfaceElement* pattern = Menus::find(*this, "tplPlayer");
     if (!pattern)
@@ -59,7 +66,8 @@ void Statistics::fill() {
         if (!row)
             return;
         y += box.h + kRowGap;
-        writeChild(*row, "lblName", player.name);
+        // A name may be as long as a name can be: it is cut short to stay out of the numbers' columns.
+        Menus::setFittedText(row->findChild("lblName"), player.name);
         writeChild(*row, "lblBuilt", Menus::number(player.shipsBuilt));
         // Squadrons, as Built counts them: a squadron of fighters lost counts once, as it counted once when built.
         writeChild(*row, "lblKills", Menus::number(player.squadKills));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Menus/ScreenElements.h"
 #include "UI/NewUIScreen.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@ public:
 
     void bindElements() override;
     void onShown(bool shown) override;
+    /// In a window of another size the names are cut to fit their column again.
+    void update(std::int32_t elapsedMs) override;
 
     void setMode(std::int32_t mode) { m_mode = mode; }
     std::int32_t mode() const { return m_mode; }
@@ -31,6 +34,7 @@ private:
     void leave();
 
     std::int32_t m_mode = 0;
+    Menus::FittedFor m_namesFittedFor;
     std::string m_returnScreen{kDefaultReturnScreen};
 };
 

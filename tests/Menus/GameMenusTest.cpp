@@ -5,6 +5,7 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Render/Display.h"
+#include "App/Stats/StatLogging.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
@@ -28,6 +29,8 @@
 #include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
 #include "Menus/UIShipIcons.h"
+#include "Platform/WindowInterface.h"
+#include "Rules/GameStats.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
@@ -45,6 +48,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameHost.h"
+#include "Sim/Setup/GamePlayerInfo.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
 #include "Support/Game/TestApp.h"
@@ -860,6 +864,60 @@ TEST(GameMenus, TheStatisticsCountLossesInSquadronsAsTheyCountWhatWasBuilt) {
     EXPECT_NE(column("lblBuilt"), "0");
     EXPECT_EQ(column("lblLosses"), column("lblBuilt"));
     EXPECT_EQ(column("lblKills"), "0");
+}
+
+// A player met over the network may have a name as long as a name can be: the statistics cut it short with "..." to
+// stay out of the numbers' columns, in the smallest window and the one the layouts were drawn for, and cut it again
+// for the fonts of another size when the window changes; a name that fits there shows whole.
+TEST(GameMenus, TheStatisticsCutANameTooLongForItsColumnShort) {
+    const std::u16string widest(GamePlayerInfo::kMaxNameLength, u'W');
+    const std::u16string longest = u"Commodore Ysolde Varnhagen-Okoro";
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        SCOPED_TRACE(width);
+        TestApp app;
+        ASSERT_TRUE(app.start({"-load", "outpost", "-w", std::to_string(width), "-h", std::to_string(height)},
+                              kOpenGLDeviceName) &&
+                    app.runFrames(5))
+            << app.error();
+        GameStats& stats = StatLogging::i()->getStats();
+        ASSERT_GE(stats.players.size(), 2u);
+        stats.players[0].name = widest;
+        stats.players[1].name = longest.substr(0, GamePlayerInfo::kMaxNameLength);
+        UIScreenManager& screens = *UIScreenManager::instance();
+        UI::NewUIScreen* shownStats = screens.findScreen("Stats", false);
+        if (!shownStats)
+            shownStats = screens.loadScreen("data:ui/newui/ingame/stats.lua", "Stats", "Stats", true);
+        ASSERT_NE(shownStats, nullptr);
+        screens.showScreen(shownStats, ScreenTransition::Popup);
+        for (const auto& [resizedWidth, resizedHeight] : {std::pair{width, height}, std::pair{1920, 1080}}) {
+            if (resizedWidth != width)
+                ASSERT_TRUE(WindowInterface::i()->resizeWindow(resizedWidth, resizedHeight));
+            ASSERT_TRUE(app.runFrames(2));
+            for (int index : {0, 1}) {
+                const std::u16string& name = stats.players[std::size_t(index)].name;
+                auto* label = dynamic_cast<UI::NewTextLabel*>(
+                    shownElement("player" + std::to_string(stats.players[std::size_t(index)].playerIndex))
+                        .findChild("lblName"));
+                ASSERT_NE(label, nullptr);
+                const auto fits = [&](std::u16string_view text) {
+                    std::int32_t w = 0;
+                    std::int32_t h = 0;
+                    label->text().measureText(text, w, h);
+                    return w <= label->width() - 2 * label->m_marginWidth - label->text().m_offset.x;
+                };
+                const std::u16string shown = label->text().text();
+                EXPECT_TRUE(fits(shown)) << resizedWidth << " " << wideToMultibyte(shown);
+                if (fits(name)) {
+                    EXPECT_EQ(shown, name) << resizedWidth << " a name that fits shows whole";
+                    continue;
+                }
+                ASSERT_TRUE(shown.ends_with(u"...")) << resizedWidth << " " << wideToMultibyte(shown);
+                const std::size_t kept = shown.size() - 3;
+                EXPECT_FALSE(fits(name.substr(0, kept + 1) + u"...")) << resizedWidth << " no letter more fits";
+                EXPECT_EQ(name.substr(0, kept), shown.substr(0, kept));
+            }
+        }
+    }
 }
 
 // Each thing that is missing leaves one trace, however often the screen is drawn, and a screen that still works.
