@@ -8,6 +8,7 @@
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
 #include "Util/WideText.h"
 
@@ -33,7 +34,11 @@ std::uint64_t gameId(std::uint32_t low, std::uint32_t high) {
 LobbyScreen::~LobbyScreen() = default;
 
 std::u16string LobbyScreen::rowText(const LobbyOptions& options) {
-    std::u16string text = option(options, "name");
+    return option(options, "name") + rowDetails(options);
+}
+
+std::u16string LobbyScreen::rowDetails(const LobbyOptions& options) {
+    std::u16string text;
     for (const char* key : {"map", "gamemode"})
         if (const std::u16string value = option(options, key); !value.empty())
             text += u"  |  " + value;
@@ -87,6 +92,8 @@ void LobbyScreen::shownWith(LobbyClient& client) {
 }
 
 void LobbyScreen::update(std::int32_t elapsedMs) {
+    if (m_rowsFittedFor != Menus::FittedFor::now())
+        fitGameRows();
     NewUIScreen::update(elapsedMs);
     std::unique_ptr<Net::Session> session = finishConnecting(*this, m_connector, elapsedMs);
     if (!session)
@@ -130,7 +137,29 @@ void LobbyScreen::refreshGames() {
         rows.push_back(rowText(options));
     }
     m_gameRows.setRows(rows, "game");
+    fitGameRows();
     showSelected();
+}
+
+void LobbyScreen::fitGameRows() {
+    m_rowsFittedFor = Menus::FittedFor::now();
+    NewListBox* list = m_gameRows.list();
+    if (!list)
+        return;
+    for (std::int32_t index = 0; index < list->itemCount() && index < std::ssize(m_rowGames); ++index) {
+        ListBoxItem* row = list->getItem(index);
+        if (!row)
+            continue;
+        const LobbyOptions& game = m_games[m_rowGames[std::size_t(index)]];
+        const std::int32_t room = row->width() - 2 * row->m_marginWidth - row->text().m_offset.x;
+        const auto fits = [&](std::u16string_view candidate) {
+            std::int32_t width = 0;
+            std::int32_t height = 0;
+            row->text().measureText(candidate, width, height);
+            return width <= room;
+        };
+        row->text().setText(Menus::cutToFit(option(game, "name"), rowDetails(game), fits), false);
+    }
 }
 
 void LobbyScreen::showSelected() {

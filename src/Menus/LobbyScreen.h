@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Menus/LobbyChatScreen.h"
+#include "Menus/ScreenElements.h"
 
 #include <map>
 #include <memory>
@@ -42,6 +43,8 @@ public:
 
     /// The text of a listed game's row: its name, map, players, version and ping.
     static std::u16string rowText(const LobbyOptions& options);
+    /// What follows the name in the row.
+    static std::u16string rowDetails(const LobbyOptions& options);
     /// What the screen tells of the selected game.
     static std::u16string detailText(const LobbyOptions& options);
 
@@ -49,6 +52,8 @@ private:
     void shownWith(LobbyClient& client) override;
     void leaveLobby() override;
     void refreshGames();
+    /// A row too wide for the list has its game's name cut short, so that the map, players, version and ping show.
+    void fitGameRows();
     void showSelected();
     void join();
     void host();
@@ -58,6 +63,7 @@ private:
     std::map<std::uint64_t, LobbyOptions> m_games;
     std::vector<std::uint64_t> m_rowGames;  // the game of each row
     RowList m_gameRows;
+    Menus::FittedFor m_rowsFittedFor;
     std::unique_ptr<Net::SessionConnector> m_connector;
     std::u16string m_joiningName;
 };

@@ -113,24 +113,28 @@ void setFittedText(UI::InterfaceElement* element, std::u16string_view text) {
     }
     const UI::ElementText& shown = label->text();
     const std::int32_t room = label->width() - 2 * label->m_marginWidth - shown.m_offset.x;
-    const auto width = [&](std::u16string_view candidate) {
-        std::int32_t w = 0;
-        std::int32_t h = 0;
-        shown.measureText(candidate, w, h);
-        return w;
+    const auto fits = [&](std::u16string_view candidate) {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        shown.measureText(candidate, width, height);
+        return width <= room;
     };
+    label->setText(cutToFit(text, u"", fits), false);
+}
+
+std::u16string cutToFit(std::u16string_view text, std::u16string_view tail,
+                        const std::function<bool(std::u16string_view)>& fits) {
     std::u16string fitted(text);
-    if (!fitted.empty() && width(fitted) > room) {
-        // Letters come off the end until the rest and its three dots fit; trailing spaces go with them, and a letter
-        // written as two halves goes whole.
-        do {
+    if (fitted.empty() || fits(fitted + std::u16string(tail)))
+        return fitted + std::u16string(tail);
+    // Letters come off the end until the rest and its three dots fit; trailing spaces go with them, and a letter
+    // written as two halves goes whole.
+    do {
+        fitted.pop_back();
+        while (!fitted.empty() && (fitted.back() == u' ' || (fitted.back() >= 0xD800 && fitted.back() <= 0xDBFF)))
             fitted.pop_back();
-            while (!fitted.empty() && (fitted.back() == u' ' || (fitted.back() >= 0xD800 && fitted.back() <= 0xDBFF)))
-                fitted.pop_back();
-        } while (!fitted.empty() && width(fitted + u"...") > room);
-        fitted += u"...";
-    }
-    label->setText(fitted, false);
+    } while (!fitted.empty() && !fits(fitted + u"..." + std::u16string(tail)));
+    return fitted + u"..." + std::u16string(tail);
 }
 
 FittedFor FittedFor::now() {

@@ -55,6 +55,10 @@ void setText(UI::InterfaceElement* element, std::u16string_view text);
 void setFittedText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text);
 /// The same for an element at hand, such as a label of a row; nothing when it is missing.
 void setFittedText(UI::InterfaceElement* element, std::u16string_view text);
+/// `text` and then `tail`, with `text` cut short and ending in "..." where the whole does not pass `fits`: letters
+/// come off its end, trailing spaces with them, a letter written as two halves whole. `tail` always stays.
+std::u16string cutToFit(std::u16string_view text, std::u16string_view tail,
+                        const std::function<bool(std::u16string_view)>& fits);
 /// The display size and the fonts that texts were fitted for. A name is measured in the fonts of the window's size:
 /// a screen that cut one short cuts it again once this changes.
 struct FittedFor {

@@ -8,10 +8,12 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/GameSetup.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/LobbyScreen.h"
 #include "Menus/NetworkGameSetup.h"
 #include "Menus/NetworkScreenParts.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
+#include "Net/Lobby/LobbyOptions.h"
 #include "Orvask/MD5.h"
 #include "Platform/WindowInterface.h"
 #include "Rules/Campaign.h"
@@ -23,6 +25,7 @@
 #include "Sim/SyncChecker.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
 #include "UI/Widgets/NewTextInput.h"
 #include "UI/Widgets/NewTextLabel.h"
@@ -469,5 +472,74 @@ TEST_F(MenuScreens, AGamePasswordShowsAsStarsAndIsSentAsTyped) {
         input->setText(u"Saltmarsh 9", false);
         EXPECT_EQ(input->text().text(), each.masked ? u"***********" : u"Saltmarsh 9");
         EXPECT_EQ(UI::elementText(*screen, each.field), u"Saltmarsh 9");
+    }
+}
+
+// A lobby full of games lists each on a row of its own, in the smallest window, in the one the layouts were drawn for
+// and in one made larger while it shows: a game whose name is as long as a host may give leaves its map, players,
+// version and ping whole on its row, its name cut short with "..." just as far as the row needs, and a short name
+// shows whole.
+TEST(LobbyList, AGameWithALongNameKeepsItsDetailsWholeOnItsRow) {
+    const std::u16string longName = u"The Outer Verge Reserve Wing's Friday Night Long Campaign Game, all welcome";
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        SCOPED_TRACE(width);
+        TestApp game;
+        ASSERT_TRUE(game.start({"-w", std::to_string(width), "-h", std::to_string(height)})) << game.error();
+        UIScreenManager& manager = *UIScreenManager::instance();
+        auto* lobby = dynamic_cast<UI::LobbyScreen*>(
+            manager.loadScreen("data:ui/newui/network/network.lua", "LobbyScreen", "LobbyScreen", true));
+        ASSERT_TRUE(lobby);
+        manager.showScreen(lobby, ScreenTransition::Transition);
+        game.runFrames(2);
+        ASSERT_TRUE(manager.isScreenActive("LobbyScreen"));
+        std::vector<LobbyOptions> games(20);
+        for (std::size_t n = 0; n < games.size(); ++n) {
+            LobbyOptions& options = games[n];
+            options.setString("name",
+                              n % 3 == 0 ? longName.substr(0, 64 - n % 2) : u"Harbour " + toWide(std::to_string(n)));
+            options.setString("map", u"Battle of 10000");
+            options.setString("gamemode", u"Deathmatch");
+            options.setString("numplayers", u"3");
+            options.setString("maxplayers", u"6");
+            options.setString("version", u"1.2.10");
+            options.setString("ping", u"120");
+            lobby->sessionAdded(options, std::uint32_t(100 + n), 0);
+        }
+        auto* list = dynamic_cast<UI::NewListBox*>(Menus::find(*lobby, "lstGames"));
+        ASSERT_TRUE(list);
+        for (const auto& [resizedWidth, resizedHeight] : {std::pair{width, height}, std::pair{1920, 1080}}) {
+            if (resizedWidth != width)
+                ASSERT_TRUE(WindowInterface::i()->resizeWindow(resizedWidth, resizedHeight));
+            game.runFrames(2);
+            ASSERT_EQ(list->itemCount(), std::int32_t(games.size()));
+            int cut = 0;
+            for (std::int32_t index = 0; index < list->itemCount(); ++index) {
+                const UI::ListBoxItem& row = *list->getItem(index);
+                const auto fits = [&](std::u16string_view text) {
+                    std::int32_t w = 0;
+                    std::int32_t h = 0;
+                    row.text().measureText(text, w, h);
+                    return w <= row.width() - 2 * row.m_marginWidth - row.text().m_offset.x;
+                };
+                const std::u16string shown = row.text().text();
+                const LobbyOptions& options = games[std::size_t(index)];  // listed in the order of their ids
+                const std::u16string& name = *options.getString("name");
+                const std::u16string details = UI::LobbyScreen::rowDetails(options);
+                EXPECT_TRUE(fits(shown)) << resizedWidth << " " << wideToMultibyte(shown);
+                if (shown == UI::LobbyScreen::rowText(options))
+                    continue;
+                ++cut;
+                ASSERT_TRUE(shown.ends_with(u"..." + details)) << wideToMultibyte(shown);
+                const std::size_t kept = shown.size() - details.size() - 3;
+                EXPECT_EQ(shown.substr(kept, 3), u"...") << wideToMultibyte(shown);
+                EXPECT_EQ(name.substr(0, kept), shown.substr(0, kept));
+                std::size_t more = kept + 1;  // a space is not left at the end of a cut name: the next word's letter
+                while (more < name.size() && name[more - 1] == u' ')
+                    ++more;
+                EXPECT_FALSE(fits(name.substr(0, more) + u"..." + details))
+                    << resizedWidth << " no letter more fits: " << wideToMultibyte(shown);
+            }
+            EXPECT_EQ(cut, 7) << resizedWidth << " the long names are cut, and only they";
+        }
     }
 }
