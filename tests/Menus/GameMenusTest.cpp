@@ -469,6 +469,33 @@ TEST(GameMenus, ASpokenLineShowsOnTheSubtitleScreen) {
     EXPECT_GT(label->text().m_colour.a, 0);
 }
 
+// A spoken line stays whole and clear while the objectives or the events are open: neither window's frame reaches
+// over the rows where the line, its wide form or its speaker stand, so the line is neither seen through the window
+// nor cut by it.
+TEST(GameMenus, TheObjectivesAndTheEventsLeaveTheSpokenLineClear) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIScreenManager& screens = *UIScreenManager::instance();
+    UI::NewUIScreen* subtitles = screens.findScreen("SubtitleScreen", false);
+    ASSERT_NE(subtitles, nullptr);
+    const auto overlap = [](const UIBox& a, const UIBox& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const auto& [screenName, frameName] :
+         {std::pair{"ObjectivesList", "frmObjectives"}, std::pair{"EventsScreen", "frmEvents"}}) {
+        UI::NewUIScreen* window = screens.findScreen(screenName, false);
+        ASSERT_NE(window, nullptr) << screenName;
+        UI::InterfaceElement* frame = window->getElement(frameName);
+        ASSERT_NE(frame, nullptr) << frameName;
+        const UIBox framed = frame->getAbsoluteRect();
+        for (const char* part : {"txtSpeech", "txtSpeechWide", "imgSpeaker"}) {
+            UI::InterfaceElement* element = subtitles->getElement(part);
+            ASSERT_NE(element, nullptr) << part;
+            EXPECT_FALSE(overlap(framed, element->getAbsoluteRect())) << screenName << " over " << part;
+        }
+    }
+}
+
 // The subtitles turned off in the options: a spoken line is spoken, timed and recalled as before, and a held one
 // still waits for the player, but neither is written on the screen; the mission's messages still are. Turned on again,
 // the line shows where it is.

@@ -486,9 +486,9 @@ TEST_F(PlayedMenus, TheEventsScreenOfASkirmishListsWhatTheGameDid) {
     const Screenshot after(files.read("run/after.ppm"));
     ASSERT_EQ(before.width, 1280);
     ASSERT_EQ(after.width, 1280);
-    // The first row of the list, from canvas y 348 to 364 over the screen's width, at 1.2 pixels a unit.
-    EXPECT_EQ(before.count(752, 417, 1090, 437, white), 0);
-    EXPECT_GT(after.count(752, 417, 1090, 437, white), 100);
+    // The first row of the list, from canvas y 244 to 260 over the screen's width, at 1.2 pixels a unit.
+    EXPECT_EQ(before.count(752, 292, 1090, 312, white), 0);
+    EXPECT_GT(after.count(752, 292, 1090, 312, white), 100);
 }
 
 // The in-game menu's panel runs from canvas y 124 to 468, edges that fall inside a pixel row at 1920 by 1080: its brass

@@ -1,6 +1,6 @@
 -- What has happened in the game, newest at the bottom. "Events" is the table of texts that scripts add by their keys.
 EventsScreen = {
-    size = {480, 300, 310, 262},
+    size = {480, 196, 310, 262},
     Events = {
         {name = "ResearchComplete", text = "Research complete."},
         {name = "ShipComplete", text = "Construction complete."},

@@ -1,6 +1,6 @@
 -- The mission's objectives, primary above secondary, and the text of the one chosen.
 ObjectivesList = {
-    size = {150, 90, 500, 420};
+    size = {150, 40, 500, 420};
     { type = "Frame", name = "frmObjectives", style = "GamePanel", position = {0, 0}, size = {500, 420};
         { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {482, 26},
           Text = {textStyle = "TitleText"}, text = "Objectives" },
