@@ -887,16 +887,35 @@ void Mesh::failJoin(JoinState state) {
         if (!link->closedByOther)
             enet_peer_disconnect_later(link->peer, 0);
     }
+    forgetWelcome();
+}
+
+void Mesh::forgetWelcome() {
+    // A join that fails after the host's welcome, while it meets the members, leaves this machine as it was before:
+    // it has no id and no member, and nobody hears of the players it was to meet. The links still closing carry
+    // nothing further, as none of them belongs to a member any more.
+    m_players.clear();
+    m_events.clear();
+    m_queuedBytes = 0;
+    m_expected.clear();
+    m_localId = m_hostId = m_highestId = 0;
+    m_awaitedAcks = 0;
+    m_info = SessionInfo{};
+    m_salt = m_verifier = Guid{};
 }
 
 void Mesh::onRemoved(PlayerId id) {
     if (id == m_localId) {
-        // Sent away: every member is gone for us at once.
+        // Sent away: every member is gone for us at once. Before it has met them all, as a host with no place left
+        // does to a newcomer, it is a join that failed: the game is full.
         m_removed = true;
         for (auto& [peer, link] : m_links) {
             enet_peer_disconnect_now(static_cast<ENetPeer*>(peer), 0);
         }
         m_links.clear();
+        if (m_joinState == JoinState::Pending) {
+            return failJoin(JoinState::Full);
+        }
         const std::vector<PlayerId> others = players();
         for (const PlayerId other : others) {
             if (other != m_localId) {

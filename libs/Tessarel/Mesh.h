@@ -39,7 +39,8 @@ struct Event {
 };
 
 /// How a join ended. Pending while it runs, Joined once this machine is a member; the others are failures. Once it has
-/// ended it stays as it ended, whatever the host says afterwards.
+/// ended it stays as it ended, whatever the host says afterwards. A failure leaves the transport as before the join,
+/// even after the host's welcome: no id, no member, no event of them.
 enum class JoinState : std::int32_t {
     Pending = 1,
     Joined = 0,
@@ -222,6 +223,7 @@ private:
     void electHost();
     void finishJoinIfComplete();
     void failJoin(JoinState state);
+    void forgetWelcome();
     Link* linkOf(PlayerId id);
     bool sendControl(Link& link, const Bytes& bytes);
     /// A link of a new connection, in its role of the moment.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -253,4 +254,55 @@ TEST(Session, AFloodOfLongMessagesIsQueuedToTheBoundInBytesAndTheFloodersGoingSt
     EXPECT_LE(kept, kMostQueuedBytes);
     EXPECT_GT(kept, kMostQueuedBytes / 2);
     EXPECT_TRUE(left);
+}
+
+// The host welcomes a machine and names the members it must meet; one of them cannot be reached, at the port that it
+// gave, so the join fails once its wait runs out. The machine is left with no player, no id and no news of those it
+// was to meet, and sends nothing; the host lets it go.
+TEST(Session, AJoinThatFailsWhileMeetingTheMembersLeavesNoPlayerBehind) {
+    auto host = hostOf(7, fingerprint({1}));
+    auto silent = hostOf(7, fingerprint({1}));  // never polled: it answers nobody
+    const auto portOf = [](const Session& session) {
+        const std::string address = session.getLocalHostAddress();
+        return address.substr(address.rfind(':') + 1);
+    };
+    auto first = std::make_unique<Session>(testApplication(7), fingerprint({1}), "127.0.0.1:" + portOf(*host), u"",
+                                           PlayerInfo{u"Brannoc", {}}, std::uint16_t(std::stoi(portOf(*silent))));
+    Machines machines{{host.get(), first.get()}};
+    ASSERT_TRUE(
+        machines.runUntil([&] { return first->getConnectResult() == Connected && host->getPlayerCount() == 2; }));
+
+    auto second = joinOf(*host, 7, fingerprint({1}), u"", u"Quillon");
+    // Its own queue is left as it is, to see what the failed join leaves in it.
+    const auto pumped = [&](const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        return machines.runUntil(
+            [&] {
+                second->pump();
+                return done();
+            },
+            timeout);
+    };
+    ASSERT_TRUE(pumped([&] { return second->getPlayerCount() == 3; })) << "the welcome names the host and the first";
+    EXPECT_EQ(second->getConnectResult(), Pending);
+    const std::uint32_t hostId = host->getLocalPlayerId();
+    ASSERT_TRUE(pumped([&] { return second->getConnectResult() != Pending; }, 15s));
+
+    EXPECT_EQ(second->getConnectResult(), NoHost);
+    EXPECT_EQ(second->getPlayerCount(), 0u);
+    std::vector<std::uint32_t> ids{hostId};
+    EXPECT_FALSE(second->getPlayerIds(ids));
+    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(second->getLocalPlayerId(), 0u);
+    EXPECT_EQ(second->getHostPlayerId(), 0u);
+    EXPECT_FALSE(second->isHost());
+    PlayerInfo info;
+    EXPECT_FALSE(second->getPlayerInfo(hostId, info));
+    EXPECT_EQ(second->getPlayerName(hostId), u"");
+    EXPECT_FALSE(second->sendTo(hostId, "late", 4, 0, 1));
+    SessionEvent event;
+    EXPECT_FALSE(second->poll(event)) << "no news of the players it was to meet";
+    EXPECT_EQ(event.kind, SessionEventKind::None);
+
+    EXPECT_TRUE(pumped([&] { return host->getPlayerCount() == 2; }));
+    EXPECT_FALSE(second->poll(event));
 }

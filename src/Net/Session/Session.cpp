@@ -201,6 +201,19 @@ void Session::takeTransportEvents() {
         case Tessarel::EventKind::PlayerDataChanged: queue(SessionEventKind::PeerInfoChanged, event.player); break;
         }
     }
+    if (getConnectResult() < 0 && !m_names.empty()) {
+        forgetFailedJoin();
+    }
+}
+
+void Session::forgetFailedJoin() {
+    // The transport has forgotten the host's welcome; so does the session what it took of it already: the players,
+    // their ciphers and the news of them that nobody has polled yet. Sending then fails, as before the join.
+    m_names.clear();
+    m_departed.clear();
+    m_ciphers.clear();
+    m_events.clear();
+    m_queuedBytes = 0;
 }
 
 bool Session::poll(SessionEvent& event) {
@@ -254,12 +267,12 @@ bool Session::getPlayerIds(std::vector<std::uint32_t>& ids) const {
 std::int32_t Session::getConnectResult() const {
     using Tessarel::JoinState;
     switch (m_mesh->joinState()) {
-    // A host that has no place left for a newcomer sends it away before it has met every member: to the newcomer the
-    // game is full, and it hears so at once rather than when its wait runs out.
-    case JoinState::Pending: return m_mesh->wasRemoved() ? ConnectResult::SessionFull : ConnectResult::Pending;
+    case JoinState::Pending: return ConnectResult::Pending;
     case JoinState::Joined: return ConnectResult::Connected;
     case JoinState::Refused: return ConnectResult::HostRejectedConnection;
     case JoinState::WrongPassword: return ConnectResult::InvalidPassword;
+    // Also a host that has no place left for a newcomer and sends it away before it has met every member: the
+    // newcomer hears so at once rather than when its wait runs out.
     case JoinState::Full: return ConnectResult::SessionFull;
     case JoinState::OtherGame:
     case JoinState::NoAnswer: return ConnectResult::NoHost;

@@ -158,6 +158,8 @@ public:
 private:
     void takeTransportEvents();
     void onPlayerJoined(std::uint32_t id);
+    /// A join that fails leaves the session as it was before it, even after the host's welcome.
+    void forgetFailedJoin();
     std::optional<std::vector<std::uint8_t>> admit(std::span<const std::uint8_t> connectData) const;
     void queue(SessionEventKind kind, std::uint32_t playerId, std::vector<std::uint8_t> data = {});
 
