@@ -177,7 +177,7 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
     if (found == m_peers.end() || !found->second.departed)
         return std::nullopt;
     std::uint32_t end = 0;
-    std::uint32_t fewest = UINT32_MAX;  // the local machine is never departed: one notice at least
+    std::optional<std::uint32_t> hosts;  // the local machine is never departed: one notice at least
     for (const auto& [id, peer] : m_peers) {
         if (peer.departed)
             continue;  // a machine that has gone as well has nothing more to say
@@ -185,10 +185,14 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
         if (notice == found->second.notices.end())
             return std::nullopt;
         end = std::max(end, notice->second);
-        fewest = std::min(fewest, notice->second);
+        if (!hosts)
+            hosts = notice->second;  // the host is the remaining machine of lowest id
     }
-    // Every machine has the same notices, so each ends it at the same frame; none has run a frame past this bound.
-    return std::min(end, fewest + std::min(kMostHeldBeyondFewest, UINT32_MAX - fewest));
+    // The bound is reckoned from the host's count, not from the fewest said: a machine that says it holds fewer than
+    // it does would pull it below frames that others have run already, and each would end the one that left where it
+    // stands. No machine that tells the truth holds more than the bound past the host, which holds at least the fewest.
+    // Every machine has the same notices, so each ends it at the same frame; none has run a frame past it.
+    return std::min(end, *hosts + std::min(kMostHeldBeyondFewest, UINT32_MAX - *hosts));
 }
 
 const LockstepFrames::Bytes* LockstepFrames::packetOf(const PeerState& peer, std::uint32_t sequence) const {
