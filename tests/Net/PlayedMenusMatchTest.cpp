@@ -28,14 +28,25 @@ int runProgram(const TempFolder& files, const std::string& options) {
     return program(files, options).run().exitCode;
 }
 
+/// What a program that ended badly leaves to tell why: its error output, and the end of its log, which holds a played
+/// line that failed and the game's last words also when the error output holds nothing.
+std::string whyItFailed(const TempFolder& machine) {
+    constexpr std::size_t kLogEnd = 4000;
+    if (!std::filesystem::exists(machine / "run/errors.txt"))
+        return "its error output is gone, with its folder";
+    const std::string log = machine.read("LogFiles/Velkaris2.log");
+    return machine.read("run/errors.txt") + "\nThe end of its log:\n" +
+           log.substr(log.size() - std::min(log.size(), kLogEnd));
+}
+
 /// Plays the host's file, then the guest's, which joins it (see hostThenGuest), and checks that both programs ended
 /// well.
 void playHostThenGuest(const TempFolder& host, const std::string& hostOptions, const TempFolder& guest,
                        const std::string& guestOptions = "") {
     const auto [hostResult, guestResult] =
         hostThenGuest([&] { return runProgram(host, hostOptions); }, [&] { return runProgram(guest, guestOptions); });
-    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
-    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+    ASSERT_EQ(hostResult, 0) << whyItFailed(host);
+    ASSERT_EQ(guestResult, 0) << whyItFailed(guest);
 }
 
 bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within) {
