@@ -362,64 +362,73 @@ TEST(Lockstep, WhenAMachineDiesAfterReachingOnlyOneOtherWithItsLastFramesBothRun
     EXPECT_EQ(behindPlayed, aheadPlayed);
 }
 
-// Two honest machines have run different numbers of frames of one that left; a fourth says it holds fewer than it
-// could, to each the same or to each another count. Both still play the one that left to the most that any holds and
-// kill its player at one frame: a count said too low pulls the end below nobody's frames.
+// Two honest machines have run different numbers of frames of one that left; another says it holds fewer than it
+// could, to each the same or to each another count, the host as well as a machine of higher id. Both still play the
+// one that left to the most that any holds and kill its player at one frame: a count said too low pulls the end below
+// nobody's frames.
 TEST(Lockstep, AMachineThatSaysItHoldsFewerFramesOfOneThatLeftThanItDoesSplitsNobody) {
-    constexpr LockstepFrames::MachineId kLiar = 4;
+    constexpr LockstepFrames::MachineId kFourth = 4;
     constexpr std::uint32_t kAhead = 45;
     constexpr std::uint32_t kBehind = 42;
+    struct Machines {
+        LockstepFrames::MachineId liar = 0;
+        LockstepFrames::MachineId ahead = 0;
+        LockstepFrames::MachineId behind = 0;
+    };
+    const Machines arrangements[] = {{kFourth, kHost, kGuest}, {kHost, kGuest, kFourth}};
     const std::pair<std::uint32_t, std::uint32_t> saidToEach[] = {{0, 0}, {3, 3}, {3, 20}, {kBehind + 1, 1}};
-    for (const auto& [toAhead, toBehind] : saidToEach) {
-        SCOPED_TRACE(testing::Message() << "said " << toAhead << " and " << toBehind);
-        LockstepFrames ahead({kHost, kGuest, kThird, kLiar}, kHost, slots());
-        LockstepFrames behind({kHost, kGuest, kThird, kLiar}, kGuest, slots());
-        const auto thirdsFrame = [](std::uint32_t sequence) {
-            return packet(sequence, 0, orders(std::make_unique<SurrenderOrder>(3)));
-        };
-        for (LockstepFrames* machine : {&ahead, &behind})
-            for (std::uint32_t sequence = 0; sequence < kAhead + 5; ++sequence)
-                for (const auto from : {kHost, kGuest, kLiar})
-                    machine->file(from, packet(sequence));
-        for (std::uint32_t sequence = 0; sequence < kAhead; ++sequence) {
-            ahead.file(kThird, thirdsFrame(sequence));
-            if (sequence < kBehind)
-                behind.file(kThird, thirdsFrame(sequence));
-        }
-        /// The frame, counted from 1, in which the third machine's player dies.
-        const auto play = [](LockstepFrames& machine, std::uint32_t& ran, std::optional<std::uint32_t>& death) {
-            while (machine.takeNext()) {
-                const LockstepFrames::Step step = machine.runTaken();
-                ++ran;
-                if (std::ranges::count(step.leavers, kThird) != 0)
-                    death = ran;
+    for (const auto& [liar, aheadId, behindId] : arrangements) {
+        for (const auto& [toAhead, toBehind] : saidToEach) {
+            SCOPED_TRACE(testing::Message() << "machine " << liar << " said " << toAhead << " and " << toBehind);
+            LockstepFrames ahead({kHost, kGuest, kThird, kFourth}, aheadId, slots());
+            LockstepFrames behind({kHost, kGuest, kThird, kFourth}, behindId, slots());
+            const auto thirdsFrame = [](std::uint32_t sequence) {
+                return packet(sequence, 0, orders(std::make_unique<SurrenderOrder>(3)));
+            };
+            for (LockstepFrames* machine : {&ahead, &behind})
+                for (std::uint32_t sequence = 0; sequence < kAhead + 5; ++sequence)
+                    for (const auto from : {kHost, kGuest, kFourth})
+                        machine->file(from, packet(sequence));
+            for (std::uint32_t sequence = 0; sequence < kAhead; ++sequence) {
+                ahead.file(kThird, thirdsFrame(sequence));
+                if (sequence < kBehind)
+                    behind.file(kThird, thirdsFrame(sequence));
             }
-        };
-        std::uint32_t aheadRan = 0;
-        std::uint32_t behindRan = 0;
-        std::optional<std::uint32_t> aheadDeath;
-        std::optional<std::uint32_t> behindDeath;
-        play(ahead, aheadRan, aheadDeath);
-        play(behind, behindRan, behindDeath);
-        ASSERT_EQ(aheadRan, kAhead);
-        ASSERT_EQ(behindRan, kBehind);
+            /// The frame, counted from 1, in which the third machine's player dies.
+            const auto play = [](LockstepFrames& machine, std::uint32_t& ran, std::optional<std::uint32_t>& death) {
+                while (machine.takeNext()) {
+                    const LockstepFrames::Step step = machine.runTaken();
+                    ++ran;
+                    if (std::ranges::count(step.leavers, kThird) != 0)
+                        death = ran;
+                }
+            };
+            std::uint32_t aheadRan = 0;
+            std::uint32_t behindRan = 0;
+            std::optional<std::uint32_t> aheadDeath;
+            std::optional<std::uint32_t> behindDeath;
+            play(ahead, aheadRan, aheadDeath);
+            play(behind, behindRan, behindDeath);
+            ASSERT_EQ(aheadRan, kAhead);
+            ASSERT_EQ(behindRan, kBehind);
 
-        EXPECT_EQ(ahead.departed(kThird), kAhead);
-        EXPECT_EQ(behind.departed(kThird), kBehind);
-        ahead.noticeReceived(kGuest, kThird, kBehind);
-        behind.noticeReceived(kHost, kThird, kAhead);
-        ahead.noticeReceived(kLiar, kThird, toAhead);
-        behind.noticeReceived(kLiar, kThird, toBehind);
-        EXPECT_EQ(ahead.agreedEnd(kThird), kAhead);
-        EXPECT_EQ(behind.agreedEnd(kThird), kAhead);
-        for (const LockstepFrames::Owed& owed : ahead.takeOwed(kThird))
-            if (owed.to == kGuest)
-                for (const Bytes& handedOn : owed.packets)
-                    EXPECT_EQ(behind.fileHandedOn(kHost, kThird, handedOn), Filing::Kept);
-        play(ahead, aheadRan, aheadDeath);
-        play(behind, behindRan, behindDeath);
-        EXPECT_EQ(aheadDeath, kAhead + 1);
-        EXPECT_EQ(behindDeath, kAhead + 1);
+            EXPECT_EQ(ahead.departed(kThird), kAhead);
+            EXPECT_EQ(behind.departed(kThird), kBehind);
+            ahead.noticeReceived(behindId, kThird, kBehind);
+            behind.noticeReceived(aheadId, kThird, kAhead);
+            ahead.noticeReceived(liar, kThird, toAhead);
+            behind.noticeReceived(liar, kThird, toBehind);
+            EXPECT_EQ(ahead.agreedEnd(kThird), kAhead);
+            EXPECT_EQ(behind.agreedEnd(kThird), kAhead);
+            for (const LockstepFrames::Owed& owed : ahead.takeOwed(kThird))
+                if (owed.to == behindId)
+                    for (const Bytes& handedOn : owed.packets)
+                        EXPECT_EQ(behind.fileHandedOn(aheadId, kThird, handedOn), Filing::Kept);
+            play(ahead, aheadRan, aheadDeath);
+            play(behind, behindRan, behindDeath);
+            EXPECT_EQ(aheadDeath, kAhead + 1);
+            EXPECT_EQ(behindDeath, kAhead + 1);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Orvask/ByteReader.h"
 
 #include <algorithm>
+#include <functional>
 
 LockstepFrames::LockstepFrames(const std::vector<MachineId>& machines, MachineId local, std::vector<Slot> slots)
     : m_local(local), m_slots(std::move(slots)) {
@@ -176,23 +177,25 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
     const auto found = m_peers.find(machine);
     if (found == m_peers.end() || !found->second.departed)
         return std::nullopt;
-    std::uint32_t end = 0;
-    std::optional<std::uint32_t> hosts;  // the local machine is never departed: one notice at least
+    std::vector<std::uint32_t> said;  // the local machine is never departed: one notice at least
     for (const auto& [id, peer] : m_peers) {
         if (peer.departed)
             continue;  // a machine that has gone as well has nothing more to say
         const auto notice = found->second.notices.find(id);
         if (notice == found->second.notices.end())
             return std::nullopt;
-        end = std::max(end, notice->second);
-        if (!hosts)
-            hosts = notice->second;  // the host is the remaining machine of lowest id
+        said.push_back(notice->second);
     }
-    // The bound is reckoned from the host's count, not from the fewest said: a machine that says it holds fewer than
-    // it does would pull it below frames that others have run already, and each would end the one that left where it
-    // stands. No machine that tells the truth holds more than the bound past the host, which holds at least the fewest.
-    // Every machine has the same notices, so each ends it at the same frame; none has run a frame past it.
-    return std::min(end, *hosts + std::min(kMostHeldBeyondFewest, UINT32_MAX - *hosts));
+    std::ranges::sort(said, std::greater{});
+    const std::uint32_t most = said.front();
+    // The bound is reckoned from the second most said, neither from the fewest nor from the host's count: a machine
+    // that says it holds fewer than it does, the host too, would pull it below frames that others have run already,
+    // and each would end the one that left where it stands. Whatever one machine says, the second most said is at
+    // least what one of the others holds, and none that tells the truth holds more than the bound beyond another. So a
+    // count no higher than the most that the others hold changes nothing; every machine has the same notices of those
+    // that tell the truth, ends the one that left at the same frame, and none has run a frame past it.
+    const std::uint32_t from = said.size() > 1 ? said[1] : most;
+    return std::min(most, from + std::min(kMostHeldBeyondFewest, UINT32_MAX - from));
 }
 
 const LockstepFrames::Bytes* LockstepFrames::packetOf(const PeerState& peer, std::uint32_t sequence) const {

@@ -36,8 +36,8 @@ public:
     /// before, so it never sends more than this many frames ahead of those it has run.
     static constexpr std::uint32_t kSyncWindow = 15;
     /// Since every machine waits for every other's frames to run its own, none holds more frames of one that left than
-    /// two windows beyond the machine that holds the fewest, so none more than that beyond the host: one that says it
-    /// holds more than that is not believed.
+    /// two windows beyond the machine that holds the fewest, so none more than that beyond any other: one that says it
+    /// holds more than that beyond the second most said is not believed.
     static constexpr std::uint32_t kMostHeldBeyondFewest = 2 * kSyncWindow;
     /// Frames of each machine kept after they have run, to hand on when it leaves: the others are never further
     /// behind than a machine may send ahead.
@@ -84,9 +84,9 @@ public:
     /// Another machine holds `held` frames of the one that left.
     void noticeReceived(MachineId from, MachineId machine, std::uint32_t held);
     /// After what frame the machine that left is played no more, once every remaining machine has said: the most
-    /// that any of them holds, but never more than kMostHeldBeyondFewest past what the host holds, so that no machine
-    /// can play the one that left on by frames of its own making. A machine that says it holds fewer than it does
-    /// changes nothing: the most said stands.
+    /// that any of them holds, but never more than kMostHeldBeyondFewest past the second most said, so that no machine
+    /// can play the one that left on by frames of its own making. A machine that says it holds fewer than it does, the
+    /// host as well as any other, changes nothing: the most said stands.
     std::optional<std::uint32_t> agreedEnd(MachineId machine) const;
 
     /// The frames of the machine that left that another remaining one lacks and this one holds, for each machine
