@@ -305,4 +305,17 @@ TEST(Session, AJoinThatFailsWhileMeetingTheMembersLeavesNoPlayerBehind) {
 
     EXPECT_TRUE(pumped([&] { return host->getPlayerCount() == 2; }));
     EXPECT_FALSE(second->poll(event));
+
+    // Once the member that nobody could reach has gone, the next join of the same host goes as any other.
+    second.reset();
+    machines.sessions = {host.get()};
+    first.reset();
+    ASSERT_TRUE(machines.runUntil([&] { return host->getPlayerCount() == 1; }, 10s));
+    auto again = joinOf(*host, 7, fingerprint({1}), u"", u"Quillon");
+    machines.sessions.push_back(again.get());
+    ASSERT_TRUE(machines.runUntil([&] {
+        return again->getConnectResult() == Connected && again->getPlayerCount() == 2 && host->getPlayerCount() == 2;
+    }));
+    EXPECT_TRUE(again->sendTo(hostId, "after", 5, 0, 1));
+    EXPECT_TRUE(machines.runUntil([&] { return !machines.received(host.get()).empty(); }));
 }

@@ -594,3 +594,37 @@ TEST(Mesh, AJoinThatNobodyAnsweredInTimeStaysEndedWhenTheHostsWelcomeComesLate) 
     EXPECT_EQ(again->players(), (std::vector<PlayerId>{host->localId(), again->localId()}));
     EXPECT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *again));
 }
+
+// A host that sends a newcomer away while it still meets the members that the welcome named (a member that is not
+// serviced holds it there) ends its join as one that found the game full, at once: it keeps no member, no id and no
+// news of them, and sends nothing. Its next join of the same host, once that member answers, goes as any other.
+TEST(Mesh, ANewcomerSentAwayWhileItMeetsTheMembersFindsTheGameFullAndKeepsNothingOfIt) {
+    auto host = Mesh::host(Loopback::hostConfig(37));
+    auto first = Mesh::join(Loopback::joinConfig(*host, 37, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return first->joinState() == JoinState::Joined; }, 5s, *host, *first));
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *first));
+
+    auto second = Mesh::join(Loopback::joinConfig(*host, 37, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return second->playerCount() == 3; }, 5s, *host, *second));
+    ASSERT_EQ(second->joinState(), JoinState::Pending);
+    const PlayerId sentAway = second->localId();
+    ASSERT_TRUE(host->remove(sentAway));
+    ASSERT_TRUE(runUntil([&] { return second->joinState() != JoinState::Pending; }, 2s, *host, *second));
+
+    EXPECT_EQ(second->joinState(), JoinState::Full);
+    EXPECT_TRUE(second->wasRemoved());
+    EXPECT_EQ(second->playerCount(), 0u);
+    EXPECT_EQ(second->localId(), 0u);
+    EXPECT_EQ(second->hostId(), 0u);
+    EXPECT_TRUE(Loopback::drain(*second).empty());
+    EXPECT_FALSE(second->send(0, bytesOf("late"), Delivery::Ordered, Priority::Normal));
+    EXPECT_FALSE(second->send(host->localId(), bytesOf("late"), Delivery::Ordered, Priority::Normal));
+
+    second.reset();
+    auto again = Mesh::join(Loopback::joinConfig(*host, 37, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return again->joinState() != JoinState::Pending; }, 10s, *host, *first, *again));
+    EXPECT_EQ(again->joinState(), JoinState::Joined);
+    EXPECT_EQ(again->playerCount(), 3u);
+    EXPECT_TRUE(runUntil([&] { return first->hasPlayer(again->localId()) && !first->hasPlayer(sentAway); }, 5s, *host,
+                         *first, *again));
+}
