@@ -191,9 +191,10 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
     // The bound is reckoned from the second most said, neither from the fewest nor from the host's count: a machine
     // that says it holds fewer than it does, the host too, would pull it below frames that others have run already,
     // and each would end the one that left where it stands. Whatever one machine says, the second most said is at
-    // least what one of the others holds, and none that tells the truth holds more than the bound beyond another. So a
-    // count no higher than the most that the others hold changes nothing; every machine has the same notices of those
-    // that tell the truth, ends the one that left at the same frame, and none has run a frame past it.
+    // least what one of the others holds while two of them remain (with one, nobody is there to differ from it), and
+    // none that tells the truth holds more than the bound beyond another. So a count no higher than the most that the
+    // others hold changes nothing; every machine has the same notices of those that tell the truth, ends the one that
+    // left at the same frame, and none has run a frame past it.
     const std::uint32_t from = said.size() > 1 ? said[1] : most;
     return std::min(most, from + std::min(kMostHeldBeyondFewest, UINT32_MAX - from));
 }
