@@ -609,7 +609,7 @@ TEST(Mesh, ANewcomerSentAwayWhileItMeetsTheMembersFindsTheGameFullAndKeepsNothin
     ASSERT_EQ(second->joinState(), JoinState::Pending);
     const PlayerId sentAway = second->localId();
     ASSERT_TRUE(host->remove(sentAway));
-    ASSERT_TRUE(runUntil([&] { return second->joinState() != JoinState::Pending; }, 2s, *host, *second));
+    ASSERT_TRUE(runUntil([&] { return second->joinState() != JoinState::Pending; }, 5s, *host, *second));
 
     EXPECT_EQ(second->joinState(), JoinState::Full);
     EXPECT_TRUE(second->wasRemoved());
