@@ -140,6 +140,8 @@ void NewTaskbar::applyDisplayMode() {
     const bool shown = !m_hiddenByLetterbox;
     if (InterfaceElement* buttons = getElement("frmButtons"))
         buttons->setVisible(shown && mode.buttons);
+    if (InterfaceElement* hint = getElement("lblHint"))
+        hint->setVisible(shown && mode.buttons);  // the tips are the buttons'; with them out of sight no tip may stay
     if (InterfaceElement* clock = getElement("frmClock"))
         clock->setVisible(shown && mode.clock);
     if (InterfaceElement* resources = getElement("frmResources"))
@@ -152,8 +154,9 @@ void NewTaskbar::applyDisplayMode() {
 
 void NewTaskbar::setLetterboxAlpha(float amount, float bandHeight) {
     const float clamped = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
-    // The bar's top as a share of the window's height from its bottom, where the canvas places it at this size.
-    const CanvasPointer::WindowRect bar = CanvasPointer::toWindow(m_rect);
+    // The bar's top as a share of the window's height from its bottom, where the canvas places it at this size. The
+    // bar is the screen's region that takes the pointer: the tip line above it is not covered by the band.
+    const CanvasPointer::WindowRect bar = CanvasPointer::toWindow(barBox());
     const bool bandCoversBar = std::isfinite(bandHeight) && bandHeight >= bar.bottom + bar.height;
     const bool hidden = clamped > 0.0f && !bandCoversBar;
     if (hidden != m_hiddenByLetterbox) {
@@ -166,6 +169,13 @@ void NewTaskbar::setLetterboxAlpha(float amount, float bandHeight) {
     const std::uint8_t alpha = hidden ? 0 : static_cast<std::uint8_t>(clamped * 255.0f);
     cover->m_backgroundColor = {0, 0, 0, alpha};
     cover->setVisible(alpha != 0);  // it takes the bar's clicks while it shows
+}
+
+UIBox NewTaskbar::barBox() const {
+    if (m_regionRects.empty())
+        return m_rect;
+    const UIBox& bar = m_regionRects.front();
+    return {m_rect.x + bar.x, m_rect.y + bar.y, bar.w, bar.h};
 }
 
 void NewTaskbar::flashEvents() {

@@ -13,8 +13,9 @@ class NewButton;
 /// the whole bar to the bar without its clock, the resources alone and nothing; as a letterbox opens, the bar goes
 /// black with it where the letterbox's bottom band covers it, and out of sight where the band is thinner than the bar
 /// (a wide window), so that no black block stands above the band. A bar out of sight, by its mode or the letterbox,
-/// takes no clicks: they reach the game view under it. Its windows show one at a time, in front; its Menu button opens
-/// the in-game menu as the menu's key does.
+/// takes no clicks: they reach the game view under it. A button's tip shows on a line just above the bar, which takes
+/// no clicks either. Its windows show one at a time, in front; its Menu button opens the in-game menu as the menu's key
+/// does.
 class NewTaskbar : public NewUIScreen {
 public:
     explicit NewTaskbar(std::string_view name);
@@ -48,6 +49,8 @@ public:
 private:
     void applyDisplayMode();
     void refreshResources();
+    /// The bar itself, in canvas units: the screen's first region, below the line where the buttons' tips show.
+    UIBox barBox() const;
 
     std::int32_t m_displayMode = 0;
     bool m_hiddenByLetterbox = false;

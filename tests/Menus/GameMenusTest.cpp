@@ -331,6 +331,66 @@ TEST(GameMenus, TheTaskBarInItsEmptyDisplayModeTakesNoClicks) {
     }
 }
 
+// With the pointer on a button of the bar, its tip shows on the line above the bar, and goes when the pointer leaves;
+// that line takes no press, which reaches the game view under it. With the buttons out of sight, so is the line.
+TEST(GameMenus, ATaskBarButtonsTipShowsAboveTheBarOnALineThatTakesNoClicks) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UI::NewTaskbar* taskbar = UI::NewTaskbar::instance();
+    ASSERT_NE(taskbar, nullptr);
+    UIScreenManager& screens = *UIScreenManager::instance();
+    const UIBox build = shownElement("btnBuild").getAbsoluteRect();
+    const UIBox bar = taskbar->getElement("frmBar")->getAbsoluteRect();
+    UIEvent onButton{.x = build.x + build.w / 2, .y = build.y + build.h / 2};
+    UIEvent onTipLine{.x = build.x + build.w / 2, .y = bar.y - 8};
+
+    screens.handleInput(UIEventType::MouseEnter, onButton);
+    EXPECT_EQ(labelText(*taskbar, "lblHint"), u"Ships and modules (B)");
+    screens.handleInput(UIEventType::MouseEnter, onTipLine);
+    EXPECT_EQ(labelText(*taskbar, "lblHint"), u"") << "the pointer left the button";
+    onTipLine.button = UIMouseButton::Left;
+    EXPECT_FALSE(screens.handleInput(UIEventType::MousePressed, onTipLine)) << "the press is the game view's";
+
+    const UI::InterfaceElement* buttons = taskbar->getElement("frmButtons");
+    const UI::InterfaceElement* tipLine = taskbar->getElement("lblHint");
+    ASSERT_TRUE(buttons && tipLine);
+    for (const bool buttonsShown : {true, false, false, true}) {
+        taskbar->cycleDisplayMode();
+        EXPECT_EQ(buttons->isVisible(), buttonsShown) << "mode " << taskbar->displayMode();
+        EXPECT_EQ(tipLine->isVisible(), buttonsShown) << "mode " << taskbar->displayMode();
+    }
+}
+
+// The hangar's and the diplomacy's buttons with a tip show it on a line of their window while the pointer is on them;
+// the hangar's line then reads as before.
+TEST(GameMenus, TheTipsOfTheHangarAndTheDiplomacyShowInTheirWindows) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    struct Case {
+        std::string_view screen, button, line;
+        std::u16string tip, after;
+    };
+    const Case cases[] = {
+        {"NewLaunchMenu", "btnLaunchMode", "lblDocked", u"What squadrons do when they come in",
+         u"Docked (click to launch)"},
+        {"DiplomacyScreen", "btnBlock", "lblHint", u"Turn this player's offers down unseen", u""},
+    };
+    UIScreenManager& screens = *UIScreenManager::instance();
+    for (const Case& c : cases) {
+        UI::NewTaskbar::showWindow(c.screen);
+        ASSERT_TRUE(game.app.runFrames(2));
+        UI::NewUIScreen* window = screens.findScreen(c.screen, false);
+        ASSERT_NE(window, nullptr) << c.screen;
+        const UIBox button = shownElement(c.button).getAbsoluteRect();
+        UIEvent onButton{.x = button.x + button.w / 2, .y = button.y + button.h / 2};
+        UIEvent beside{.x = button.x + button.w / 2, .y = button.y - 40};
+        screens.handleInput(UIEventType::MouseEnter, onButton);
+        EXPECT_EQ(labelText(*window, c.line), c.tip) << c.screen;
+        screens.handleInput(UIEventType::MouseEnter, beside);
+        EXPECT_EQ(labelText(*window, c.line), c.after) << c.screen;
+    }
+}
+
 // The game itself tells the events screen of what it has a line for and what concerns the local player, and of any
 // fleet destroyed; the same line again counts up on the newest line, and the oldest lines go beyond the limit.
 TEST(GameMenus, TheEventsScreenListsTheGamesOwnEventsOfTheLocalPlayer) {
