@@ -242,6 +242,28 @@ TEST(PlayedGame, AGroupsNumberShowsOverItsSelectedShips) {
     EXPECT_GT(overTheCarrier("grouped.ppm"), 10);
 }
 
+// A person points at the Build button and reads its tip on the line above the bar; pointing at the game again, the
+// line is empty. At 1280 by 720 the canvas is 960 pixels wide between bars of 160, and the line lies from 655 to 679.
+TEST(PlayedGame, PointingAtATaskBarButtonShowsItsTipAboveTheBar) {
+    TempFolder files;
+    files.write("run/play.txt", "1 hover 400 300\n"
+                                "2 screenshot none.ppm\n"
+                                "2.5 hover btnBuild\n"
+                                "3.5 screenshot tip.ppm\n"
+                                "4 hover 400 300\n"
+                                "5 screenshot gone.ppm\n"
+                                "5.5 quit\n");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
+        << files.read("run/errors.txt");
+    const auto pale = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
+    const auto onTheTipLine = [&](const std::string& shot) {
+        return Screenshot(files.read("run/" + shot)).count(165, 655, 500, 679, pale);
+    };
+    const int stars = onTheTipLine("none.ppm");
+    EXPECT_GT(onTheTipLine("tip.ppm"), stars + 40) << "the tip's letters";
+    EXPECT_EQ(onTheTipLine("gone.ppm"), stars);
+}
+
 // With nothing left to cancel, Escape opens the in-game menu and the game stands still behind it; a second Escape
 // closes it and the game goes on. Of nine seconds played, four ran: the recording ends near step 50, not 90.
 TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
