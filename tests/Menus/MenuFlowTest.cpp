@@ -457,7 +457,7 @@ TEST(PlayedSetupChat, TheScrollBarAndTheSendButtonKeepTheirRightBordersAtEverySi
 }
 
 // The shipyard's and the research menu's buttons at the foot of their panel lie inside it whole: at 1920 by 1080 the
-// Close button's bottom border shows under it, along its width (canvas x 654 to 770, y 550 to 556).
+// Close button's bottom border shows under it, along its width (canvas x 654 to 770, y 530 to 536).
 TEST(PlayedGameMenus, TheShipyardAndTheResearchMenuShowTheirButtonsWhole) {
     TempFolder files;
     files.write("run/play.txt", "1 click btnBuild\n2 screenshot build.ppm\n2.2 click btnClose\n2.5 click btnResearch\n"
@@ -471,7 +471,7 @@ TEST(PlayedGameMenus, TheShipyardAndTheResearchMenuShowTheirButtonsWhole) {
     for (const char* shot : {"build.ppm", "research.ppm"}) {
         const Screenshot screen = result.screenshot(shot);
         ASSERT_EQ(screen.width, 1920) << shot;
-        EXPECT_GT(screen.count(240 + 654 * 18 / 10, 550 * 18 / 10, 240 + 770 * 18 / 10, 556 * 18 / 10, brass), 150)
+        EXPECT_GT(screen.count(240 + 654 * 18 / 10, 530 * 18 / 10, 240 + 770 * 18 / 10, 536 * 18 / 10, brass), 150)
             << shot << ": the Close button's bottom border";
     }
 }

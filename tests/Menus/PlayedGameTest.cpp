@@ -264,6 +264,28 @@ TEST(PlayedGame, PointingAtATaskBarButtonShowsItsTipAboveTheBar) {
     EXPECT_EQ(onTheTipLine("gone.ppm"), stars);
 }
 
+// With the shipyard or the research menu open, the tip of a bar button is read whole: those windows end above the
+// tip line, where their bottom edge once hid the letters but for their feet.
+TEST(PlayedGame, ATaskBarButtonsTipIsReadWithTheShipyardOrTheResearchMenuOpen) {
+    for (const std::string window : {"btnBuild", "btnResearch"}) {
+        TempFolder files;
+        files.write("run/play.txt", "1 click " + window +
+                                        "\n"
+                                        "2 hover 400 300\n"
+                                        "3 screenshot none.ppm\n"
+                                        "3.5 hover btnSpeech\n"
+                                        "4.5 screenshot tip.ppm\n"
+                                        "5 quit\n");
+        ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
+            << files.read("run/errors.txt");
+        const auto pale = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
+        const auto onTheTipLine = [&](const std::string& shot) {
+            return Screenshot(files.read("run/" + shot)).count(165, 655, 500, 679, pale);
+        };
+        EXPECT_GT(onTheTipLine("tip.ppm"), onTheTipLine("none.ppm") + 40) << window << ": the tip's letters";
+    }
+}
+
 // With nothing left to cancel, Escape opens the in-game menu and the game stands still behind it; a second Escape
 // closes it and the game goes on. Of nine seconds played, four ran: the recording ends near step 50, not 90.
 TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {

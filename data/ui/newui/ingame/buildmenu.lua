@@ -4,7 +4,7 @@
 dofilepath("data:ui/newui/ingame/itempanel.lua")
 
 NewBuildMenu = {
-    size = {10, 36, 780, 526};
+    size = {10, 36, 780, 506};
     WithElements(ItemPanel{name = "frmBuild", title = "Shipyard", itemCaption = "Design", stateCaption = "Unit cap",
                            rowHeight = 14, details = "Click a design to order it."}, {
         { type = "TextLabel", name = "lblBuilder", position = {200, 0}, size = {330, 26},
@@ -33,16 +33,16 @@ NewBuildMenu = {
 
         { type = "TextLabel", name = "lblHardpoints", position = {486, 280}, size = {276, 16},
           Text = {textStyle = "CaptionText"}, text = "Hardpoints" },
-        { type = "Frame", name = "frmModules", style = "Inset", position = {484, 298}, size = {278, 186};
+        { type = "Frame", name = "frmModules", style = "Inset", position = {484, 298}, size = {278, 166};
             { type = "Frame", name = "tplModule", position = {4, 2}, size = {270, 14}, visible = 0;
                 { type = "TextLabel", name = "lblPoint", position = {0, 0}, size = {120, 14},
                   Text = {textStyle = "CaptionText"}, text = "" },
                 { type = "TextLabel", name = "lblFitted", position = {122, 0}, size = {148, 14}, text = "" },
             },
         },
-        { type = "TextButton", name = "btnNextBuilder", buttonStyle = "ActionButton", position = {484, 486},
+        { type = "TextButton", name = "btnNextBuilder", buttonStyle = "ActionButton", position = {484, 466},
           size = {136, 24}, text = "Next builder" },
-        { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {626, 486},
+        { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {626, 466},
           size = {136, 24}, text = "Close" },
     }),
 }

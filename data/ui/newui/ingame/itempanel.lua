@@ -1,13 +1,14 @@
 -- What the shipyard and the research menu share: a panel with its title and the player's resources at the top, the
 -- tabs of the families below them, the list of items on the left with their cost, time and state in columns, and a
--- line of details under the list. The game makes the rows from the hidden patterns "tplFamily" and "tplItem".
+-- line of details under the list. The game makes the rows from the hidden patterns "tplFamily" and "tplItem". The
+-- panel ends at 542, clear of the line above the task bar where its buttons' tips show.
 --
 -- ItemPanel{name = ..., title = ..., itemCaption = ..., stateCaption = ..., rowHeight = ..., details = ...} gives
 -- the panel's frame; each menu adds its own elements after these, in the same frame.
 
 function ItemPanel(look)
     local h = look.rowHeight
-    return { type = "Frame", name = look.name, style = "GamePanel", position = {0, 0}, size = {780, 526};
+    return { type = "Frame", name = look.name, style = "GamePanel", position = {0, 0}, size = {780, 506};
         { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {200, 26},
           Text = {textStyle = "TitleText"}, text = look.title },
         { type = "TextLabel", name = "lblResources", position = {544, 0}, size = {218, 26},
@@ -27,7 +28,7 @@ function ItemPanel(look)
           Text = {textStyle = "ColumnText"}, text = "Time" },
         { type = "TextLabel", name = "lblStateCaption", position = {318, 66}, size = {148, 16},
           Text = {textStyle = "CaptionText", offset = {4, 0}}, text = look.stateCaption },
-        { type = "Frame", name = "frmItems", style = "Inset", position = {0, 84}, size = {470, 400};
+        { type = "Frame", name = "frmItems", style = "Inset", position = {0, 84}, size = {470, 380};
             { type = "TextButton", name = "tplItem", buttonStyle = "MenuRow", position = {2, 2}, size = {466, h},
               text = "", visible = 0;
                 { type = "TextLabel", name = "lblCost", position = {194, 0}, size = {68, h},
@@ -38,7 +39,7 @@ function ItemPanel(look)
                   Text = {textStyle = "StateText"}, text = "" },
             },
         },
-        { type = "TextLabel", name = "lblDetails", position = {0, 488}, size = {470, 20},
+        { type = "TextLabel", name = "lblDetails", position = {0, 468}, size = {470, 20},
           Text = {textStyle = "CaptionText"}, text = look.details },
     }
 end
