@@ -361,6 +361,23 @@ TEST(GameMenus, ATaskBarButtonsTipShowsAboveTheBarOnALineThatTakesNoClicks) {
     }
 }
 
+// The windows that open over the left of the game screen, where the bar's tips are written, end above the tip line, so
+// that a tip pointed at with one of them open is read whole.
+TEST(GameMenus, NoWindowOverTheLeftOfTheScreenCoversTheTaskBarsTipLine) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UI::NewTaskbar* taskbar = UI::NewTaskbar::instance();
+    ASSERT_NE(taskbar, nullptr);
+    const UIBox tipLine = taskbar->getElement("lblHint")->getAbsoluteRect();
+    UIScreenManager& screens = *UIScreenManager::instance();
+    for (const char* name : {"NewBuildMenu", "NewResearchMenu", "ObjectivesList", "SpeechRecall", "DiplomacyScreen",
+                             "ChatScreen", "InGameMenu"}) {
+        const UI::NewUIScreen* window = screens.findScreen(name, false);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_LE(window->rect().y + window->rect().h, tipLine.y) << name;
+    }
+}
+
 // The hangar's and the diplomacy's buttons with a tip show it on a line of their window while the pointer is on them;
 // the hangar's line then reads as before.
 TEST(GameMenus, TheTipsOfTheHangarAndTheDiplomacyShowInTheirWindows) {

@@ -1,6 +1,7 @@
--- The chat line of a multiplayer game: the last lines above the field. Enter sends, Escape closes.
+-- The chat line of a multiplayer game: the last lines above the field. Enter sends, Escape closes. It ends above the
+-- line where the task bar's tips show.
 ChatScreen = {
-    size = {10, 380, 460, 180};
+    size = {10, 360, 460, 180};
     { type = "Frame", name = "frmChat", style = "GamePanel", position = {0, 0}, size = {460, 180};
         { type = "Frame", name = "frmLines", position = {0, 0}, size = {442, 126};
             { type = "TextLabel", name = "tplLine", position = {2, 0}, size = {438, 16}, text = "", visible = 0 },
