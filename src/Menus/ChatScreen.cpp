@@ -1,6 +1,7 @@
 #include "Menus/ChatScreen.h"
 
 #include "Menus/ChatMsg.h"
+#include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
@@ -11,14 +12,14 @@
 #include "UI/Widgets/NewButton.h"
 #include "UI/Widgets/NewTextInput.h"
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace UI {
 
 namespace {
 
 ChatScreenView* s_chat = nullptr;
-constexpr std::int32_t kRowGap = 1;
 
 std::u16string senderName(std::uint8_t index) {
     const Player* player = Universe::exists() ? Universe::instance().getPlayer(index) : nullptr;
@@ -89,21 +90,15 @@ void ChatScreenView::keyAction() {
 
 void ChatScreenView::refreshHistory() {
     InterfaceElement* pattern = getElement("tplLine");
-    if (!pattern || !pattern->parent())
+    if (!pattern)
         return;
-    Menus::clearRows(*pattern);
-    const auto& messages = ChatMsg::i().messages();
-    const UIBox box = pattern->getRect();
-    const std::int32_t rows = std::max(1, (pattern->parent()->height() - box.y) / (box.h + kRowGap));
-    const std::size_t first = messages.size() > static_cast<std::size_t>(rows) ? messages.size() - rows : 0;
-    std::int32_t y = box.y;
-    for (std::size_t n = first; n < messages.size(); ++n) {
-        const ChatMessage& message = messages[n];
-        const std::u16string prefix = ChatMsg::toAllies(message) ? u"[team] " : u"";
-        Menus::setText(Menus::addRow(*pattern, "chat" + std::to_string(n), box.x, y),
-                       prefix + senderName(message.sender) + u": " + message.text);
-        y += box.h + kRowGap;
-    }
+    // The newest lines that fit above the field; a line wider than the window goes on over as many rows as it takes,
+    // so that every word of it can be read.
+    std::vector<std::u16string> lines;
+    for (const ChatMessage& message : ChatMsg::i().messages())
+        lines.push_back((ChatMsg::toAllies(message) ? u"[team] " : u"") + senderName(message.sender) + u": " +
+                        message.text);
+    Menus::showNewestLines(*pattern, "chat", lines, u"");
 }
 
 namespace ChatScreen {

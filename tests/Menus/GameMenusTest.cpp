@@ -479,6 +479,18 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
     for (const auto& [row, marked] : {std::pair{"chat0", true}, {"chat1", true}, {"chat2", false}})
         EXPECT_EQ(labelText(*chat, row).starts_with(u"[team] "), marked) << row;
 
+    // A line too long for the window is wrapped onto a taller row, whole, with the next line below it.
+    const std::u16string longLine =
+        u"Meet at the far rocks once the carriers are out, and keep the frigates back until "
+        u"the raiders have shown themselves";
+    ChatMsg::add({.sender = 0, .target = 255, .mode = ChatMessage::Mode::Delivered, .text = longLine});
+    ChatMsg::add({.sender = 0, .target = 255, .mode = ChatMessage::Mode::Delivered, .text = u"Go"});
+    chat->refreshHistory();
+    const UIBox wrapped = chat->getElement("chat3")->getRect(), next = chat->getElement("chat4")->getRect();
+    EXPECT_GT(wrapped.h, chat->getElement("tplLine")->getRect().h);
+    EXPECT_GE(next.y, wrapped.y + wrapped.h);
+    EXPECT_TRUE(labelText(*chat, "chat3").ends_with(u": " + longLine)) << wideToMultibyte(labelText(*chat, "chat3"));
+
     // Escape in the chat line closes it and sends nothing of what was written.
     UIScreenManager::instance()->showScreen(chat, 0);
     ASSERT_TRUE(game.app.runFrames(1));

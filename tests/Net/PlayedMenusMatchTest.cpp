@@ -145,6 +145,27 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
     ASSERT_TRUE(agreeWhereBothPlayed(hostSums, guestSums));
 }
 
+/// In the game the host writes a line of chat too long for one row of the chat window. The guest, whose chat window
+/// is open, reads it whole: it goes on over a second row, and its log holds every word of it.
+TEST(PlayedMenusMatch, ALongLineOfChatInTheGameReachesTheOtherWholeOverTwoRows) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    const std::string line = "Meet at the far rocks once the carriers are out, and keep the frigates back until the "
+                             "raiders have shown themselves";
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") + "10 click btnStart\n19 key ENTERKEY\n19.3 type " +
+                                   line + "\n24.5 key ENTERKEY\n28 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) + "20 key ENTERKEY\n28 screenshot chat.ppm\n30 quit\n");
+    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
+
+    EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat in the game: player 0: " + line));
+    // The chat window's first two rows, in the 1280 by 720 window: the line's light text fills both.
+    const Screenshot shot(guest.read("run/chat.ppm"));
+    const auto light = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
+    EXPECT_GT(shot.count(180, 466, 700, 480, light), 100) << "the first row";
+    EXPECT_GT(shot.count(180, 481, 700, 495, light), 100) << "the second row";
+}
+
 /// Before the start each sees the other's changes as they are made: the guest gives its own slot another people,
 /// colour and badge, the host changes an option; the game starts on both machines with both changes, and the guest
 /// could change neither the host's option nor another slot (its clicks there change nothing).

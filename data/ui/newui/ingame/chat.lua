@@ -4,7 +4,8 @@ ChatScreen = {
     size = {10, 360, 460, 180};
     { type = "Frame", name = "frmChat", style = "GamePanel", position = {0, 0}, size = {460, 180};
         { type = "Frame", name = "frmLines", position = {0, 0}, size = {442, 126};
-            { type = "TextLabel", name = "tplLine", position = {2, 0}, size = {438, 16}, text = "", visible = 0 },
+            { type = "TextLabel", name = "tplLine", position = {2, 0}, size = {438, 16}, wrapping = 1, autosize = 1,
+              text = "", visible = 0 },
         },
         { type = "TextInput", name = "txtChat", textInputStyle = "WellInput", position = {0, 132}, size = {300, 26},
           maxTextLength = 120, marginWidth = 4 },
