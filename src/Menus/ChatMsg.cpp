@@ -11,7 +11,7 @@ ChatMsg& ChatMsg::i() {
 void ChatMsg::add(const ChatMessage& message) {
     ChatMsg& history = i();
     // The log keeps what was said, as the set-up's chat does.
-    dbTracef("Chat in the game: player %d%s: %s", int(message.sender), toAllies(message) ? " to the allies" : "",
+    dbTracef("Chat in the game: player %d%s: %s", int(message.sender), toAllies(message) ? " to the team" : "",
              wideToMultibyte(message.text).c_str());
     history.m_messages.push_back(message);
     while (history.m_messages.size() > kCapacity)

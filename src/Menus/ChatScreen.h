@@ -5,8 +5,9 @@
 namespace UI {
 
 /// The chat line of a multiplayer game: the last lines of the history above a field in which the player writes. Enter
-/// sends the line to everyone, or to the allies while the team button is down, as a chat order; Escape closes it
-/// unsent. A line too long for the window takes as many rows as it needs.
+/// sends the line to everyone, or to the players of the sender's team (as the game's set-up made the teams) while the
+/// team button is down, as a chat order; Escape closes it unsent. A line too long for the window takes as many rows as
+/// it needs.
 class ChatScreenView : public NewUIScreen {
 public:
     explicit ChatScreenView(std::string_view name);

@@ -467,7 +467,7 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
     ASSERT_EQ(ChatMsg::i().messages().size(), ChatMsg::kCapacity);
     EXPECT_EQ(ChatMsg::i().messages().front().text, u"5");
 
-    // The chat line marks a line to the allies as it arrives and as its sender keeps it once it has gone out.
+    // The chat line marks a line to the team as it arrives and as its sender keeps it once it has gone out.
     UI::ChatScreenView* chat = UI::ChatScreenView::instance();
     ASSERT_NE(chat, nullptr);
     ChatMsg::i().clear();

@@ -146,15 +146,18 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
 }
 
 /// In the game the host writes a line of chat too long for one row of the chat window. The guest, whose chat window
-/// is open, reads it whole: it goes on over a second row, and its log holds every word of it.
-TEST(PlayedMenusMatch, ALongLineOfChatInTheGameReachesTheOtherWholeOverTwoRows) {
+/// is open, reads it whole: it goes on over a second row, and its log holds every word of it. A line that the host
+/// then sends with the team button down goes to its own team alone, which the guest, on the other team, is not on.
+TEST(PlayedMenusMatch, ALongLineOfChatInTheGameReachesTheOtherWholeOverTwoRowsAndATeamLineOnlyTheTeam) {
     const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
     const std::string line = "Meet at the far rocks once the carriers are out, and keep the frigates back until the "
                              "raiders have shown themselves";
     host.write("run/play.txt", hostsDirectGame("Arlen", "duel") + "10 click btnStart\n19 key ENTERKEY\n19.3 type " +
-                                   line + "\n24.5 key ENTERKEY\n28 quit\n");
+                                   line +
+                                   "\n24.5 key ENTERKEY\n25 click btnTeam\n25.3 click txtChat\n25.5 type Hold fire\n"
+                                   "26.5 key ENTERKEY\n28 quit\n");
     guest.write("run/play.txt", joinsDirectGame("Brisa", port) + "20 key ENTERKEY\n28 screenshot chat.ppm\n30 quit\n");
     ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
 
@@ -164,6 +167,9 @@ TEST(PlayedMenusMatch, ALongLineOfChatInTheGameReachesTheOtherWholeOverTwoRows) 
     const auto light = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
     EXPECT_GT(shot.count(180, 466, 700, 480, light), 100) << "the first row";
     EXPECT_GT(shot.count(180, 481, 700, 495, light), 100) << "the second row";
+
+    EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("player 0 to the team: Hold fire"));
+    EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::Not(testing::HasSubstr("Hold fire")));
 }
 
 /// Before the start each sees the other's changes as they are made: the guest gives its own slot another people,

@@ -10,7 +10,7 @@ ChatScreen = {
         { type = "TextInput", name = "txtChat", textInputStyle = "WellInput", position = {0, 132}, size = {300, 26},
           maxTextLength = 120, marginWidth = 4 },
         { type = "TextButton", name = "btnTeam", buttonStyle = "ToggleButton", position = {306, 132}, size = {64, 26},
-          text = "Allies" },
+          text = "Team", helpTip = "Send the line only to the players of your own team" },
         { type = "TextButton", name = "btnSend", buttonStyle = "ActionButton", position = {376, 132}, size = {66, 26},
           text = "Send" },
     },
