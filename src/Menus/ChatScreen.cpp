@@ -7,6 +7,7 @@
 #include "Rules/Players/Player.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
+#include "UI/Draw/UIDrawing.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/NewButton.h"
@@ -70,6 +71,13 @@ void ChatScreenView::onShown(bool shown) {
         UIScreenManager::instance()->setFocus(field);
 }
 
+void ChatScreenView::draw() {
+    // A window of another size wraps the lines anew in the fonts of its size: their rows are laid out again for it.
+    if (m_shown && m_laidOutFor != UIDraw::displayGeneration())
+        refreshHistory();
+    NewUIScreen::draw();
+}
+
 bool ChatScreenView::send() {
     auto* field = Menus::findElement<NewTextInput>(*this, "txtChat");
     if (!field || field->realText().empty())
@@ -89,6 +97,7 @@ void ChatScreenView::keyAction() {
 }
 
 void ChatScreenView::refreshHistory() {
+    m_laidOutFor = UIDraw::displayGeneration();
     InterfaceElement* pattern = getElement("tplLine");
     if (!pattern)
         return;

@@ -2,6 +2,8 @@
 
 #include "UI/NewUIScreen.h"
 
+#include <cstdint>
+
 namespace UI {
 
 /// The chat line of a multiplayer game: the last lines of the history above a field in which the player writes. Enter
@@ -17,6 +19,7 @@ public:
 
     void bindElements() override;
     void onShown(bool shown) override;
+    void draw() override;
 
     /// What the chat key does while the screen is shown: send what is written, or close an empty line.
     void keyAction();
@@ -26,6 +29,7 @@ public:
 
 private:
     bool m_toTeam = false;
+    std::uint32_t m_laidOutFor = 0;  // the display whose fonts measured the rows of the wrapped lines
 };
 
 namespace ChatScreen {

@@ -148,7 +148,9 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
 /// In the game the host writes a line of chat too long for one row of the chat window. The guest, whose chat window
 /// is open, reads it whole: it goes on over a second row, and its log holds every word of it. A line that the host
 /// then sends with the team button down goes to its own team alone, which the guest, on the other team, is not on.
-TEST(PlayedMenusMatch, ALongLineOfChatInTheGameReachesTheOtherWholeOverTwoRowsAndATeamLineOnlyTheTeam) {
+/// The guest's window, made smaller while the chat is open, wraps the lines anew and lays their rows out again for
+/// it, as the chat opened again at that size shows them.
+TEST(PlayedMenusMatch, TheGamesChatShowsALongLineWholeAtAnyWindowSizeAndSendsATeamLineToTheTeamAlone) {
     const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
@@ -157,8 +159,11 @@ TEST(PlayedMenusMatch, ALongLineOfChatInTheGameReachesTheOtherWholeOverTwoRowsAn
     host.write("run/play.txt", hostsDirectGame("Arlen", "duel") + "10 click btnStart\n19 key ENTERKEY\n19.3 type " +
                                    line +
                                    "\n24.5 key ENTERKEY\n25 click btnTeam\n25.3 click txtChat\n25.5 type Hold fire\n"
-                                   "26.5 key ENTERKEY\n28 quit\n");
-    guest.write("run/play.txt", joinsDirectGame("Brisa", port) + "20 key ENTERKEY\n28 screenshot chat.ppm\n30 quit\n");
+                                   "26.5 key ENTERKEY\n38 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
+                                    "20 key ENTERKEY\n28 screenshot chat.ppm\n28.5 resize 800 600\n"
+                                    "29.5 screenshot resized.ppm\n30 key ENTERKEY\n30.5 key ENTERKEY\n"
+                                    "31.5 screenshot reopened.ppm\n34 quit\n");
     ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
 
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat in the game: player 0: " + line));
@@ -167,6 +172,20 @@ TEST(PlayedMenusMatch, ALongLineOfChatInTheGameReachesTheOtherWholeOverTwoRowsAn
     const auto light = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
     EXPECT_GT(shot.count(180, 466, 700, 480, light), 100) << "the first row";
     EXPECT_GT(shot.count(180, 481, 700, 495, light), 100) << "the second row";
+
+    // The text of the chat window's rows in the 800 by 600 window, above the field; the game view shows through the
+    // window's frame, so only the light text is compared.
+    const Screenshot resized(guest.read("run/resized.ppm")), reopened(guest.read("run/reopened.ppm"));
+    ASSERT_EQ(resized.width, 800);
+    ASSERT_EQ(reopened.width, 800);
+    const auto lightAt = [&](const Screenshot& picture, int x, int y) {
+        return light(picture.channel(x, y, 0), picture.channel(x, y, 1), picture.channel(x, y, 2));
+    };
+    int differing = 0;
+    for (int y = 382; y < 430; ++y)
+        for (int x = 14; x < 450; ++x)
+            differing += lightAt(resized, x, y) != lightAt(reopened, x, y);
+    EXPECT_EQ(differing, 0);
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("player 0 to the team: Hold fire"));
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::Not(testing::HasSubstr("Hold fire")));
