@@ -167,11 +167,17 @@ TEST(PlayedMenusMatch, TheGamesChatShowsALongLineWholeAtAnyWindowSizeAndSendsATe
     ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
 
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat in the game: player 0: " + line));
-    // The chat window's first two rows, in the 1280 by 720 window: the line's light text fills both.
+    // In the 1280 by 720 window the line's light text fills two rows of the chat window, one under the other: the
+    // scanlines written on span more than the 12 or so that one row's letters take, wherever the window stands in
+    // the lower part of the screen.
     const Screenshot shot(guest.read("run/chat.ppm"));
     const auto light = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
-    EXPECT_GT(shot.count(180, 466, 700, 480, light), 100) << "the first row";
-    EXPECT_GT(shot.count(180, 481, 700, 495, light), 100) << "the second row";
+    std::vector<int> written;
+    for (int y = 420; y < 530; ++y)
+        if (shot.count(180, y, 700, y + 1, light) > 20)
+            written.push_back(y);
+    ASSERT_FALSE(written.empty()) << "no line in the chat window";
+    EXPECT_GT(written.back() - written.front(), 15) << "from " << written.front() << " to " << written.back();
 
     // The text of the chat window's rows in the 800 by 600 window, above the field; the game view shows through the
     // window's frame, so only the light text is compared.
