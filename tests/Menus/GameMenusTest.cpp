@@ -65,6 +65,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 using testing::Contains;
 using testing::HasSubstr;
@@ -558,10 +560,10 @@ TEST(GameMenus, ASpokenLineShowsOnTheSubtitleScreen) {
     EXPECT_GT(label->text().m_colour.a, 0);
 }
 
-// A spoken line stays whole and clear while the objectives or the events are open: neither window's frame reaches
-// over the rows where the line, its wide form or its speaker stand, so the line is neither seen through the window
-// nor cut by it.
-TEST(GameMenus, TheObjectivesAndTheEventsLeaveTheSpokenLineClear) {
+// A spoken line stays whole and clear while the objectives, the events, the hangar or the chat are open: no window's
+// frame reaches over the rows where the line, its wide form or its speaker stand, so the line is neither seen through
+// the window nor cut by it.
+TEST(GameMenus, TheWindowsOverTheGameLeaveTheSpokenLineClear) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();
     UIScreenManager& screens = *UIScreenManager::instance();
@@ -571,7 +573,8 @@ TEST(GameMenus, TheObjectivesAndTheEventsLeaveTheSpokenLineClear) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
     for (const auto& [screenName, frameName] :
-         {std::pair{"ObjectivesList", "frmObjectives"}, std::pair{"EventsScreen", "frmEvents"}}) {
+         {std::pair{"ObjectivesList", "frmObjectives"}, std::pair{"EventsScreen", "frmEvents"},
+          std::pair{"NewLaunchMenu", "frmLaunch"}, std::pair{"ChatScreen", "frmChat"}}) {
         UI::NewUIScreen* window = screens.findScreen(screenName, false);
         ASSERT_NE(window, nullptr) << screenName;
         UI::InterfaceElement* frame = window->getElement(frameName);
@@ -581,6 +584,44 @@ TEST(GameMenus, TheObjectivesAndTheEventsLeaveTheSpokenLineClear) {
             UI::InterfaceElement* element = subtitles->getElement(part);
             ASSERT_NE(element, nullptr) << part;
             EXPECT_FALSE(overlap(framed, element->getAbsoluteRect())) << screenName << " over " << part;
+        }
+    }
+}
+
+// The sensors view's filters and the notice of a preview keep clear of the strip where a mission's message and its
+// countdown are written, and of each other and the spoken line, so that each reads whole when they come together.
+TEST(GameMenus, TheFiltersAndThePreviewNoticeLeaveTheMessagesStripClear) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIScreenManager& screens = *UIScreenManager::instance();
+    const auto rect = [&](const char* screenName, const char* elementName) -> std::optional<UIBox> {
+        UI::NewUIScreen* screen = screens.findScreen(screenName, false);
+        UI::InterfaceElement* element = screen ? screen->getElement(elementName) : nullptr;
+        if (element == nullptr)
+            return std::nullopt;
+        return element->getAbsoluteRect();
+    };
+    const auto overlap = [](const UIBox& a, const UIBox& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    struct Case {
+        const char* screen;
+        const char* element;
+    };
+    const Case panels[] = {{"SMFiltersMenu", "frmFilters"}, {"NotForPublicDisplay", "frmNotForPublic"}};
+    const Case texts[] = {{"SubtitleScreen", "txtMessage"}, {"SubtitleScreen", "txtCounter"},
+                          {"SubtitleScreen", "txtSpeech"},  {"SubtitleScreen", "txtSpeechWide"},
+                          {"SubtitleScreen", "imgSpeaker"}, {"NotForPublicDisplay", "frmNotForPublic"},
+                          {"SMFiltersMenu", "frmFilters"}};
+    for (const Case& panel : panels) {
+        const std::optional<UIBox> panelRect = rect(panel.screen, panel.element);
+        ASSERT_TRUE(panelRect) << panel.element;
+        for (const Case& text : texts) {
+            if (std::string_view(text.element) == panel.element)
+                continue;
+            const std::optional<UIBox> textRect = rect(text.screen, text.element);
+            ASSERT_TRUE(textRect) << text.element;
+            EXPECT_FALSE(overlap(*panelRect, *textRect)) << panel.element << " over " << text.element;
         }
     }
 }

@@ -743,12 +743,20 @@ constexpr const char* kThreeMissions = "Mission = {\n"
                                        "  {directory = \"m01_picket\", level = \"m01_picket.level\"},\n"
                                        "}\n";
 
-// The notice of a preview shows only where the command line asks for it, in a mission past the second.
+// The notice of a preview shows only where the command line asks for it, in a mission past the second. It stands in
+// the lower right corner above the task bar, clear of the strip at the top where the mission's countdown and message
+// are written.
 TEST_F(PlayedMenus, APreviewNoticeMarksTheLaterMissionsOnlyWhenAskedFor) {
     overlay("leveldata/campaign/longwatch.campaign", kThreeMissions);
     // the first mission opens with a cinematic, which hides the game's screens until it is skipped
-    files.write("run/look.txt", "0.5 key ESCKEY\n3 hover lblNotForPublic\n3.5 quit\n");
-    EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket -notForPublic"), 0) << errors();
+    files.write("run/look.txt", "0.5 key ESCKEY\n2.9 screenshot notice.ppm\n3 hover lblNotForPublic\n3.5 quit\n");
+    EXPECT_EQ(run("look.txt", overlayOption() + " -w 800 -h 600 -startingLevel m01_picket -notForPublic"), 0)
+        << errors();
+    const Screenshot notice(files.read("run/notice.ppm"));
+    ASSERT_EQ(notice.width, 800);
+    const auto brass = [](int r, int g, int b) { return r == 176 && g == 142 && b == 74; };  // the panel's border
+    EXPECT_GT(notice.count(540, 520, 800, 566, brass), 400) << "the notice's frame in the lower right corner";
+    EXPECT_EQ(notice.count(0, 0, 800, 60, brass), 0) << "nothing of it in the strip at the top";
     EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket"), 1);
     EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m02_reprisal -notForPublic"), 1);
     EXPECT_THAT(errors(), HasSubstr("lblNotForPublic"));

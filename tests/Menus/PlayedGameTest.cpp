@@ -377,6 +377,51 @@ TEST(PlayedGame, AMessageAndTheCountdownShowAboveTheOpenTransmissions) {
     }
 }
 
+// A message and the countdown that come while the sensors view is on read whole beside its filters: the filters stand
+// low, above the task bar, so the strip at the top that the message and the countdown write in is the same with the
+// filters shown, and the filters' buttons are the same with the message shown.
+TEST(PlayedGame, AMessageInTheSensorsViewLeavesItsFiltersWhole) {
+    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
+    const std::string mission =
+        std::string(std::istreambuf_iterator<char>(rules), {}) +
+        "function Timer_GetRemaining(timer) return 754.5 end\n"
+        "function say() Rule_Remove(\"say\") Subtitle_TimeCounter(7, 3651) "
+        "Subtitle_Message(\"Reserve wing, hold at the gate until the collectors are home, then follow the frigates "
+        "out past the second beacon and wait there for the carrier.\", 20) end\n"
+        "function OnStartOrLoad() Rule_AddInterval(\"say\", 4) end\n";
+    TempFolder files;
+    const ProgramResult result = runWithMission(files, mission,
+                                                "0.5 hover 20 300\n"
+                                                "1 screenshot main.ppm\n"
+                                                "1.2 key SPACEKEY\n"
+                                                "1.4 hover 20 300\n"
+                                                "3 screenshot sensors.ppm\n"
+                                                "7 screenshot message.ppm\n"
+                                                "7.2 quit\n");
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot main = result.screenshot("main.ppm"), sensors = result.screenshot("sensors.ppm"),
+                     message = result.screenshot("message.ppm");
+    ASSERT_EQ(message.width, 800);
+    const auto differing = [](const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                count += a.rgb(x, y) != b.rgb(x, y);
+        return count;
+    };
+    // The filters' buttons, filled with their lit brass, stand in their panel from 230 to 530 across and 524 to 564
+    // down, and none of that brass lies in the rows of the message and the countdown.
+    const auto litBrass = [](int r, int g, int b) {
+        return std::abs(r - 150) < 10 && std::abs(g - 96) < 10 && std::abs(b - 24) < 10;
+    };
+    EXPECT_EQ(main.count(230, 524, 530, 564, litBrass), 0) << "no filters in the main view";
+    EXPECT_GT(sensors.count(230, 524, 530, 564, litBrass), 3000) << "the filters show with the sensors view";
+    EXPECT_EQ(message.count(0, 0, 800, 60, litBrass), 0) << "the message's rows hold none of the filters";
+    EXPECT_EQ(differing(sensors, message, 230, 524, 530, 564), 0) << "the message leaves the filters as they were";
+    EXPECT_GT(differing(sensors, message, 0, 0, 600, 36), 1500) << "the message shows in the strip";
+    EXPECT_GT(differing(sensors, message, 600, 0, 800, 36), 150) << "the countdown shows beside it";
+}
+
 // A window made smaller while the transmissions are open wraps their long line onto more rows in the smaller fonts;
 // the rows are laid out again for it, the line whole and the next below it, as the window opened at that size shows
 // them.

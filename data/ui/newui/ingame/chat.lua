@@ -1,7 +1,7 @@
--- The chat line of a multiplayer game: the last lines above the field. Enter sends, Escape closes. It ends above the
--- line where the task bar's tips show.
+-- The chat line of a multiplayer game: the last lines above the field. Enter sends, Escape closes. The window ends
+-- above the rows of the spoken line, which reads whole while the chat is open, and so above the task bar's tips.
 ChatScreen = {
-    size = {10, 360, 460, 180};
+    size = {10, 280, 460, 180};
     { type = "Frame", name = "frmChat", style = "GamePanel", position = {0, 0}, size = {460, 180};
         { type = "Frame", name = "frmLines", position = {0, 0}, size = {442, 126};
             { type = "TextLabel", name = "tplLine", position = {2, 0}, size = {438, 16}, wrapping = 1, autosize = 1,

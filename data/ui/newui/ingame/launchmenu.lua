@@ -1,6 +1,7 @@
 -- The squadrons docked in one carrier, each launched with a click. Rows come from the hidden pattern "tplSquadron".
+-- The window ends above the rows of the spoken line, which reads whole while the hangar is open.
 NewLaunchMenu = {
-    size = {480, 194, 310, 368};
+    size = {480, 90, 310, 368};
     { type = "Frame", name = "frmLaunch", style = "GamePanel", position = {0, 0}, size = {310, 368};
         { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {120, 26},
           Text = {textStyle = "TitleText"}, text = "Hangar" },
