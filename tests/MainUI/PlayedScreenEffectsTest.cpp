@@ -155,19 +155,19 @@ TEST(PlayedScreenEffects, TheSensorsViewsResourcesFilterHidesTheCountsOfTheField
 // of the level face each other in the middle of the map, before the first shots make a battle of them.
 TEST(PlayedScreenEffects, TheSensorsViewsFriendlyAndEnemyFiltersHideTheIconsOfTheirSide) {
     TempFolder files;
-    files.write("run/play.txt", "0.3 hover 400 560\n"
+    files.write("run/play.txt", "0.3 hover 400 590\n"
                                 "0.5 key SPACEKEY\n"
                                 "1.5 wheel 8\n"
                                 "2.4 screenshot all.ppm\n"
                                 "2.5 click btnFriendly\n"
-                                "2.6 hover 400 560\n"
+                                "2.6 hover 400 590\n"
                                 "2.9 screenshot nofriendly.ppm\n"
                                 "3 click btnFriendly\n"
                                 "3.1 click btnEnemy\n"
-                                "3.2 hover 400 560\n"
+                                "3.2 hover 400 590\n"
                                 "3.5 screenshot noenemy.ppm\n"
                                 "3.6 click btnEnemy\n"
-                                "3.7 hover 400 560\n"
+                                "3.7 hover 400 590\n"
                                 "4 screenshot again.ppm\n"
                                 "4.1 quit\n");
     const ProgramResult result = ProgramRun::game(files / "run")
