@@ -102,9 +102,11 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothReco
             EXPECT_TRUE(std::filesystem::exists(*machine / shown)) << shown;
     }
     EXPECT_TRUE(std::filesystem::exists(host / "run/menu.ppm"));
-    // The sensors view draws its bar of filters, orange buttons, across the top of the window; the game view does not.
+    // The sensors view draws its bar of filters, orange buttons, low in the window above where the task bar stands;
+    // the game view does not.
     const auto filterBar = [](const Screenshot& shot) {
-        return shot.count(460, 10, 820, 58, [](int r, int g, int b) { return r > 120 && g > 60 && g < 130 && b < 60; });
+        return shot.count(436, 628, 796, 678,
+                          [](int r, int g, int b) { return r > 120 && g > 60 && g < 130 && b < 60; });
     };
     EXPECT_GT(filterBar(Screenshot(host.read("run/sensors.ppm"))), 3000);
     EXPECT_EQ(filterBar(Screenshot(host.read("run/waypoints.ppm"))), 0);
