@@ -170,7 +170,8 @@ TEST(PlayedCampaign, TheSecondMissionLostOffersNoSaveNorSurrenderAndLoadsTheSave
     files.write("run/play.txt", played);
     files.write("run/console.txt", "SobGroup_Create('Lost')\n"
                                    "Player_FillShipsByType('Lost', 0, 'Kor_Mothership')\n"
-                                   "SobGroup_SetHealth('Lost', 0)\n");
+                                   "SobGroup_SetHealth('Lost', 0)\n"
+                                   "Subtitle_Message('The relay at Tessik has gone quiet.', 60)\n");
     const ProgramResult result = ProgramRun::game(files / "run")
                                      .arguments("-windowed -w 800 -h 600 -noWarnings")
                                      .played("play.txt", 10)
@@ -199,6 +200,13 @@ TEST(PlayedCampaign, TheSecondMissionLostOffersNoSaveNorSurrenderAndLoadsTheSave
         return shot.count(0, 0, 800, 120, [](int r, int g, int b) { return r + g + b > 0; });
     };
     EXPECT_EQ(drawn(menu), 0);
+    // The message given as the flagship fell still had most of its minute to run when the mission ended; it goes with
+    // the mission's view, and does not stay over the menu, which holds the time it is counted in.
+    const auto message = [](const Screenshot& shot) {
+        return shot.count(440, 80, 780, 120, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    };
+    EXPECT_GT(message(result.screenshot("lost-line.ppm")), 20);
+    EXPECT_EQ(message(menu), 0);
     const Screenshot loaded = result.screenshot("loaded.ppm");
     EXPECT_GT(drawn(loaded), 800 * 120 / 2);
     // The menu's frame, a gold line down its left side, is gone with the mission in play again.

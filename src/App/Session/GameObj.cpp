@@ -8,6 +8,7 @@
 #include "App/SYWatcher.h"
 #include "App/Session/ScriptedFE.h"
 #include "App/Stats/StatLogging.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
@@ -280,6 +281,10 @@ void GameObj::requestEnd() {
     m_state = State::EndRequested;
     if (MainUI::exists())
         MainUI::instance()->setDrawingEnabled(false);
+    // The mission's lines go with its view: the menu that follows pauses the game, and with it the time they are
+    // counted in, so a line still showing would never run out.
+    if (SubtitleManager* subtitles = SubtitleManager::i())
+        subtitles->resetRegions();
 }
 
 void GameObj::quit() {
