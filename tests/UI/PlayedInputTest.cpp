@@ -161,6 +161,35 @@ TEST_F(PlayedInputEvents, AKeyHeldDownStaysDownUntilItsKeyUp) {
     EXPECT_FALSE(InputInterface::i()->isKeyDown(Key::Shift));
 }
 
+// A left drag draws its band box within the frame. A right drag, which turns the camera, holds the button over frames
+// of its own while the pointer moves a step a frame, and what comes after it waits until the button is let go.
+TEST_F(PlayedInputEvents, ALeftDragEndsInItsFrameAndARightDragMovesAStepAFrameWithTheButtonHeld) {
+    PlayedInput left(parsePlayedInput("0 drag 0 0 400 300\n"));
+    EXPECT_EQ(left.advance(0), PlayedInput::Status::Running);
+    drain();
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::LeftMouse, 'd'), Pair(Key::LeftMouse, 'u')));
+    EXPECT_FLOAT_EQ(InputInterface::i()->getMousePosition().x, 400.5f / 800.0f);
+
+    seen.clear();
+    PlayedInput right(parsePlayedInput("1 rdrag 80 300 720 300\n1 key AKEY\n"));
+    std::vector<float> xs;
+    for (int frame = 0; frame < 9; ++frame) {
+        EXPECT_EQ(right.advance(1 + frame * 0.1), PlayedInput::Status::Running);
+        InputInterface::i()->update();
+        EXPECT_TRUE(InputInterface::i()->isKeyDown(Key::RightMouse)) << "frame " << frame;
+        xs.push_back(InputInterface::i()->getMousePosition().x);
+    }
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::RightMouse, 'd'))) << "the key waits for the drag";
+    EXPECT_FLOAT_EQ(xs.front(), 80.5f / 800.0f);
+    EXPECT_FLOAT_EQ(xs.back(), 720.5f / 800.0f);
+    EXPECT_TRUE(std::ranges::is_sorted(xs) && std::ranges::adjacent_find(xs) == xs.end()) << "a step each frame";
+    EXPECT_EQ(right.advance(2), PlayedInput::Status::Running);
+    drain();
+    EXPECT_THAT(seen,
+                ElementsAre(Pair(Key::RightMouse, 'd'), Pair(Key::RightMouse, 'u'), Pair('A', 'd'), Pair('A', 'u')));
+    EXPECT_FALSE(InputInterface::i()->isKeyDown(Key::RightMouse));
+}
+
 TEST_F(PlayedInputEvents, ADoubleClickAndTheWheelUseTheirOwnKeys) {
     PlayedInput input(parsePlayedInput("0 dblclick 0 600\n0 wheel -2\n"));
     EXPECT_EQ(input.advance(0), PlayedInput::Status::Running);

@@ -260,6 +260,9 @@ PlayedInput::Status PlayedInput::advance(double seconds) {
     if (!m_failure.empty()) {
         return Status::Failed;
     }
+    if (m_rightDrag && !stepRightDrag()) {
+        return Status::Running;  // what comes after waits until the button is let go
+    }
     while (m_next < m_script.events.size() && m_script.events[m_next].seconds <= seconds) {
         const PlayedEvent& event = m_script.events[m_next++];
         if (event.kind == PlayedEvent::Kind::Quit) {
@@ -268,8 +271,24 @@ PlayedInput::Status PlayedInput::advance(double seconds) {
         if (!play(event)) {
             return Status::Failed;
         }
+        if (m_rightDrag) {
+            break;
+        }
     }
     return Status::Running;
+}
+
+bool PlayedInput::stepRightDrag() {
+    InputInterface& input = *InputInterface::i();
+    const PlayedEvent& drag = *m_rightDrag;
+    if (++m_rightDragStep <= kDragSteps) {
+        input.injectMouseMove(toWindow(drag.x1 + (drag.x2 - drag.x1) * m_rightDragStep / kDragSteps,
+                                       drag.y1 + (drag.y2 - drag.y1) * m_rightDragStep / kDragSteps));
+        return false;
+    }
+    input.injectKey(Key::RightMouse, KeyEventType::Up);
+    m_rightDrag.reset();
+    return true;
 }
 
 bool PlayedInput::play(const PlayedEvent& event) {
@@ -297,19 +316,23 @@ bool PlayedInput::play(const PlayedEvent& event) {
         input.injectClick(Key::LeftMouse, Key::LeftDouble, toWindow(x, y), true);
         break;
     case PlayedEvent::Kind::Drag:
-    case PlayedEvent::Kind::RightDrag: {
-        const KeyCode button = event.kind == PlayedEvent::Kind::Drag ? Key::LeftMouse : Key::RightMouse;
         input.injectMouseMove(toWindow(event.x1, event.y1));
-        input.injectKey(button, KeyEventType::Down);
+        input.injectKey(Key::LeftMouse, KeyEventType::Down);
         // In steps, as a hand moves, so that the drag threshold is crossed on the way.
-        constexpr int kSteps = 8;
-        for (int step = 1; step <= kSteps; ++step) {
-            input.injectMouseMove(toWindow(event.x1 + (event.x2 - event.x1) * step / kSteps,
-                                           event.y1 + (event.y2 - event.y1) * step / kSteps));
+        for (int step = 1; step <= kDragSteps; ++step) {
+            input.injectMouseMove(toWindow(event.x1 + (event.x2 - event.x1) * step / kDragSteps,
+                                           event.y1 + (event.y2 - event.y1) * step / kDragSteps));
         }
-        input.injectKey(button, KeyEventType::Up);
+        input.injectKey(Key::LeftMouse, KeyEventType::Up);
         break;
-    }
+    case PlayedEvent::Kind::RightDrag:
+        // The camera turns by what the pointer moves while it sees the button held at its own update, so the press,
+        // each step and the release come in frames of their own, as a hand's would.
+        input.injectMouseMove(toWindow(event.x1, event.y1));
+        input.injectKey(Key::RightMouse, KeyEventType::Down);
+        m_rightDrag = event;
+        m_rightDragStep = 0;
+        break;
     case PlayedEvent::Kind::Wheel:
         for (std::int32_t notch = 0; notch < std::abs(event.count); ++notch) {
             input.injectKey(event.count > 0 ? Key::WheelUp : Key::WheelDown, KeyEventType::Down);

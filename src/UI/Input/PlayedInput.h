@@ -70,12 +70,19 @@ public:
     const std::string& failure() const { return m_failure; }
 
 private:
+    /// The steps in which a drag moves the pointer from its first point to its second.
+    static constexpr int kDragSteps = 8;
+
     bool play(const PlayedEvent& event);
+    /// Plays the next frame's part of the right drag in flight; true once its button has been let go.
+    bool stepRightDrag();
     std::optional<std::pair<std::int32_t, std::int32_t>> elementCentre(std::string_view name) const;
 
     PlayedScript m_script;
     std::size_t m_next = 0;
     std::string m_failure;
     ScreenshotWriter m_screenshot;
-    std::vector<KeyCode> m_held;  ///< pressed by keydown and not yet let go
+    std::vector<KeyCode> m_held;             ///< pressed by keydown and not yet let go
+    std::optional<PlayedEvent> m_rightDrag;  ///< pressed and not yet let go
+    int m_rightDragStep = 0;                 ///< the steps of it played
 };
