@@ -392,6 +392,23 @@ TEST(PlayedInputProgram, OnAWideWindowAPointOfTheCanvasLandsOnTheButtonDrawnTher
     EXPECT_TRUE(differsIn(lit, hangar, 40, 30, 720, 540)) << "the hangar's button ran its handler";
 }
 
+// A right drag across the game view turns the camera: the view drawn after it is not the one drawn when the pointer
+// only moves the same way.
+TEST(PlayedInputProgram, ARightDragAcrossTheGameViewTurnsTheCamera) {
+    TempFolder files;
+    std::string views[2];
+    for (const char* gesture : {"hover 600 300", "rdrag 200 300 600 300"}) {
+        files.write("run/play.txt",
+                    std::string("1 hover 200 300\n1.2 ") + gesture + "\n2.5 screenshot view.ppm\n3 quit\n");
+        ASSERT_EQ(runProgram(files, "-w 800 -h 600 -load duel -playInput play.txt -fixedFrame 30"), 0)
+            << files.read("run/errors.txt");
+        views[gesture[0] == 'r'] = files.read("run/view.ppm");
+    }
+    const Screenshot moved(views[0]), turned(views[1]);
+    ASSERT_EQ(moved.width, 800);
+    EXPECT_TRUE(differsIn(moved, turned, 0, 40, 800, 220)) << "above where either pointer is drawn";
+}
+
 TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {
     TempFolder files;
     files.write("run/quit.txt", "2 quit\n");
