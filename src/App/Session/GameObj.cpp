@@ -281,8 +281,9 @@ void GameObj::requestEnd() {
     m_state = State::EndRequested;
     if (MainUI::exists())
         MainUI::instance()->setDrawingEnabled(false);
-    // The mission's lines go with its view: the menu that follows pauses the game, and with it the time they are
-    // counted in, so a line still showing would never run out.
+    // The mission's lines go with its view. A game that is left would drop them with its interface a frame later; but
+    // over a lost campaign mission the menu opens, which pauses the game and with it the time they are counted in, so a
+    // line still showing would never run out.
     if (SubtitleManager* subtitles = SubtitleManager::i())
         subtitles->resetRegions();
 }
