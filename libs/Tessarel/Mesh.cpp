@@ -49,6 +49,9 @@ constexpr std::uint32_t kLongestFarewellResendWaitMs = 250;
 // its time to leave a game, measures round trips of seconds when it answers again.
 constexpr std::uint32_t kRoundTripWindowMs = 8000;
 constexpr std::size_t kMostPendingLinks = 16;
+// A newcomer's meeting with a member ends, one way or the other, within twice the connect time-out of its welcome,
+// which the host sends as it announces the newcomer; the rest is a margin for the host's word to come late.
+constexpr std::uint32_t kExpectedNewcomerMs = 3 * kConnectTimeoutMs;
 
 std::uint32_t nowMs() {
     using namespace std::chrono;
@@ -824,12 +827,26 @@ void Mesh::onWelcome(Link& link, const WelcomeMessage* welcome) {
 }
 
 void Mesh::onArrived(const ArrivedMessage& arrived) {
-    if (arrived.id == 0 || m_players.count(arrived.id) != 0 || m_expected.size() >= m_limits.players) {
+    if (arrived.id == 0 || m_players.count(arrived.id) != 0) {
         return;
     }
+    const std::uint32_t now = nowMs();
+    forgetExpectedUpTo(now);
     m_highestId = std::max(m_highestId, arrived.id);
-    m_expected[arrived.id] = Expected{arrived.token, arrived.port, arrived.name, arrived.data};
+    m_expected.erase(arrived.id);
+    while (!m_expected.empty() && m_expected.size() >= std::max<std::size_t>(m_limits.players, 1)) {
+        // The newest word is the one whose newcomer is still on its way: the oldest gives way.
+        const auto oldest = std::min_element(m_expected.begin(), m_expected.end(), [](const auto& a, const auto& b) {
+            return isEarlier(a.second.since, b.second.since);
+        });
+        m_expected.erase(oldest);
+    }
+    m_expected[arrived.id] = Expected{arrived.token, arrived.port, arrived.name, arrived.data, now};
     verifyPending();
+}
+
+void Mesh::forgetExpectedUpTo(std::uint32_t now) {
+    std::erase_if(m_expected, [now](const auto& entry) { return now - entry.second.since >= kExpectedNewcomerMs; });
 }
 
 void Mesh::onHello(Link& link, const HelloMessage* hello) {
@@ -845,6 +862,7 @@ void Mesh::onHello(Link& link, const HelloMessage* hello) {
 }
 
 void Mesh::verifyPending() {
+    forgetExpectedUpTo(nowMs());
     for (auto& [peer, link] : m_links) {
         if (link->role != Link::Role::Unproven || !link->helloSeen) {
             continue;

@@ -285,8 +285,13 @@ private:
         std::uint16_t port = 0;
         std::string name;
         Bytes data;
+        std::uint32_t since = 0;  // when the host's word came, on the transport's millisecond clock
     };
-    std::map<PlayerId, Expected> m_expected;  // newcomers the host announced, until they say hello
+    // Newcomers the host announced, until they say hello or their join has had its time. A join that fails before it
+    // meets this machine leaves its entry behind; were those kept, enough failed joins would leave no room for any
+    // later newcomer, and every later join would fail.
+    std::map<PlayerId, Expected> m_expected;
+    void forgetExpectedUpTo(std::uint32_t now);
 };
 
 }  // namespace Tessarel

@@ -628,3 +628,32 @@ TEST(Mesh, ANewcomerSentAwayWhileItMeetsTheMembersFindsTheGameFullAndKeepsNothin
     EXPECT_TRUE(runUntil([&] { return first->hasPlayer(again->localId()) && !first->hasPlayer(sentAway); }, 5s, *host,
                          *first, *again));
 }
+
+TEST(Mesh, NewcomersThatNeverCameLeaveRoomForTheNextToMeetTheMembers) {
+    auto host = Mesh::host(Loopback::hostConfig(38, 8));
+    auto first = Mesh::join(Loopback::joinConfig(*host, 38, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return first->joinState() == JoinState::Joined; }, 5s, *host, *first));
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *first));
+
+    // More newcomers than a member keeps word of: each is welcomed by the host, which announces it to the member,
+    // and goes before it has read its welcome, so that it never meets the member.
+    const std::size_t vanished = Limits{}.players + 2;
+    for (std::size_t i = 0; i < vanished; ++i) {
+        auto ghost = Mesh::join(Loopback::joinConfig(*host, 38, "Wisp"));
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (host->playerCount() < 3 && std::chrono::steady_clock::now() < end) {
+            ghost->service();
+            host->service();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(host->playerCount(), 3u) << "newcomer " << i;
+        ghost.reset();
+        ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *first)) << "newcomer " << i;
+    }
+
+    auto newcomer = Mesh::join(Loopback::joinConfig(*host, 38, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return newcomer->joinState() != JoinState::Pending; }, 5s, *host, *first, *newcomer));
+    EXPECT_EQ(newcomer->joinState(), JoinState::Joined);
+    EXPECT_EQ(newcomer->playerCount(), 3u);
+    EXPECT_TRUE(runUntil([&] { return first->hasPlayer(newcomer->localId()); }, 5s, *host, *first, *newcomer));
+}
