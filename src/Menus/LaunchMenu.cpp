@@ -1,5 +1,6 @@
 #include "Menus/LaunchMenu.h"
 
+#include "Command/Command.h"
 #include "MainUI/MainUI.h"
 #include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
@@ -30,6 +31,17 @@ using Menus::shownName;
 
 bool isCarrier(const Ship& ship) {
     return !ship.isDead() && ship.getShipHold() != nullptr;
+}
+
+/// The carrier that the ship's squadron is docking with or docked in; null when it is not docking.
+Ship* dockTarget(const Sob* sob) {
+    const Ship* ship = sob ? sob->asShip() : nullptr;
+    const Squadron* squadron = ship ? ship->getSquadron() : nullptr;
+    const Command* command = squadron ? squadron->getActiveCommand() : nullptr;
+    if (!command || command->getType() != CommandType::Dock)
+        return nullptr;
+    const Sob* carrier = command->getDestinationSob();
+    return carrier ? carrier->getSobID().getShip() : nullptr;
 }
 
 std::u16string squadronTitle(const Squadron& squadron) {
@@ -83,12 +95,18 @@ void LaunchMenuScreen::chooseCarrier() {
     const Player* owner = Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
     if (!owner)
         return;
-    if (const MainUI* ui = MainUI::instance())
+    if (const MainUI* ui = MainUI::instance()) {
         for (Sob* sob : ui->selection().getSelected())
             if (Ship* ship = sob ? sob->asShip() : nullptr; ship && ship->getOwner() == owner && isCarrier(*ship)) {
                 m_carrier = ship->getSobID();
                 return;
             }
+        for (Sob* sob : ui->selection().getSelected())
+            if (Ship* ship = dockTarget(sob); ship && ship->getOwner() == owner && isCarrier(*ship)) {
+                m_carrier = ship->getSobID();
+                return;
+            }
+    }
     if (carrier())
         return;
     for (Sob* sob : owner->getOwnedShips())

@@ -13,8 +13,8 @@ namespace UI {
 
 /// The launch menu: the squadrons docked in one carrier, in the order of its roster, each launched with a click or all
 /// at once, and the carrier's launch mode, which the player switches between launching at once and staying docked up
-/// to the carrier's limit; a hold without such a limit only launches. The carrier is the selected one, else the first
-/// of the local player's; "next" goes to the following one.
+/// to the carrier's limit; a hold without such a limit only launches. The carrier is the selected one, else the one
+/// that the selected squadrons dock with, else the first of the local player's; "next" goes to the following one.
 class LaunchMenuScreen : public NewUIScreen {
 public:
     explicit LaunchMenuScreen(std::string_view name);

@@ -326,6 +326,26 @@ TEST(PlayedOrders, CaptureAttackDockRepairALiftedMoveAPathAndAJumpReachTheRecord
     EXPECT_GT(lifts[0], 500.0f);
 }
 
+// The hangar opened while the fighters fly to dock shows the carrier they dock with, not the mothership, and lists
+// them once they are in, with the window left open: a click on their row launches them. The carrier's hold lets them
+// out again of its own accord soon after, so the click comes as they have just docked.
+TEST(PlayedOrders, TheHangarOpenedWhileTheFightersDockShowsTheirCarrierAndLaunchesThem) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    ASSERT_EQ(playTheDrillRecorded(files, overlay,
+                                   wheelCloser() + "4 click 167 358\n"  // the fighters
+                                                   "4.5 key DKEY\n"
+                                                   "5 click btnLaunch\n"
+                                                   "20 click squadron5\n"  // their row, once they are in
+                                                   "21 quit\n"),
+              0)
+        << files.read("run/errors.txt");
+    const ProgramResult replay = replayListingOrders(files, overlay);
+    ASSERT_TRUE(replay.succeeded()) << replay;
+    EXPECT_THAT(ordersOfPlayerZero(replay.output),
+                ElementsAre(" player=0 type=Dock squadrons=5", " player=0 type=Launch squadrons=5"));
+}
+
 // The strike-group keys give their orders for the selection: Z forms a spearhead and N a bulwark, the first and last
 // formations of the list, and K takes the squadrons out of their strike group again.
 TEST(PlayedOrders, TheStrikeGroupKeysFormTheSelectionIntoAFormationAndOutOfIt) {

@@ -51,6 +51,7 @@
 #include "Sim/Setup/GamePlayerInfo.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
+#include "Squadron/Squadron.h"
 #include "Support/Game/TestApp.h"
 #include "Support/Game/TestGame.h"
 #include "UI/InterfaceElement.h"
@@ -258,6 +259,49 @@ TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
         menu->nextCarrier();
         ASSERT_TRUE(app.runFrames(2));
     }
+}
+
+// Fighters sent to dock with a carrier that is not the player's first: the hangar opened while they are selected shows
+// that carrier, not an empty one elsewhere, and lists them as they come in, with the window left open.
+TEST(GameMenus, TheLaunchMenuOpensOnTheCarrierThatTheSelectedSquadronsDockWith) {
+    TestApp app;
+    app.writeData("leveldata/multiplayer/deathmatch/depot.level", TestGame::makeLevel(R"(
+        addSquadron("pads", "Kor_Refinery", {0, 0, 0}, 0, {0, 0, 0}, 1, 0)
+        addSquadron("hangar", "Kor_Carrier", {4000, 0, 0}, 0, {0, 0, 0}, 1, 0)
+        addSquadron("wing", "Kor_Fighter", {4000, 0, 1500}, 0, {0, 0, 0}, 1, 0)
+        addSquadron("rival", "Drk_Mothership", {0, 0, 20000}, 1, {0, 0, 0}, 1, 0))"));
+    app.writeData("locale/english/ships.dat", "61012\tOre Refinery\n61024\tFleet Carrier\n");
+    ASSERT_TRUE(app.start({"-load", "depot", "-w", "640", "-h", "360"}, kOpenGLDeviceName) && app.runFrames(5))
+        << app.error();
+    Ship* hangar = nullptr;
+    Squadron* wing = nullptr;
+    for (Sob* sob : Universe::instance().getLocalPlayer()->getOwnedShips())
+        if (Ship* ship = sob->asShip(); ship && ship->getShipStatic().name == "KOR_CARRIER")
+            hangar = ship;
+        else if (ship && ship->getShipStatic().name == "KOR_FIGHTER")
+            wing = ship->getSquadron();
+    ASSERT_NE(hangar, nullptr);
+    ASSERT_NE(wing, nullptr);
+    ASSERT_TRUE(wing->dock(hangar->getSobID(), CommandOrigin::Player));
+    MainUI::instance()->selection().clearSelected();
+    MainUI::instance()->selection().selectList(wing->getShips());
+    ASSERT_TRUE(app.runFrames(2));
+
+    UI::LaunchMenuScreen* menu = UI::LaunchMenuScreen::instance();
+    ASSERT_NE(menu, nullptr);
+    UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+    ASSERT_TRUE(app.runFrames(2));
+    EXPECT_EQ(menu->carrier(), hangar);
+    EXPECT_EQ(labelText(*menu, "lblCarrier"), u"Fleet Carrier");
+    EXPECT_NE(labelText(*menu, "lblEmpty"), u"");
+
+    for (int frame = 0; frame < 4000 && menu->dockedSquadrons().empty(); ++frame)
+        ASSERT_TRUE(app.runFrames(1) && Universe::exists()) << "at frame " << frame;
+    ASSERT_TRUE(app.runFrames(1));
+    ASSERT_EQ(menu->dockedSquadrons().size(), 1u) << "the wing docks in the hangar";
+    EXPECT_EQ(menu->dockedSquadrons()[0], wing);
+    EXPECT_EQ(labelText(*menu, "lblEmpty"), u"");
+    EXPECT_NE(UIScreenManager::instance()->findShownElement("squadron" + std::to_string(wing->getID())), nullptr);
 }
 
 TEST(GameMenus, TheSensorsViewsFiltersShowWhileTheViewIsSwitchedIn) {
