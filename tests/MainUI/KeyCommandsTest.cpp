@@ -12,6 +12,8 @@
 #include "Scriptory/Scriptory.h"
 #include "Ship/AbilityType.h"
 #include "Ship/Ship.h"
+#include "Sim/GameEventSys.h"
+#include "Sim/GameEvents.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
@@ -93,6 +95,43 @@ TEST_F(KeyCommands, TheTacticsKeysCycleThroughTheThreeTacticsByOrders) {
     key(KeyAction::NextTactic);
     game.step(2);
     EXPECT_EQ(frigates.getTactics(), TacticsType::Passive) << "and from the first to the last";
+}
+
+// What the strike-group key runs tells the game's listeners: a new strike group is news of its own, and a selection
+// that already flew in one says so through its lead ship's voice instead.
+TEST_F(KeyCommands, TheStrikeGroupKeyTellsOfTheGroupItFormedOrChanged) {
+    struct Heard final : GameEventSys::Listener {
+        void onEvent(const GameEventSys::Event& event) override {
+            if (const auto* group = event.as<GameEvent_StrikeGroupFormed>())
+                formed.push_back(group->strikeGroup);
+            else if (const auto* speech = event.as<GameEvent_SpecialSpeech>())
+                speeches.emplace_back(speech->ship, speech->speech);
+        }
+        std::vector<StrikeGroup*> formed;
+        std::vector<std::pair<Ship*, GameEvent_SpecialSpeech::Speech>> speeches;
+    } heard;
+    GameEventSys::instance()->addListener(
+        &heard, GameEventSys::Interest::of({GameEventKind::StrikeGroupFormed, GameEventKind::SpecialSpeech}));
+    Squadron& left = game.spawn("Kor_AssaultFrigate", 0, {-300, 0, 0});
+    Squadron& right = game.spawn("Kor_AssaultFrigate", 0, {300, 0, 0});
+    ui().selection().clearSelected();
+    ui().selection().selectList(left.getShips());
+    ui().selection().selectList(right.getShips());
+
+    script("formStrikeGroup(0)");  // what the key binds
+    game.step(2);
+    ASSERT_NE(left.getStrikeGroup(), nullptr);
+    EXPECT_EQ(right.getStrikeGroup(), left.getStrikeGroup());
+    EXPECT_THAT(heard.formed, testing::ElementsAre(left.getStrikeGroup()));
+    EXPECT_THAT(heard.speeches, testing::IsEmpty());
+
+    script("formStrikeGroup(2)");
+    game.step(2);
+    EXPECT_EQ(heard.formed.size(), 1u) << "a group formed again is no new one";
+    ASSERT_EQ(heard.speeches.size(), 1u);
+    EXPECT_EQ(heard.speeches[0].second, GameEvent_SpecialSpeech::StrikeGroupChanged);
+    EXPECT_TRUE(heard.speeches[0].first == left.getLeadShip() || heard.speeches[0].first == right.getLeadShip());
+    GameEventSys::instance()->removeListener(&heard);
 }
 
 TEST_F(KeyCommands, AScriptsUserEventPassesTheSameGatesAsAKey) {
