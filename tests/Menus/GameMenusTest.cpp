@@ -5,6 +5,7 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Render/Display.h"
+#include "App/Session/GameObj.h"
 #include "App/Stats/StatLogging.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
@@ -302,6 +303,26 @@ TEST(GameMenus, TheLaunchMenuOpensOnTheCarrierThatTheSelectedSquadronsDockWith) 
     EXPECT_EQ(menu->dockedSquadrons()[0], wing);
     EXPECT_EQ(labelText(*menu, "lblEmpty"), u"");
     EXPECT_NE(UIScreenManager::instance()->findShownElement("squadron" + std::to_string(wing->getID())), nullptr);
+
+    // The carrier is destroyed with the window open and its wing still selected: the window lets go of both.
+    hangar->kill(KillReason::Weapon);
+    for (int frame = 0; frame < 300 && menu->carrier() == hangar; ++frame)
+        ASSERT_TRUE(app.runFrames(1)) << "at frame " << frame;
+    ASSERT_TRUE(app.runFrames(30));
+    ASSERT_NE(menu->carrier(), nullptr) << "the refinery, the fleet's other hold, takes its place";
+    EXPECT_EQ(menu->carrier()->getShipStatic().name, "KOR_REFINERY");
+    EXPECT_TRUE(menu->dockedSquadrons().empty());
+    EXPECT_EQ(labelText(*menu, "lblCarrier"), u"Ore Refinery");
+    EXPECT_NE(labelText(*menu, "lblEmpty"), u"");
+
+    // The game ends with the window open: the frame that takes the world away takes the window with it.
+    GameObj::i()->declareGameOver();
+    for (int frame = 0; frame < 600 && GameObj::exists(); ++frame)
+        if (!app.runFrames(1))
+            break;
+    EXPECT_FALSE(GameObj::exists() || Universe::exists());
+    app.runFrames(5);
+    EXPECT_EQ(UI::LaunchMenuScreen::instance(), nullptr) << "the window goes with the game's other screens";
 }
 
 TEST(GameMenus, TheSensorsViewsFiltersShowWhileTheViewIsSwitchedIn) {
