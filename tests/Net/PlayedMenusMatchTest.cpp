@@ -168,12 +168,12 @@ TEST(PlayedMenusMatch, TheGamesChatShowsALongLineWholeAtAnyWindowSizeAndSendsATe
 
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat in the game: player 0: " + line));
     // In the 1280 by 720 window the line's light text fills two rows of the chat window, one under the other: the
-    // scanlines written on span more than the 12 or so that one row's letters take, wherever the window stands in
-    // the lower part of the screen.
+    // scanlines written on span more than the 12 or so that one row's letters take, wherever the window's rows stand
+    // above the spoken line.
     const Screenshot shot(guest.read("run/chat.ppm"));
     const auto light = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
     std::vector<int> written;
-    for (int y = 420; y < 530; ++y)
+    for (int y = 330; y < 530; ++y)
         if (shot.count(180, y, 700, y + 1, light) > 20)
             written.push_back(y);
     ASSERT_FALSE(written.empty()) << "no line in the chat window";
@@ -188,7 +188,7 @@ TEST(PlayedMenusMatch, TheGamesChatShowsALongLineWholeAtAnyWindowSizeAndSendsATe
         return light(picture.channel(x, y, 0), picture.channel(x, y, 1), picture.channel(x, y, 2));
     };
     int differing = 0;
-    for (int y = 382; y < 430; ++y)
+    for (int y = 282; y < 430; ++y)
         for (int x = 14; x < 450; ++x)
             differing += lightAt(resized, x, y) != lightAt(reopened, x, y);
     EXPECT_EQ(differing, 0);
