@@ -59,6 +59,16 @@ protected:
         game.runFrames(1);
         return manager->isScreenActive(screen);
     }
+    /// Loads the set-up screen and a model of the duel under the default rules, whose first seat is named `name`.
+    void loadTheDuelSetup(UI::GameSetup*& setup, std::shared_ptr<GameSetupModel>& model, const std::u16string& name) {
+        load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+        setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+        ASSERT_TRUE(setup);
+        GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+        model = std::make_shared<GameSetupModel>();
+        model->reset(name);
+        ASSERT_TRUE(model->selectLevelByName("duel", GameSetupModel::Source::Local));
+    }
 
     TestApp game;
     UIScreenManager* manager = nullptr;
@@ -184,18 +194,14 @@ TEST_F(MenuScreens, AMissingTextIsTracedOnceAndTheFallbackShows) {
 
 /// Between machines each person's own slot is "You"; the people of the other machines are captains.
 TEST_F(MenuScreens, TheGameSetupNamesOnlyThisMachinesPlayerYou) {
-    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
-    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
-    ASSERT_TRUE(setup);
+    UI::GameSetup* setup = nullptr;
+    std::shared_ptr<GameSetupModel> model;
+    ASSERT_NO_FATAL_FAILURE(loadTheDuelSetup(setup, model, u"Arlen"));
     const auto seat = [&](int slot) {
         auto* button = Menus::find(*setup, "btnSlotKind" + std::to_string(slot + 1));
         auto* label = dynamic_cast<UI::TextButton*>(button);
         return label ? label->text().text() : u"(no such button)";
     };
-    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
-    auto model = std::make_shared<GameSetupModel>();
-    model->reset(u"Arlen");
-    ASSERT_TRUE(model->selectLevelByName("duel", GameSetupModel::Source::Local));
     for (const auto& [slot, machine] : {std::pair{0, 7}, std::pair{1, 9}}) {
         GameSetupModel::Slot person = model->slot(slot);
         person.kind = GameSetupModel::SlotKind::Human;
@@ -218,14 +224,10 @@ TEST_F(MenuScreens, TheGameSetupNamesOnlyThisMachinesPlayerYou) {
 // A fleet's name is the player's own and may be as long as a name can be: one too wide for the set-up's name column is
 // cut short with "..." within it, where it ran on under the seat's button; a name that fits shows whole.
 TEST_F(MenuScreens, TheSetupCutsAFleetNameTooWideForItsColumnShortWithDots) {
-    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
-    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
-    ASSERT_TRUE(setup);
-    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
     const std::u16string longest(GamePlayerInfo::kMaxNameLength, u'W');
-    auto model = std::make_shared<GameSetupModel>();
-    model->reset(longest);
-    ASSERT_TRUE(model->selectLevelByName("duel", GameSetupModel::Source::Local));
+    UI::GameSetup* setup = nullptr;
+    std::shared_ptr<GameSetupModel> model;
+    ASSERT_NO_FATAL_FAILURE(loadTheDuelSetup(setup, model, longest));
     GameSetupModel::Slot second = model->slot(1);
     second.name = u"Arlen";
     ASSERT_TRUE(model->setSlot(1, second, GameSetupModel::Source::Local));
@@ -249,14 +251,10 @@ TEST_F(MenuScreens, TheSetupCutsAFleetNameTooWideForItsColumnShortWithDots) {
 // its column is cut again in the fonts of the new size, as long as it fits there and no longer, whether the window
 // grew or shrank.
 TEST_F(MenuScreens, AFleetNameCutShortIsFittedAgainWhenTheWindowChangesItsSize) {
-    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
-    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
-    ASSERT_TRUE(setup);
-    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
     const std::u16string longest(GamePlayerInfo::kMaxNameLength, u'W');
-    auto model = std::make_shared<GameSetupModel>();
-    model->reset(longest);
-    ASSERT_TRUE(model->selectLevelByName("duel", GameSetupModel::Source::Local));
+    UI::GameSetup* setup = nullptr;
+    std::shared_ptr<GameSetupModel> model;
+    ASSERT_NO_FATAL_FAILURE(loadTheDuelSetup(setup, model, longest));
     setup->attach(
         model, [](const GameSetupModel&) {}, {}, 0);
     manager->showScreen(setup, ScreenTransition::Transition);

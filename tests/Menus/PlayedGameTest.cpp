@@ -109,6 +109,18 @@ int differingTranscript(const Screenshot& a, const Screenshot& b) {
     return count;
 }
 
+/// The amber of a window's title letters.
+bool amber(int r, int g, int b) {
+    return r > 200 && g > 130 && g < 210 && b < 110;
+}
+
+/// How many pale pixels, the tip's letters, lie on the tip line above the task bar in the run's screenshot `shot`,
+/// taken at 1280 by 720.
+int paleOnTheTipLine(const TempFolder& files, const std::string& shot) {
+    const auto pale = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
+    return Screenshot(files.read("run/" + shot)).count(165, 655, 500, 679, pale);
+}
+
 }  // namespace
 
 // From an empty user folder to the main menu again in one run: the set-up, the loading screen drawn as its steps go,
@@ -255,10 +267,7 @@ TEST(PlayedGame, PointingAtATaskBarButtonShowsItsTipAboveTheBar) {
                                 "5.5 quit\n");
     ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
         << files.read("run/errors.txt");
-    const auto pale = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
-    const auto onTheTipLine = [&](const std::string& shot) {
-        return Screenshot(files.read("run/" + shot)).count(165, 655, 500, 679, pale);
-    };
+    const auto onTheTipLine = [&](const std::string& shot) { return paleOnTheTipLine(files, shot); };
     const int stars = onTheTipLine("none.ppm");
     EXPECT_GT(onTheTipLine("tip.ppm"), stars + 40) << "the tip's letters";
     EXPECT_EQ(onTheTipLine("gone.ppm"), stars);
@@ -278,10 +287,7 @@ TEST(PlayedGame, ATaskBarButtonsTipIsReadWithTheShipyardOrTheResearchMenuOpen) {
                                         "5 quit\n");
         ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
             << files.read("run/errors.txt");
-        const auto pale = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
-        const auto onTheTipLine = [&](const std::string& shot) {
-            return Screenshot(files.read("run/" + shot)).count(165, 655, 500, 679, pale);
-        };
+        const auto onTheTipLine = [&](const std::string& shot) { return paleOnTheTipLine(files, shot); };
         EXPECT_GT(onTheTipLine("tip.ppm"), onTheTipLine("none.ppm") + 40) << window << ": the tip's letters";
     }
 }
@@ -609,7 +615,6 @@ TEST(PlayedGame, EscapeClosesTheTransmissionsWithoutOpeningTheInGameMenu) {
         << files.read("run/errors.txt");
     // The titles' amber letters, in a 1280 by 720 window: the transmissions' at the panel's top left, the in-game
     // menu's at the top of its middle column.
-    const auto amber = [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 110; };
     const auto titles = [&](const std::string& shot) {
         const Screenshot picture(files.read("run/" + shot));
         return std::pair{picture.count(310, 53, 480, 83, amber), picture.count(540, 160, 740, 192, amber)};
@@ -678,7 +683,6 @@ TEST(PlayedGame, EachTaskBarButtonShowsItsWindowInPlaceOfTheOthersAndClosesItInF
                         pixels += one.rgb(x, y) != other.rgb(x, y);
             return pixels;
         };
-        const auto amber = [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 110; };
         const auto title = [&](const Screenshot& shot) { return shot.count(18, 44, 110, 70, amber); };
         const Screenshot researchAlone = result.screenshot("research-alone.ppm");
         const Screenshot build = result.screenshot("build.ppm");

@@ -49,6 +49,17 @@ void playHostThenGuest(const TempFolder& host, const std::string& hostOptions, c
     ASSERT_EQ(guestResult, 0) << whyItFailed(guest);
 }
 
+/// Arlen hosts the duel on a free port, with the host's input after setting it up; Brisa joins it, with the guest's
+/// input after joining; both are played (see playHostThenGuest), the host's further options after its port.
+void playADirectDuel(const TempFolder& host, const std::string& hostInput, const TempFolder& guest,
+                     const std::string& guestInput, const std::string& hostOptions = "",
+                     const std::string& guestOptions = "") {
+    const std::string port = freePort();
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") + hostInput);
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) + guestInput);
+    playHostThenGuest(host, "-port " + port + " " + hostOptions, guest, guestOptions);
+}
+
 bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within) {
     for (const auto end = std::chrono::steady_clock::now() + within; std::chrono::steady_clock::now() < end;)
         if (std::filesystem::exists(path))
@@ -89,21 +100,19 @@ std::vector<std::string> replayedChecksums(const TempFolder& files) {
 /// orders alike, each replays to the checksums that its machine had while it played, and the two agree on every frame
 /// that both played.
 TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
-    const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
-    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
-                                   "20 click txtChat\n20.2 type Ready when you are\n22 key ENTERKEY\n"
-                                   "28 screenshot setup.ppm\n28.5 click btnStart\n"
-                                   "36 key EKEY\n36.4 rclick 511 309\n36.8 screenshot rock.ppm\n"
-                                   "40 key EKEY\n40.4 rclick 478 312\n44 screenshot game.ppm\n46 quit\n");
-    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
-                                    "34 key EKEY\n34.4 key MKEY\n34.8 screenshot disc.ppm\n"
-                                    "35 click 300 340\n38 key CTRL+AKEY\n38.4 click 420 320\n"
-                                    "42 screenshot game.ppm\n"
-                                    "50 quit\n");
-    ASSERT_NO_FATAL_FAILURE(
-        playHostThenGuest(host, "-port " + port + " -checksums live.txt", guest, "-checksums live.txt"));
+    ASSERT_NO_FATAL_FAILURE(playADirectDuel(host,
+                                            "20 click txtChat\n20.2 type Ready when you are\n22 key ENTERKEY\n"
+                                            "28 screenshot setup.ppm\n28.5 click btnStart\n"
+                                            "36 key EKEY\n36.4 rclick 511 309\n36.8 screenshot rock.ppm\n"
+                                            "40 key EKEY\n40.4 rclick 478 312\n44 screenshot game.ppm\n46 quit\n",
+                                            guest,
+                                            "34 key EKEY\n34.4 key MKEY\n34.8 screenshot disc.ppm\n"
+                                            "35 click 300 340\n38 key CTRL+AKEY\n38.4 click 420 320\n"
+                                            "42 screenshot game.ppm\n"
+                                            "50 quit\n",
+                                            "-checksums live.txt", "-checksums live.txt"));
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
@@ -151,20 +160,19 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
 /// The guest's window, made smaller while the chat is open, wraps the lines anew and lays their rows out again for
 /// it, as the chat opened again at that size shows them.
 TEST(PlayedMenusMatch, TheGamesChatShowsALongLineWholeAtAnyWindowSizeAndSendsATeamLineToTheTeamAlone) {
-    const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
     const std::string line = "Meet at the far rocks once the carriers are out, and keep the frigates back until the "
                              "raiders have shown themselves";
-    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") + "10 click btnStart\n19 key ENTERKEY\n19.3 type " +
-                                   line +
-                                   "\n24.5 key ENTERKEY\n25 click btnTeam\n25.3 click txtChat\n25.5 type Hold fire\n"
-                                   "26.5 key ENTERKEY\n38 quit\n");
-    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
-                                    "20 key ENTERKEY\n28 screenshot chat.ppm\n28.5 resize 800 600\n"
-                                    "29.5 screenshot resized.ppm\n30 key ENTERKEY\n30.5 key ENTERKEY\n"
-                                    "31.5 screenshot reopened.ppm\n34 quit\n");
-    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
+    ASSERT_NO_FATAL_FAILURE(
+        playADirectDuel(host,
+                        "10 click btnStart\n19 key ENTERKEY\n19.3 type " + line +
+                            "\n24.5 key ENTERKEY\n25 click btnTeam\n25.3 click txtChat\n25.5 type Hold fire\n"
+                            "26.5 key ENTERKEY\n38 quit\n",
+                        guest,
+                        "20 key ENTERKEY\n28 screenshot chat.ppm\n28.5 resize 800 600\n"
+                        "29.5 screenshot resized.ppm\n30 key ENTERKEY\n30.5 key ENTERKEY\n"
+                        "31.5 screenshot reopened.ppm\n34 quit\n"));
 
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat in the game: player 0: " + line));
     // In the 1280 by 720 window the line's light text fills two rows of the chat window, one under the other: the
@@ -201,17 +209,15 @@ TEST(PlayedMenusMatch, TheGamesChatShowsALongLineWholeAtAnyWindowSizeAndSendsATe
 /// colour and badge, the host changes an option; the game starts on both machines with both changes, and the guest
 /// could change neither the host's option nor another slot (its clicks there change nothing).
 TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartWithThem) {
-    const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
-    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
-                                   "9 click btnOption1\n13 screenshot setup.ppm\n14 click btnStart\n"
-                                   "22 screenshot game.ppm\n24 quit\n");
-    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
-                                    "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
-                                    "8.5 click btnSlotColour1\n10 click btnOption2\n10.5 screenshot setup.ppm\n"
-                                    "28 quit\n");
-    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
+    ASSERT_NO_FATAL_FAILURE(playADirectDuel(host,
+                                            "9 click btnOption1\n13 screenshot setup.ppm\n14 click btnStart\n"
+                                            "22 screenshot game.ppm\n24 quit\n",
+                                            guest,
+                                            "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
+                                            "8.5 click btnSlotColour1\n10 click btnOption2\n10.5 screenshot setup.ppm\n"
+                                            "28 quit\n"));
 
     // Slot 0 kept its colour (Harbour blue), the guest's slot took the next people, colour and badge, and the host's
     // resources went from the default to the next choice; the guest's click on another option changed nothing.
@@ -374,17 +380,16 @@ TEST(PlayedMenusMatch, WhenTheHostLeavesTheSetupTheNewHostStartsTheGame) {
 /// screen is not shown) while the host's setup shows the place open again; the guest joins once more; then the host
 /// leaves, and the guest, alone, is told so and is back at the direct connection too.
 TEST(PlayedMenusMatch, EachSideLeavesTheSetupByEscapeAndTheGuestCanJoinAgain) {
-    const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
-    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
-                                   "9 screenshot host-joined.ppm\n11.5 screenshot host-after-guest.ppm\n"
-                                   "22 key ESCKEY\n23 screenshot host-left.ppm\n23.5 click txtAddress\n25 quit\n");
-    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
-                                    "8 key ESCKEY\n9 screenshot guest-left.ppm\n14 click btnJoin\n"
-                                    "18 screenshot guest-joined-again.ppm\n24 screenshot guest-told.ppm\n"
-                                    "24.5 click btnOk\n25 click txtAddress\n26 quit\n");
-    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port, guest));
+    ASSERT_NO_FATAL_FAILURE(
+        playADirectDuel(host,
+                        "9 screenshot host-joined.ppm\n11.5 screenshot host-after-guest.ppm\n"
+                        "22 key ESCKEY\n23 screenshot host-left.ppm\n23.5 click txtAddress\n25 quit\n",
+                        guest,
+                        "8 key ESCKEY\n9 screenshot guest-left.ppm\n14 click btnJoin\n"
+                        "18 screenshot guest-joined-again.ppm\n24 screenshot guest-told.ppm\n"
+                        "24.5 click btnOk\n25 click txtAddress\n26 quit\n"));
     const auto leavings = [](const TempFolder& machine) {
         const std::string log = machine.read("LogFiles/Velkaris2.log");
         const std::string line = "Leaving the game's set-up for DirectConnectionScreen";
@@ -460,20 +465,19 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
 /// host stays on its result screen a while longer, and its game plays on behind it. The guest's leaving is no defeat:
 /// its ships live on at the host, and both machines' statistics count the same losses.
 TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisticsAsTheOther) {
-    const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
     layTheShortGameOver(host);
     layTheShortGameOver(guest);
     const auto options = [](const TempFolder& machine) { return shortGameOptions(machine) + " -dumpPlayBalanceStats"; };
-    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
-                                   "12 click btnStart\n"
-                                   "27 screenshot result.ppm\n38 screenshot behind.ppm\n40 click btnContinue\n"
-                                   "41 screenshot stats.ppm\n41.5 click btnDone\n43 quit\n");
-    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
-                                    "25 screenshot result.ppm\n25.5 click btnContinue\n"
-                                    "26 screenshot stats.ppm\n26.5 click btnDone\n28 quit\n");
-    ASSERT_NO_FATAL_FAILURE(playHostThenGuest(host, "-port " + port + " " + options(host), guest, options(guest)));
+    ASSERT_NO_FATAL_FAILURE(playADirectDuel(host,
+                                            "12 click btnStart\n"
+                                            "27 screenshot result.ppm\n38 screenshot behind.ppm\n40 click btnContinue\n"
+                                            "41 screenshot stats.ppm\n41.5 click btnDone\n43 quit\n",
+                                            guest,
+                                            "25 screenshot result.ppm\n25.5 click btnContinue\n"
+                                            "26 screenshot stats.ppm\n26.5 click btnDone\n28 quit\n",
+                                            options(host), options(guest)));
 
     // On a loaded machine the guest's clock may run behind, so that the host leaves first: then the guest stays.
     const std::string logs = host.read("LogFiles/Velkaris2.log") + guest.read("LogFiles/Velkaris2.log");
@@ -488,17 +492,15 @@ TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisti
 /// is there, and once the guest has gone on past the result and left, it lists nobody, though the guest's players live
 /// on behind the result.
 TEST(PlayedMenusMatch, TheHostsDiplomacyScreenNoLongerListsAGuestThatLeftAFinishedGame) {
-    const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
     layTheShortGameOver(host);
     layTheShortGameOver(guest);
-    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
-                                   "12 click btnStart\n24 click btnDiplomacy\n25 screenshot there.ppm\n"
-                                   "34 screenshot gone.ppm\n35 quit\n");
-    guest.write("run/play.txt", joinsDirectGame("Brisa", port) + "26 click btnContinue\n26.5 click btnDone\n28 quit\n");
-    ASSERT_NO_FATAL_FAILURE(
-        playHostThenGuest(host, "-port " + port + " " + shortGameOptions(host), guest, shortGameOptions(guest)));
+    ASSERT_NO_FATAL_FAILURE(playADirectDuel(host,
+                                            "12 click btnStart\n24 click btnDiplomacy\n25 screenshot there.ppm\n"
+                                            "34 screenshot gone.ppm\n35 quit\n",
+                                            guest, "26 click btnContinue\n26.5 click btnDone\n28 quit\n",
+                                            shortGameOptions(host), shortGameOptions(guest)));
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("left the finished game"));
     // The name of the row's player, in the title's orange at the top left of the screen's list.
