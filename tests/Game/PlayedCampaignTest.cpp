@@ -203,7 +203,7 @@ TEST(PlayedCampaign, TheSecondMissionLostOffersNoSaveNorSurrenderAndLoadsTheSave
     // The message given as the flagship fell still had most of its minute to run when the mission ended; it goes with
     // the mission's view, and does not stay over the menu, which holds the time it is counted in.
     const auto message = [](const Screenshot& shot) {
-        return shot.count(440, 80, 780, 120, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+        return shot.count(10, 1, 598, 35, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
     };
     EXPECT_GT(message(result.screenshot("lost-line.ppm")), 20);
     EXPECT_EQ(message(menu), 0);
