@@ -1,5 +1,6 @@
 #include "App/AppObj.h"
 #include "Command/Command.h"
+#include "MainUI/JammerShip.h"
 #include "MainUI/KeyAction.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
@@ -507,17 +508,8 @@ TEST_F(KeyCommands, TheDiscGoingWhileShiftLiftsItsDestinationGivesThePointerBack
 // nothing, it puts up the mode in which a click on a target sends every ship with its own.
 TEST(RightClickMenu, ItsSpecialAttackIsEachSelectedShipsOwn) {
     TestGame game;
-    game.writeData("scripts/specialattacks.lua", R"(Attacks = { {"StunPulse", "$3700"}, {"JamPulse", "$3700"} })");
-    game.writeData("ship/kor_jammer/kor_jammer.ship", R"(
-        dofilepath("data:scripts/shipbasics.lua")
-        local ship = StartShipConfig()
-        setModel(ship, 18, "Kor_Scout")
-        strikeCraftClass(ship, 3)
-        setHull(ship, 35, 0, 90)
-        setFlight(ship, 440, 130, 2)
-        StartShipWeaponConfig(ship, "StunPulse", "Gun1", "Gun1")
-        addAbility(ship, "CanAttack", 1, 1, 0, 0, 0.35, 1, "Frigate", "DogFight")
-        addAbility(ship, "SpecialAttack", 1, "JamPulse"))");
+    game.writeData("scripts/specialattacks.lua", kTwoSpecialAttacks);
+    game.writeData("ship/kor_jammer/kor_jammer.ship", kJammerShip);
     game.start();
     Squadron& scouts = game.spawn("Kor_Scout", 0, {0, 0, 0});
     Squadron& jammers = game.spawn("Kor_Jammer", 0, {300, 0, 0});

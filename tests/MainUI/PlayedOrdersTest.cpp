@@ -1,5 +1,6 @@
 // A person's clicks and keys, played into the real program, reach the game as orders in its order stream.
 #include "MainUI/DuelLevel.h"
+#include "MainUI/JammerShip.h"
 #include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/Order.h"
 #include "Net/Recorder.h"
@@ -281,6 +282,12 @@ private:
     double at = 3.5;
 };
 
+/// Opens the right-click menu over empty space, where it spans x 400 to 570 of the canvas, with Shift held.
+void openTheMenuOverEmptySpace(PlayedEvents& played) {
+    for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
+        played.next(event);
+}
+
 /// Plays the input into the drill level laid in the overlay, with a recording of the game and any further options;
 /// the program's exit code.
 int playTheDrillRecorded(const TempFolder& files, const std::string& overlay, const std::string& played,
@@ -288,6 +295,15 @@ int playTheDrillRecorded(const TempFolder& files, const std::string& overlay, co
     files.write("run/play.txt", played);
     return runWindowedGame(files, "-moddatapath " + overlay +
                                       " -load drill -playInput play.txt -fixedFrame 30 -recordTo game.rec" + further);
+}
+
+/// The types of the orders that player 0 gave in the drill's recording, with their squadrons, in the order given.
+std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> ordersOfThePlayer(const TempFolder& files) {
+    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.emplace_back(order.type, order.squadrons);
+    return orders;
 }
 
 }  // namespace
@@ -537,10 +553,7 @@ TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
     const std::string overlay = layDrillLevel(files);
     PlayedEvents played(wheelCloser());
     const auto next = [&](const std::string& event) { played.next(event); };
-    const auto openMenu = [&] {  // over empty space: the menu spans x 400 to 570 of the canvas
-        for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
-            next(event);
-    };
+    const auto openMenu = [&] { openTheMenuOverEmptySpace(played); };
     next("click 167 358");  // the fighters
     openMenu();
     next("hover 143 308");  // the rival frigate on the left
@@ -552,10 +565,7 @@ TEST(PlayedOrders, APressBesideTheRightClickMenuOnlyClosesIt) {
     next("click btnRetire");
     next("quit");
     ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
-    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
-    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
-        if (order.player == 0)
-            orders.emplace_back(order.type, order.squadrons);
+    const auto orders = ordersOfThePlayer(files);
     // The fighters are squadron 5.
     EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
 }
@@ -647,10 +657,7 @@ TEST(PlayedOrders, APressOnTheTaskBarBesideTheRightClickMenuOnlyClosesIt) {
     const std::string overlay = layDrillLevel(files);
     PlayedEvents played(wheelCloser());
     const auto next = [&](const std::string& event) { played.next(event); };
-    const auto openMenu = [&] {  // over empty space: the menu spans x 400 to 570 of the canvas
-        for (const char* event : {"hover 400 150", "keydown SHIFTKEY", "rclick 400 150", "keyup SHIFTKEY"})
-            next(event);
-    };
+    const auto openMenu = [&] { openTheMenuOverEmptySpace(played); };
     next("click 167 358");  // the fighters
     next("screenshot before.ppm");
     openMenu();
@@ -664,10 +671,7 @@ TEST(PlayedOrders, APressOnTheTaskBarBesideTheRightClickMenuOnlyClosesIt) {
     next("click btnRetire");
     next("quit");
     ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
-    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
-    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
-        if (order.player == 0)
-            orders.emplace_back(order.type, order.squadrons);
+    const auto orders = ordersOfThePlayer(files);
     // The fighters are squadron 5.
     EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
 
@@ -704,18 +708,8 @@ TEST(PlayedOrders, TheRightClickMenusSpecialAttackSendsEachShipWithItsOwn) {
     }
     TempFolder files;
     const std::string overlay = layDrillLevel(files, level);
-    files.write("run/overlay/scripts/specialattacks.lua",
-                R"(Attacks = { {"StunPulse", "$3700"}, {"JamPulse", "$3700"} })");
-    files.write("run/overlay/ship/kor_jammer/kor_jammer.ship", R"(
-        dofilepath("data:scripts/shipbasics.lua")
-        local ship = StartShipConfig()
-        setModel(ship, 18, "Kor_Scout")
-        strikeCraftClass(ship, 3)
-        setHull(ship, 35, 0, 90)
-        setFlight(ship, 440, 130, 2)
-        StartShipWeaponConfig(ship, "StunPulse", "Gun1", "Gun1")
-        addAbility(ship, "CanAttack", 1, 1, 0, 0, 0.35, 1, "Frigate", "DogFight")
-        addAbility(ship, "SpecialAttack", 1, "JamPulse"))");
+    files.write("run/overlay/scripts/specialattacks.lua", kTwoSpecialAttacks);
+    files.write("run/overlay/ship/kor_jammer/kor_jammer.ship", kJammerShip);
     PlayedEvents played(wheelCloser());
     for (const char* event :
          {"click 167 358", "keydown SHIFTKEY", "click 587 250", "keyup SHIFTKEY",  // both
@@ -747,10 +741,7 @@ TEST(PlayedOrders, TheGamesMenuOpenedOverTheRightClickMenuTakesItsOwnClicks) {
                               "key F10KEY", "click btnResume", "click btnRetire", "quit"})
         played.next(event);
     ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
-    std::vector<std::pair<OrderType, std::vector<std::uint32_t>>> orders;
-    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
-        if (order.player == 0)
-            orders.emplace_back(order.type, order.squadrons);
+    const auto orders = ordersOfThePlayer(files);
     // The fighters are squadron 5.
     EXPECT_THAT(orders, ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
 }

@@ -100,13 +100,30 @@ ProgramResult runTypedIntoTheOutpost(const TempFolder& files, const std::string&
         .run();
 }
 
-/// How many pixels of the transmissions window's text, left of its scroll bar, differ between the two screenshots.
-int differingTranscript(const Screenshot& a, const Screenshot& b) {
+/// How many pixels of the box from (x0, y0) to (x1, y1), its far edges left out, differ between the two screenshots.
+int differingIn(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1) {
     int count = 0;
-    for (int y = 81; y < 408; ++y)
-        for (int x = 130; x < 652; ++x)
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
             count += a.rgb(x, y) != b.rgb(x, y);
     return count;
+}
+
+/// How many pixels of the transmissions window's text, left of its scroll bar, differ between the two screenshots.
+int differingTranscript(const Screenshot& a, const Screenshot& b) {
+    return differingIn(a, b, 130, 81, 652, 408);
+}
+
+/// The deathmatch's rules with a mission's long message and its countdown said once, `after` seconds in.
+std::string deathmatchSayingAMessageAndACountdown(int after) {
+    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
+    return std::string(std::istreambuf_iterator<char>(rules), {}) +
+           "function Timer_GetRemaining(timer) return 754.5 end\n"
+           "function say() Rule_Remove(\"say\") Subtitle_TimeCounter(7, 3651) "
+           "Subtitle_Message(\"Reserve wing, hold at the gate until the collectors are home, then follow the frigates "
+           "out past the second beacon and wait there for the carrier.\", 20) end\n"
+           "function OnStartOrLoad() Rule_AddInterval(\"say\", " +
+           std::to_string(after) + ") end\n";
 }
 
 /// The amber of a window's title letters.
@@ -337,14 +354,7 @@ TEST(PlayedGame, OverTheInGameMenuThePointerIsThePlainOne) {
 // window's frame, the same there whether the window is open or closed, and nothing of them lies where the window's
 // title row and list stand.
 TEST(PlayedGame, AMessageAndTheCountdownShowAboveTheOpenTransmissions) {
-    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
-    const std::string mission =
-        std::string(std::istreambuf_iterator<char>(rules), {}) +
-        "function Timer_GetRemaining(timer) return 754.5 end\n"
-        "function say() Rule_Remove(\"say\") Subtitle_TimeCounter(7, 3651) "
-        "Subtitle_Message(\"Reserve wing, hold at the gate until the collectors are home, then follow the frigates "
-        "out past the second beacon and wait there for the carrier.\", 20) end\n"
-        "function OnStartOrLoad() Rule_AddInterval(\"say\", 2) end\n";
+    const std::string mission = deathmatchSayingAMessageAndACountdown(2);
     for (const int width : {640, 800}) {
         SCOPED_TRACE(width);
         TempFolder files;
@@ -369,17 +379,10 @@ TEST(PlayedGame, AMessageAndTheCountdownShowAboveTheOpenTransmissions) {
         const auto pixels = [&](int canvas) { return canvas * width / 800; };
         // Its upper part, where the view behind holds still: the fleet moves lower down.
         const int left = pixels(120), top = pixels(36), right = pixels(680), bottom = pixels(240);
-        const auto differing = [](const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1) {
-            int count = 0;
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                    count += a.rgb(x, y) != b.rgb(x, y);
-            return count;
-        };
-        EXPECT_GT(differing(before, open, 0, 0, pixels(600), top), 1500) << "the message shows above the window";
-        EXPECT_GT(differing(before, open, pixels(600), 0, width, top), 150) << "the countdown shows above it";
-        EXPECT_EQ(differing(open, closed, 0, 0, width, top), 0) << "they read the same with the window open";
-        EXPECT_EQ(differing(before, closed, left, top, right, bottom), 0) << "nothing of them lies under the window";
+        EXPECT_GT(differingIn(before, open, 0, 0, pixels(600), top), 1500) << "the message shows above the window";
+        EXPECT_GT(differingIn(before, open, pixels(600), 0, width, top), 150) << "the countdown shows above it";
+        EXPECT_EQ(differingIn(open, closed, 0, 0, width, top), 0) << "they read the same with the window open";
+        EXPECT_EQ(differingIn(before, closed, left, top, right, bottom), 0) << "nothing of them lies under the window";
     }
 }
 
@@ -387,14 +390,7 @@ TEST(PlayedGame, AMessageAndTheCountdownShowAboveTheOpenTransmissions) {
 // low, above the task bar, so the strip at the top that the message and the countdown write in is the same with the
 // filters shown, and the filters' buttons are the same with the message shown.
 TEST(PlayedGame, AMessageInTheSensorsViewLeavesItsFiltersWhole) {
-    std::ifstream rules(builtDataFolder() / "leveldata/multiplayer/deathmatch.lua");
-    const std::string mission =
-        std::string(std::istreambuf_iterator<char>(rules), {}) +
-        "function Timer_GetRemaining(timer) return 754.5 end\n"
-        "function say() Rule_Remove(\"say\") Subtitle_TimeCounter(7, 3651) "
-        "Subtitle_Message(\"Reserve wing, hold at the gate until the collectors are home, then follow the frigates "
-        "out past the second beacon and wait there for the carrier.\", 20) end\n"
-        "function OnStartOrLoad() Rule_AddInterval(\"say\", 4) end\n";
+    const std::string mission = deathmatchSayingAMessageAndACountdown(4);
     TempFolder files;
     const ProgramResult result = runWithMission(files, mission,
                                                 "0.5 hover 20 300\n"
@@ -408,13 +404,6 @@ TEST(PlayedGame, AMessageInTheSensorsViewLeavesItsFiltersWhole) {
     const Screenshot main = result.screenshot("main.ppm"), sensors = result.screenshot("sensors.ppm"),
                      message = result.screenshot("message.ppm");
     ASSERT_EQ(message.width, 800);
-    const auto differing = [](const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                count += a.rgb(x, y) != b.rgb(x, y);
-        return count;
-    };
     // The filters' buttons, filled with their lit brass, stand in their panel from 230 to 530 across and 524 to 564
     // down, and none of that brass lies in the rows of the message and the countdown.
     const auto litBrass = [](int r, int g, int b) {
@@ -423,9 +412,9 @@ TEST(PlayedGame, AMessageInTheSensorsViewLeavesItsFiltersWhole) {
     EXPECT_EQ(main.count(230, 524, 530, 564, litBrass), 0) << "no filters in the main view";
     EXPECT_GT(sensors.count(230, 524, 530, 564, litBrass), 3000) << "the filters show with the sensors view";
     EXPECT_EQ(message.count(0, 0, 800, 60, litBrass), 0) << "the message's rows hold none of the filters";
-    EXPECT_EQ(differing(sensors, message, 230, 524, 530, 564), 0) << "the message leaves the filters as they were";
-    EXPECT_GT(differing(sensors, message, 0, 0, 600, 36), 1500) << "the message shows in the strip";
-    EXPECT_GT(differing(sensors, message, 600, 0, 800, 36), 150) << "the countdown shows beside it";
+    EXPECT_EQ(differingIn(sensors, message, 230, 524, 530, 564), 0) << "the message leaves the filters as they were";
+    EXPECT_GT(differingIn(sensors, message, 0, 0, 600, 36), 1500) << "the message shows in the strip";
+    EXPECT_GT(differingIn(sensors, message, 600, 0, 800, 36), 150) << "the countdown shows beside it";
 }
 
 // A window made smaller while the transmissions are open wraps their long line onto more rows in the smaller fonts;
