@@ -190,6 +190,27 @@ TEST_F(PlayedInputEvents, ALeftDragEndsInItsFrameAndARightDragMovesAStepAFrameWi
     EXPECT_FALSE(InputInterface::i()->isKeyDown(Key::RightMouse));
 }
 
+// Two right drags due at once, as a file turns the camera twice: the first is let go in a frame of its own, and the
+// second is pressed in the next, so that every frame's input arrives within its frame and the view sees the button
+// up in between.
+TEST_F(PlayedInputEvents, TwoRightDragsInARowAreLetGoAndPressedInFramesOfTheirOwn) {
+    PlayedInput input(parsePlayedInput("1 rdrag 80 300 400 300\n1 rdrag 400 200 720 200\n"));
+    std::string held;
+    std::vector<float> ys;  // up from the bottom
+    for (int frame = 0; frame < 21; ++frame) {
+        EXPECT_EQ(input.advance(1 + frame * 0.1), PlayedInput::Status::Running);
+        InputInterface::i()->update();
+        EXPECT_FALSE(InputInterface::i()->hasQueuedEvents()) << "frame " << frame << " left input for the next";
+        held += InputInterface::i()->isKeyDown(Key::RightMouse) ? 'd' : '-';
+        ys.push_back(InputInterface::i()->getMousePosition().y);
+    }
+    EXPECT_EQ(held, "ddddddddd-ddddddddd--");
+    EXPECT_FLOAT_EQ(ys[9], 1.0f - 300.5f / 600.0f) << "let go where the first drag ends";
+    EXPECT_FLOAT_EQ(ys[10], 1.0f - 200.5f / 600.0f) << "pressed where the second begins";
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::RightMouse, 'd'), Pair(Key::RightMouse, 'u'), Pair(Key::RightMouse, 'd'),
+                                  Pair(Key::RightMouse, 'u')));
+}
+
 TEST_F(PlayedInputEvents, ADoubleClickAndTheWheelUseTheirOwnKeys) {
     PlayedInput input(parsePlayedInput("0 dblclick 0 600\n0 wheel -2\n"));
     EXPECT_EQ(input.advance(0), PlayedInput::Status::Running);

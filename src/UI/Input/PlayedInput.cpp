@@ -260,10 +260,20 @@ PlayedInput::Status PlayedInput::advance(double seconds) {
     if (!m_failure.empty()) {
         return Status::Failed;
     }
-    if (m_rightDrag && !stepRightDrag()) {
-        return Status::Running;  // what comes after waits until the button is let go
+    bool letGo = false;
+    if (m_rightDrag) {
+        if (!stepRightDrag()) {
+            return Status::Running;  // what comes after waits until the button is let go
+        }
+        letGo = true;
     }
     while (m_next < m_script.events.size() && m_script.events[m_next].seconds <= seconds) {
+        // The next drag presses the button in a frame of its own, so that the view sees it let go in between:
+        // pressed again in the frame of the release, the two drags would be one, and the pointer's jump from the
+        // end of one to the start of the next would turn the camera too.
+        if (letGo && m_script.events[m_next].kind == PlayedEvent::Kind::RightDrag) {
+            break;
+        }
         const PlayedEvent& event = m_script.events[m_next++];
         if (event.kind == PlayedEvent::Kind::Quit) {
             return Status::Quit;
