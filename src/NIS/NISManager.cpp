@@ -156,6 +156,8 @@ bool NISManager::stop() {
     if (!m_playing)
         return false;
     NIS& nis = *m_playing;
+    if (m_view)
+        m_view->releaseView();
     nis.evaluateNodes(nis.getDuration());
     nis.transition().releaseCamera(nis.currentCamera(), m_view.get());
     const bool keepCinematic = nis.getKeepCinematicAtEnd();

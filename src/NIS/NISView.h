@@ -42,7 +42,8 @@ public:
     // The camera while a cinematic shows its own view
 
     virtual void showView(float fieldOfView, const matrix4& view) = 0;
-    /// The game camera runs as usual again, with the field of view it had.
+    /// The game camera runs as usual again, with the field of view and the orbit (angles and distance) it had as the
+    /// cinematic began.
     virtual void releaseView() = 0;
     /// For a look round while a cinematic plays: on, the player steers the game camera as in the game; off, the
     /// cinematic holds it again.

@@ -167,6 +167,41 @@ TEST_F(CinematicView, AReleasedCameraGivenAgainKeepsWhereThePlayerLeftIt) {
     EXPECT_FLOAT_EQ(command.getCurrentCamera().declination, left.declination);
 }
 
+// The player's camera comes back round the orbit it had as the cinematic began, whatever the game did to it while
+// the cinematic held the view (as a game's first look at its fleet does while its opening plays), and whether the
+// cinematic ran to its end or was skipped.
+TEST_F(CinematicView, AtItsEndThePlayersCameraHasTheAnglesAndDistanceItHadBefore) {
+    start("at 0\nwideScreenIn(0)\nat 3\nwideScreenOut(0)\n");
+    CameraCommand& command = *CameraCommand::instance();
+    for (const bool skipped : {false, true}) {
+        CameraState& goal = command.getCurrentCamera();
+        goal.rotation = 40.0f;
+        goal.declination = 25.0f;
+        goal.setDistance(6000.0f);
+        game.step(2);
+        const vector3 target = goal.target;
+        manager->playByName("nis/flyby", {}, matrix3::identity());
+        game.step(2);
+        ASSERT_TRUE(manager->hasPlaying());
+        CameraState& during = command.getCurrentCamera();
+        during.rotation = 0.0f;
+        during.declination = 0.0f;
+        during.setDistance(24000.0f);
+        if (skipped)
+            ASSERT_TRUE(manager->skipNow());
+        ASSERT_TRUE(game.runUntil([&] { return !manager->hasPlaying(); }, 10s)) << skipped;
+        const CameraState& after = command.getCurrentCamera();
+        EXPECT_FLOAT_EQ(after.rotation, 40.0f) << skipped;
+        EXPECT_FLOAT_EQ(after.declination, 25.0f) << skipped;
+        EXPECT_FLOAT_EQ(after.distance, 6000.0f) << skipped;
+        EXPECT_EQ(after.target, target) << skipped;
+        game.step(300);
+        const CameraState& drawn = command.getCamera().getState();
+        EXPECT_NEAR(drawn.declination, 25.0f, 0.5f) << "the camera glides back to it, " << skipped;
+        EXPECT_NEAR(drawn.distance, 6000.0f, 60.0f) << skipped;
+    }
+}
+
 // A line that cuts the one speaking short, in one frame: the speech stops, and the next line is given.
 TEST_F(CinematicView, ALineGivenRightAfterTheSpeechStopsIsTheOneThatShows) {
     start("at 0\nspeechSetDir(\"m01\")\nspeechEvent(\"$4201\", 3)\n");

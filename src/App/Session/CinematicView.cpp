@@ -175,9 +175,18 @@ public:
 
     void releaseView() override {
         if (CameraCommand* command = CameraCommand::instance()) {
-            command->getCamera().setUseSuppliedView(false);
-            command->getCamera().setFieldOfView(m_saved.fov);
-            command->getCurrentCamera() = m_saved.cameraState;
+            GameCamera& camera = command->getCamera();
+            camera.setUseSuppliedView(false);
+            camera.setFieldOfView(m_saved.fov);
+            // The orbit that the player's camera had as the cinematic began: its angles and distance. Where it looks
+            // is the cinematic's hand-over, which comes after.
+            CameraState& goal = command->getCurrentCamera();
+            goal.rotation = m_saved.cameraState.rotation;
+            goal.declination = m_saved.cameraState.declination;
+            goal.roll = m_saved.cameraState.roll;
+            goal.distance = m_saved.cameraState.distance;
+            goal.autoMove = false;
+            camera.getState().rotation = goal.rotation;
         }
     }
 
