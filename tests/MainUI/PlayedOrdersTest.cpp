@@ -649,6 +649,35 @@ TEST(PlayedOrders, WithNothingSelectedTheRightClickMenuDimsItsStopAndRetire) {
     EXPECT_GT(shots.screenshot("open.ppm").count(650, 80, 830, 660, row), 15000) << "still open";
 }
 
+// A press of either button on the right-click menu's own empty area, beside its rows, between two of them or below the
+// last, is the menu's and does nothing: neither the events window nor the game view under it takes it, as a click on
+// the window's Close or on empty space or as a move order, so the fighters stay selected, the menu stays open and its
+// Retire then sends them home, and the events window is still there to be closed.
+TEST(PlayedOrders, APressOnTheRightClickMenusEmptyAreaStaysInTheMenu) {
+    TempFolder files;
+    const std::string overlay = layDrillLevel(files);
+    PlayedEvents played(wheelCloser());
+    const auto next = [&](const std::string& event) { played.next(event); };
+    next("click 167 358");  // the fighters
+    next("click btnEvents");
+    // Opened above the events window, the menu spans x 600 to 770 and y 58 to 566, over the window's Close button (x
+    // 638 to 780, y 424 to 448). Its rows, inside its margin of 8, are 152 wide and 18 high, one apart, from y 84.
+    for (const char* event : {"hover 600 150", "keydown SHIFTKEY", "rclick 600 150", "keyup SHIFTKEY"})
+        next(event);
+    for (const char* at : {"765 300", "765 436", "680 102", "680 429", "680 560"}) {
+        next(std::string("hover ") + at);
+        next(std::string("click ") + at);
+        next(std::string("rclick ") + at);
+        next(std::string("dblclick ") + at);
+    }
+    next("click btnRetire");
+    next("click btnClose");  // the events window's
+    next("quit");
+    ASSERT_EQ(playTheDrillRecorded(files, overlay, played.str()), 0) << files.read("run/errors.txt");
+    // The fighters are squadron 5.
+    EXPECT_THAT(ordersOfThePlayer(files), ElementsAre(Pair(OrderType::Retire, std::vector<std::uint32_t>{5})));
+}
+
 // A press on the task bar beside the open right-click menu closes the menu and does nothing more: the Objectives button
 // under it opens no window, and clicked once more it opens the objectives. The fighters, still selected, go home with
 // the Retire of the menu opened again.
