@@ -337,6 +337,11 @@ NewUIScreen* UIScreenManager::showScreenByName(std::string_view name, std::int32
     return screen;
 }
 
+void UIScreenManager::raiseScreen(NewUIScreen* screen) {
+    if (screen && screen->isShown() && !contains(m_pendingRaise, screen))
+        m_pendingRaise.push_back(screen);
+}
+
 void UIScreenManager::hideScreen(NewUIScreen* screen) {
     if (!screen || !screen->isShown())
         return;
@@ -532,6 +537,7 @@ void UIScreenManager::processQueues() {
         eraseScreen(m_activeScreens, screen);
         eraseScreen(m_pendingShow, screen);
         eraseScreen(m_pendingHide, screen);
+        eraseScreen(m_pendingRaise, screen);
         std::unique_ptr<NewUIScreen> owned = takeOwned(m_loadedScreens, screen);
         if (!owned)
             owned = takeOwned(m_pendingAdd, screen);
@@ -576,6 +582,13 @@ void UIScreenManager::processQueues() {
         screen->onAddedToActive(true);
         screen->onActivated(true);
     }
+
+    // Only the order changes: a raised screen that went meanwhile stays away.
+    for (NewUIScreen* screen : std::exchange(m_pendingRaise, {}))
+        if (contains(m_activeScreens, screen)) {
+            eraseScreen(m_activeScreens, screen);
+            m_activeScreens.push_back(screen);
+        }
 
     m_processingQueues = false;
 }
@@ -1163,7 +1176,8 @@ UIEvent UIScreenManager::makePointerEvent() const {
 void UIScreenManager::renderAll() {
     const InterfaceRenderState state;
     UIDraw::setCurrentRenderer(m_renderer.get());
-    if (!m_pendingShow.empty() || !m_pendingHide.empty() || !m_pendingAdd.empty() || !m_pendingDelete.empty())
+    if (!m_pendingShow.empty() || !m_pendingHide.empty() || !m_pendingAdd.empty() || !m_pendingDelete.empty() ||
+        !m_pendingRaise.empty())
         processQueues();
     if (m_activeScreens.empty())
         return;

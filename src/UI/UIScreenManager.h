@@ -78,6 +78,9 @@ public:
     void showScreen(UI::NewUIScreen* screen, std::int32_t transition);
     UI::NewUIScreen* showScreenByName(std::string_view name, std::int32_t transition);
     void hideScreen(UI::NewUIScreen* screen);
+    /// A shown screen comes above the others, as a screen shown now would, with no handler run; one that is not shown
+    /// stays hidden.
+    void raiseScreen(UI::NewUIScreen* screen);
     /// Also callable without a manager (then nothing); a name that is not loaded traces.
     static void hideScreenByName(std::string_view name);
     void showAllScreens();
@@ -227,6 +230,7 @@ private:
 
     std::vector<UI::NewUIScreen*> m_pendingShow;
     std::vector<UI::NewUIScreen*> m_pendingHide;
+    std::vector<UI::NewUIScreen*> m_pendingRaise;
     std::vector<std::unique_ptr<UI::NewUIScreen>> m_pendingAdd;
     std::vector<UI::NewUIScreen*> m_pendingDelete;
     std::vector<UI::NewUIScreen*> m_activeScreens;  ///< drawing order: the last is the top

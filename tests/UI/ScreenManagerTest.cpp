@@ -244,6 +244,25 @@ TEST_F(Screens, PopRestoresTheScreensShownAtThePushInTheirOrder) {
     EXPECT_TRUE(game.reports.contains("Warning, screen with name Ghost does not exist"));
 }
 
+// A shown screen raised comes above the screens shown after it, with no show handler run again; a hidden one, or one
+// hidden before the pending lists apply, stays hidden.
+TEST_F(Screens, ARaisedScreenComesOnTopAndAHiddenOneStaysHidden) {
+    manager->showScreenByName("Menu", ScreenTransition::Popup);
+    manager->showScreenByName("Options", ScreenTransition::Popup);
+    manager->showScreenByName("Third", ScreenTransition::Popup);
+    EXPECT_THAT(active(), ElementsAre("Menu", "Options", "Third"));
+    const double shows = global("menuShows");
+    manager->raiseScreen(manager->findScreen("Menu", true));
+    EXPECT_THAT(active(), ElementsAre("Options", "Third", "Menu"));
+    EXPECT_EQ(global("menuShows"), shows);
+
+    manager->hideScreenByName("Options");
+    manager->raiseScreen(manager->findScreen("Options", true));
+    manager->raiseScreen(manager->findScreen("Third", true));
+    manager->hideScreenByName("Third");
+    EXPECT_THAT(active(), ElementsAre("Menu"));
+}
+
 TEST_F(Screens, AScreenForgottenInTheSavedStatesDoesNotComeBackWithThem) {
     manager->showScreenByName("Options", ScreenTransition::Popup);
     manager->showScreenByName("Menu", ScreenTransition::Popup);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -309,9 +310,15 @@ void SubtitleManager::update() {
             hideRegionElements(region);
             continue;
         }
+        const bool starts = !std::exchange(region.lines.front().raised, true);
         if (subtitles && !subtitles->isShown()) {
             subtitles->show();
             subtitles->disableMainElement();
+        } else if (subtitles && starts) {
+            // A line that starts reads over the windows opened since the screen came up, as it does over those
+            // opened before.
+            if (UIScreenManager* screens = UIScreenManager::instance())
+                screens->raiseScreen(subtitles);
         }
         if (region.updater)
             region.updater->update(region);

@@ -30,6 +30,8 @@ struct Subtitle_Region {
         /// A stop came after it: the next update drops it if its region is enabled, while a line given after the
         /// stop stays.
         bool stopped = false;
+        /// Its subtitle screen has been brought above the windows for it.
+        bool raised = false;
     };
 
     static constexpr std::size_t kMaxText = 2111;
