@@ -368,7 +368,7 @@ void BuildMenu::writeItemRows() {
                     Menus::number(
                         owner->getUnitCapsRemaining(item->getUnitCapsFamilyIndex(), item->getUnitCapsShipTypeIndex()));
         if (type && type->numShipsRemaining > 0)
-            state += u"  \u00d7" + Menus::number(type->numShipsRemaining);
+            state += (state.empty() ? u"\u00d7" : u"  \u00d7") + Menus::number(type->numShipsRemaining);
         writeChild(*row, "lblState", state);
         row->setEnabled(type != nullptr);
     }

@@ -75,6 +75,7 @@ void LaunchMenuScreen::bindElements() {
 void LaunchMenuScreen::onShown(bool shown) {
     if (shown) {
         chooseCarrier();
+        showCarrierMode();
         m_remake = true;
         refresh();
     }
@@ -130,6 +131,7 @@ void LaunchMenuScreen::nextCarrier() {
     const auto current = std::ranges::find(carriers, carrier());
     const auto next = current == carriers.end() || current + 1 == carriers.end() ? carriers.begin() : current + 1;
     m_carrier = (*next)->getSobID();
+    showCarrierMode();
     m_remake = true;
 }
 
@@ -169,13 +171,26 @@ bool LaunchMenuScreen::offersStayDocked() const {
 
 void LaunchMenuScreen::toggleMode() {
     // A hold that keeps no squadron idle has nothing to offer but launching them.
-    if (offersStayDocked())
-        sendToggleAutoLaunchOrder(m_carrier, localPlayerIndex());
+    if (!offersStayDocked())
+        return;
+    sendToggleAutoLaunchOrder(m_carrier, localPlayerIndex());
+    // The button says at once what the order will make of the mode, a step before the order runs.
+    ShipHold& hold = *carrier()->getShipHold();
+    hold.setShownAutoLaunch(hold.getShownAutoLaunch() == AutoLaunchMode::Launch ? AutoLaunchMode::StayDockedUpToLimit
+                                                                                : AutoLaunchMode::Launch);
+}
+
+void LaunchMenuScreen::showCarrierMode() {
+    // What a script or an earlier game set shows as it stands when the window opens on a carrier.
+    if (Ship* ship = carrier())
+        ship->getShipHold()->setShownAutoLaunch(ship->getShipHold()->getAutoLaunch());
 }
 
 void LaunchMenuScreen::refresh() {
-    if (!carrier())
+    if (!carrier()) {
         chooseCarrier();
+        showCarrierMode();
+    }
     const Ship* ship = carrier();
     std::vector<std::int32_t> ids;
     for (const Squadron* squadron : dockedSquadrons())

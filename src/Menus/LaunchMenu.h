@@ -38,6 +38,8 @@ public:
 
 private:
     void chooseCarrier();
+    /// The carrier's launch mode as it stands, on the button.
+    void showCarrierMode();
     void refresh();
 
     SobID m_carrier;

@@ -147,6 +147,11 @@ TEST(GameMenus, TheShipyardNamesTheHardpointsAndTheirModulesAsAPlayerReadsThem) 
         EXPECT_EQ(cell(row, "lblFitted"), fitted) << row;
     }
 
+    // A module ordered from the list counts its order in the column's first place, as a ship counts it after its cap.
+    click(shownElement("Sub_CorvetteBay"));
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_EQ(cell("Sub_CorvetteBay", "lblState"), u"\u00d71");
+
     // A module that the builder carries already is shut for it as fitted, though a bay for a second is free; one
     // that no bay takes has no hardpoint.
     Ship* builder = BuildMenu::instance()->builder();
@@ -230,7 +235,7 @@ TEST(GameMenus, TheBuildMenuQueuesCancelsAndPausesThroughOrders) {
 }
 
 // A refinery's pads keep no squadron docked: its launch menu offers no other mode than launching, where a carrier's
-// switches to keeping squadrons up to its limit.
+// switches to keeping squadrons up to its limit, and back, its button saying which at each click.
 TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
     TestApp app;
     app.writeData("leveldata/multiplayer/deathmatch/depot.level", TestGame::makeLevel(R"(
@@ -246,17 +251,39 @@ TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
     ASSERT_TRUE(app.runFrames(2));
 
     for (const bool hasLimit : {false, true}) {
-        const Ship* ship = menu->carrier();
+        Ship* ship = menu->carrier();
         ASSERT_NE(ship, nullptr);
         ASSERT_EQ(ship->getShipHold()->hasStayDockedLimit(), hasLimit) << ship->getShipStatic().name;
         // Each carrier goes by its type's name as a player reads it, here the string table's.
         EXPECT_EQ(labelText(*menu, "lblCarrier"), hasLimit ? u"Fleet Carrier" : u"Ore Refinery");
-        UI::InterfaceElement& mode = shownElement("btnLaunchMode");
-        EXPECT_EQ(mode.isEnabled(), hasLimit);
-        menu->toggleMode();
-        ASSERT_TRUE(app.runFrames(10));
-        EXPECT_EQ(ship->getShipHold()->getAutoLaunch(),
-                  hasLimit ? AutoLaunchMode::StayDockedUpToLimit : AutoLaunchMode::Launch);
+        auto* mode = dynamic_cast<UI::TextButton*>(&shownElement("btnLaunchMode"));
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->isEnabled(), hasLimit);
+        EXPECT_EQ(mode->text().text(), u"Returning squadrons launch at once");
+        for (const AutoLaunchMode expected : {AutoLaunchMode::StayDockedUpToLimit, AutoLaunchMode::Launch}) {
+            if (hasLimit)
+                click(*mode);
+            else
+                menu->toggleMode();  // as a click that the dimmed button would not take
+            ASSERT_TRUE(app.runFrames(1));
+            // The button changes with the click, before the order has run.
+            const bool stays = hasLimit && expected == AutoLaunchMode::StayDockedUpToLimit;
+            EXPECT_EQ(mode->text().text(),
+                      stays ? u"Returning squadrons stay, up to the limit" : u"Returning squadrons launch at once");
+            ASSERT_TRUE(app.runFrames(10));
+            EXPECT_EQ(ship->getShipHold()->getAutoLaunch(), hasLimit ? expected : AutoLaunchMode::Launch);
+            EXPECT_EQ(mode->text().text(),
+                      stays ? u"Returning squadrons stay, up to the limit" : u"Returning squadrons launch at once");
+        }
+        // A script's change to the mode shows when the window opens again.
+        if (hasLimit) {
+            ship->getShipHold()->setAutoLaunch(AutoLaunchMode::StayDockedAlways);
+            UIScreenManager::instance()->hideScreen(menu);
+            ASSERT_TRUE(app.runFrames(2));
+            UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+            ASSERT_TRUE(app.runFrames(2));
+            EXPECT_EQ(mode->text().text(), u"Returning squadrons stay docked");
+        }
         menu->nextCarrier();
         ASSERT_TRUE(app.runFrames(2));
     }

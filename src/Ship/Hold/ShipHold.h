@@ -101,6 +101,7 @@ public:
     SquadronList& getRoster() { return m_roster; }
     void removeFromRoster(Squadron& squadron) { m_roster.remove(&squadron); }
     AutoLaunchMode getShownAutoLaunch() const { return m_shownAutoLaunch; }
+    void setShownAutoLaunch(AutoLaunchMode mode) { m_shownAutoLaunch = mode; }
 
 private:
     void pruneApproaching(SquadronList& squadrons);
