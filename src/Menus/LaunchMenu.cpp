@@ -182,8 +182,10 @@ void LaunchMenuScreen::toggleMode() {
 
 void LaunchMenuScreen::showCarrierMode() {
     // What a script or an earlier game set shows as it stands when the window opens on a carrier.
-    if (Ship* ship = carrier())
-        ship->getShipHold()->setShownAutoLaunch(ship->getShipHold()->getAutoLaunch());
+    if (Ship* ship = carrier()) {
+        m_seenMode = ship->getShipHold()->getAutoLaunch();
+        ship->getShipHold()->setShownAutoLaunch(m_seenMode);
+    }
 }
 
 void LaunchMenuScreen::refresh() {
@@ -192,6 +194,9 @@ void LaunchMenuScreen::refresh() {
         showCarrierMode();
     }
     const Ship* ship = carrier();
+    // A mode that changed while the window is open, by a script, a played game or the order of a click, shows as it is.
+    if (ship && ship->getShipHold()->getAutoLaunch() != m_seenMode)
+        showCarrierMode();
     std::vector<std::int32_t> ids;
     for (const Squadron* squadron : dockedSquadrons())
         ids.push_back(squadron->getID());

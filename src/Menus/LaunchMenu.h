@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ship/Hold/AutoLaunchMode.h"
 #include "Sim/SobID.h"
 #include "UI/NewUIScreen.h"
 
@@ -44,6 +45,8 @@ private:
 
     SobID m_carrier;
     std::vector<std::int32_t> m_shownSquadrons;
+    /// The carrier's launch mode when the button last took it from the hold.
+    AutoLaunchMode m_seenMode = AutoLaunchMode::Launch;
     bool m_remake = true;
 };
 

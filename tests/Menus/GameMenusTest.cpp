@@ -261,12 +261,15 @@ TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
         EXPECT_EQ(mode->isEnabled(), hasLimit);
         EXPECT_EQ(mode->text().text(), u"Returning squadrons launch at once");
         for (const AutoLaunchMode expected : {AutoLaunchMode::StayDockedUpToLimit, AutoLaunchMode::Launch}) {
+            const AutoLaunchMode before = ship->getShipHold()->getAutoLaunch();
             if (hasLimit)
                 click(*mode);
             else
                 menu->toggleMode();  // as a click that the dimmed button would not take
+            // The button takes the mode with the click, before the order has run.
+            EXPECT_EQ(ship->getShipHold()->getAutoLaunch(), before);
+            EXPECT_EQ(ship->getShipHold()->getShownAutoLaunch(), hasLimit ? expected : AutoLaunchMode::Launch);
             ASSERT_TRUE(app.runFrames(1));
-            // The button changes with the click, before the order has run.
             const bool stays = hasLimit && expected == AutoLaunchMode::StayDockedUpToLimit;
             EXPECT_EQ(mode->text().text(),
                       stays ? u"Returning squadrons stay, up to the limit" : u"Returning squadrons launch at once");
@@ -275,14 +278,17 @@ TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
             EXPECT_EQ(mode->text().text(),
                       stays ? u"Returning squadrons stay, up to the limit" : u"Returning squadrons launch at once");
         }
-        // A script's change to the mode shows when the window opens again.
+        // A script's change to the mode shows at once while the window is open, and when it opens again.
         if (hasLimit) {
             ship->getShipHold()->setAutoLaunch(AutoLaunchMode::StayDockedAlways);
-            UIScreenManager::instance()->hideScreen(menu);
-            ASSERT_TRUE(app.runFrames(2));
-            UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
             ASSERT_TRUE(app.runFrames(2));
             EXPECT_EQ(mode->text().text(), u"Returning squadrons stay docked");
+            UIScreenManager::instance()->hideScreen(menu);
+            ASSERT_TRUE(app.runFrames(2));
+            ship->getShipHold()->setAutoLaunch(AutoLaunchMode::StayDockedUpToLimit);
+            UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+            ASSERT_TRUE(app.runFrames(2));
+            EXPECT_EQ(mode->text().text(), u"Returning squadrons stay, up to the limit");
         }
         menu->nextCarrier();
         ASSERT_TRUE(app.runFrames(2));
