@@ -181,7 +181,7 @@ void LaunchMenuScreen::toggleMode() {
 }
 
 void LaunchMenuScreen::showCarrierMode() {
-    // What a script or an earlier game set shows as it stands when the window opens on a carrier.
+    // What a script or an earlier game set shows as it stands, on opening, on another carrier and on a change.
     if (Ship* ship = carrier()) {
         m_seenMode = ship->getShipHold()->getAutoLaunch();
         ship->getShipHold()->setShownAutoLaunch(m_seenMode);
