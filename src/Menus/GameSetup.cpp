@@ -155,9 +155,8 @@ void GameSetup::bindSlot(int slot) {
     Menus::onClick(*this, numbered("btnSlotTeam", slot), edit([slot](Model& model, const Model::Slot& current) {
         model.setTeam(slot, (current.team + 1) % Model::kSlots, Source::Local);
     }));
-    Menus::onClick(*this, numbered("btnSlotColour", slot), edit([slot](Model& model, const Model::Slot& current) {
-        model.setColour(slot, (current.colour + 1) % int(Model::fleetColours().size()), Source::Local);
-    }));
+    Menus::onClick(*this, numbered("btnSlotColour", slot),
+                   edit([slot](Model& model, const Model::Slot&) { model.cycleColour(slot, Source::Local); }));
     Menus::onClick(*this, numbered("btnSlotBadge", slot), edit([slot](Model& model, const Model::Slot& current) {
         model.setBadge(slot, (current.badge + 1) % int(Model::badges().size()), Source::Local);
     }));

@@ -151,6 +151,7 @@ bool GameSetupModel::setSlotKind(int index, SlotKind kind, Source source) {
     slot.kind = kind;
     if (kind == Kind::Computer)
         slot.name = computerName(index);
+    giveOwnColour(index);
     changed(source);
     return true;
 }
@@ -180,11 +181,42 @@ bool GameSetupModel::setTeam(int index, int team, Source source) {
 }
 
 bool GameSetupModel::setColour(int index, int colour, Source source) {
-    if (!validSlot(index) || colour < 0 || colour >= int(std::size(kFleetColours)))
+    if (!validSlot(index) || colour < 0 || colour >= int(std::size(kFleetColours)) || colourWornByOther(index, colour))
         return false;
     m_slots[std::size_t(index)].colour = colour;
     changed(source);
     return true;
+}
+
+bool GameSetupModel::cycleColour(int index, Source source) {
+    if (!validSlot(index))
+        return false;
+    const int count = int(std::size(kFleetColours));
+    const int own = m_slots[std::size_t(index)].colour;
+    for (int step = 1; step < count; ++step)
+        if (const int colour = (own + step) % count; !colourWornByOther(index, colour))
+            return setColour(index, colour, source);
+    return false;
+}
+
+bool GameSetupModel::colourWornByOther(int index, int colour) const {
+    for (int other = 0; other < usableSlots(); ++other)
+        if (other != index && isPlayer(m_slots[std::size_t(other)].kind) &&
+            m_slots[std::size_t(other)].colour == colour)
+            return true;
+    return false;
+}
+
+void GameSetupModel::giveOwnColour(int index) {
+    Slot& slot = m_slots[std::size_t(index)];
+    if (m_sharedLocked || !isPlayer(slot.kind) || !colourWornByOther(index, slot.colour))
+        return;
+    // Six slots and more colours than that: one is always free.
+    for (int colour = 0; colour < int(std::size(kFleetColours)); ++colour)
+        if (!colourWornByOther(index, colour)) {
+            slot.colour = colour;
+            return;
+        }
 }
 
 bool GameSetupModel::setBadge(int index, int badge, Source source) {
@@ -214,6 +246,8 @@ bool GameSetupModel::setLooks(int index, const GamePlayerInfo& player, Source so
     looks.team = player.team;
     looks.cpuLevel = player.cpuLevel;
     looks.colour = int(colour - std::begin(kFleetColours));
+    if (!m_sharedLocked && colourWornByOther(index, looks.colour))
+        looks.colour = m_slots[std::size_t(index)].colour;
     looks.badge = int(badge - offeredBadges.begin());
     if (looks != m_slots[std::size_t(index)]) {
         m_slots[std::size_t(index)] = looks;
@@ -238,6 +272,7 @@ bool GameSetupModel::setSlot(int index, const Slot& record, Source source) {
         return false;
     m_slots[std::size_t(index)] = record;
     m_slots[std::size_t(index)].name = record.name.substr(0, GamePlayerInfo::kMaxNameLength);
+    giveOwnColour(index);
     changed(source);
     return true;
 }

@@ -19,7 +19,9 @@ struct GameSetupOption;
 /// game rules declare. The screen draws it and changes it; so may a network session. Every change names its source,
 /// and each listener hears every change with that source, so that a session can send on what the player changed and
 /// the screen can redraw what the session changed. The model checks every value it is given: a change that names a
-/// slot, race, team, colour, badge, level or choice that does not exist is refused and changes nothing.
+/// slot, race, team, colour, badge, level or choice that does not exist is refused and changes nothing. No two fleets
+/// wear one colour: a player's choice of a colour that another fleet wears is refused, and a place that comes to hold
+/// a fleet in a colour that another wears is given the first one that none wears.
 class GameSetupModel {
 public:
     static constexpr int kSlots = 6;
@@ -88,10 +90,17 @@ public:
     bool cycleSlotKind(int index, Source source);
     bool setRace(int index, int race, Source source);
     bool setTeam(int index, int team, Source source);
+    /// Refused when another fleet wears the colour.
     bool setColour(int index, int colour, Source source);
+    /// The next colour after the slot's own that no other fleet wears.
+    bool cycleColour(int index, Source source);
+    /// Whether a fleet of another slot wears the colour.
+    bool colourWornByOther(int index, int colour) const;
     bool setBadge(int index, int badge, Source source);
     /// A slot's race, team, computer level, colours and badge as another machine describes them. Refused, changing
     /// nothing, when it names a race that players may not choose or a colour or badge that the game does not offer.
+    /// The host keeps the slot's colour when another fleet wears the one described (its record goes back to the
+    /// player as it keeps it); elsewhere the host's word is taken as it comes.
     bool setLooks(int index, const GamePlayerInfo& player, Source source);
     /// The same values of a slot, for a machine to describe it to others.
     static void describe(const Slot& slot, GamePlayerInfo& player);
@@ -116,6 +125,8 @@ private:
     void changed(Source source);
     void defaultChoices();
     void fitSlotsToLevel();
+    /// A fleet in a colour that another wears takes the first one that none wears; the host's word stands elsewhere.
+    void giveOwnColour(int index);
     std::u16string computerName(int index) const;
 
     std::vector<const LevelDescription*> m_levels;

@@ -200,3 +200,44 @@ TEST_F(SetupModel, TheBuiltInBadgesAreOfferedOnlyOnceAScriptAsksForThem) {
     ASSERT_TRUE(model.setLooks(1, stock, Source::Session));
     EXPECT_EQ(GameSetupModel::badges()[std::size_t(model.slot(1).badge)].path, "builtin:badges/0.tga");
 }
+
+/// No two fleets wear one colour: a colour that another fleet wears is refused, the colour button steps past it, and a
+/// place that comes to hold a fleet in such a colour takes one that nobody wears. Between machines the host keeps a
+/// slot's colour when another machine describes one that is worn; a client takes the host's word as it comes.
+TEST_F(SetupModel, NoTwoFleetsWearOneColour) {
+    ASSERT_EQ(model.slot(0).colour, 0);
+    ASSERT_EQ(model.slot(1).colour, 1);
+    EXPECT_FALSE(model.setColour(0, 1, Source::Local));
+    EXPECT_FALSE(model.setColour(0, 1, Source::Session));
+    EXPECT_TRUE(model.cycleColour(0, Source::Local));
+    EXPECT_EQ(model.slot(0).colour, 2) << "past the computer's";
+
+    ASSERT_TRUE(model.selectLevelByName("crossroads", Source::Local));
+    ASSERT_EQ(model.slot(2).colour, 2);
+    EXPECT_TRUE(model.setColour(3, 4, Source::Local)) << "a closed place wears nothing";
+    ASSERT_TRUE(model.setSlotKind(2, Kind::Computer, Source::Local));
+    EXPECT_EQ(model.slot(2).colour, 0) << "the first colour that no fleet wears";
+    GameSetupModel::Slot joined = model.slot(3);
+    joined.kind = Kind::Human;
+    joined.colour = 1;
+    ASSERT_TRUE(model.setSlot(3, joined, Source::Session));
+    EXPECT_EQ(model.slot(3).colour, 3);
+
+    GameSetupModel::Slot described = model.slot(3);
+    described.team = 5;
+    described.colour = 1;
+    GamePlayerInfo looks;
+    GameSetupModel::describe(described, looks);
+    ASSERT_TRUE(model.setLooks(3, looks, Source::Session));
+    EXPECT_EQ(model.slot(3).team, 5) << "the rest of the looks are taken";
+    EXPECT_EQ(model.slot(3).colour, 3) << "the host keeps the colour";
+    looks.baseColour = GameSetupModel::fleetColours()[6].base;
+    looks.stripeColour = GameSetupModel::fleetColours()[6].stripe;
+    ASSERT_TRUE(model.setLooks(3, looks, Source::Session));
+    EXPECT_EQ(model.slot(3).colour, 6) << "a colour that nobody wears is taken";
+
+    model.lockSharedSettings(true);
+    GameSetupModel::describe(described, looks);
+    ASSERT_TRUE(model.setLooks(3, looks, Source::Session));
+    EXPECT_EQ(model.slot(3).colour, 1) << "a client shows what the host says";
+}

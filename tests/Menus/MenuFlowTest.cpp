@@ -12,6 +12,8 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -454,6 +456,24 @@ TEST(PlayedSetupChat, TheScrollBarAndTheSendButtonKeepTheirRightBordersAtEverySi
             EXPECT_EQ(lit, band.second - band.first) << name << ": the right border of " << what;
         }
     }
+}
+
+// No two fleets of the set-up wear one colour: the player's colour steps past the one that the computer wears, and a
+// computer that takes a place whose colour the player chose meanwhile wears one that nobody wears. The swatches of the
+// three fleets, at canvas x 577 and y 197, 229 and 261.
+TEST_F(PlayedMenus, EachFleetOfTheSetUpWearsAColourOfItsOwn) {
+    play("setup-colours.txt");
+    ASSERT_EQ(run("setup-colours.txt", "-w 800 -h 600"), 0) << errors();
+    const Screenshot setup(files.read("run/colours.ppm"));
+    ASSERT_EQ(setup.width, 800);
+    std::vector<std::string> swatches;
+    for (const int y : {197, 229, 261})
+        swatches.emplace_back(setup.rgb(577, y));
+    const auto reefGreen = std::string{char(51), char(153), char(71)};
+    EXPECT_EQ(swatches[0], reefGreen) << "the player's fleet stepped past the computer's red";
+    EXPECT_NE(swatches[0], swatches[1]);
+    EXPECT_NE(swatches[0], swatches[2]);
+    EXPECT_NE(swatches[1], swatches[2]);
 }
 
 // The shipyard's and the research menu's buttons at the foot of their panel lie inside it whole: at 1920 by 1080 the
