@@ -15,6 +15,7 @@ GameSetupChat::~GameSetupChat() = default;
 
 void GameSetupChat::bindElements() {
     m_lines = RowList(*this, "lstChat");
+    m_lines.wrapLongTexts();
     onClick(*this, "btnSend", [this] { send(); });
     if (auto* input = findElement<NewTextInput>(*this, "txtChat"))
         input->addAcceptListener([this](InterfaceElement*, std::uint8_t, std::int32_t) { send(); });
@@ -38,15 +39,20 @@ void GameSetupChat::startOver() {
 void GameSetupChat::update(std::int32_t elapsedMs) {
     NewUIScreen::update(elapsedMs);
     const NetworkGameSetup* setup = NetworkGameSetup::current();
-    // Counted by the lines said, not those kept: once the chat keeps all it may, each new line still has to show.
-    if (!setup || setup->chatLinesSaid() == m_shown)
+    if (!setup)
+        return;
+    // Counted by the lines said, not those kept: once the chat keeps all it may, each new line still has to show. A
+    // window of another size wraps the lines anew in the fonts of its size, and their rows are made again for them.
+    const std::size_t said = setup->chatLinesSaid();
+    if (said == m_shown && m_laidOutFor == Menus::FittedFor::now())
         return;
     const std::vector<std::u16string>& lines = setup->chatLines();
-    const std::size_t said = setup->chatLinesSaid();
-    const std::size_t fresh = std::min(said > m_shown ? said - m_shown : said, lines.size());
+    // A set-up that began again (its lines counted from none) has all its lines new.
+    const std::size_t fresh = std::min(said > m_shown ? said - m_shown : said < m_shown ? said : 0, lines.size());
     for (std::size_t index = lines.size() - fresh; index < lines.size(); ++index)
         dbTracef("Chat: %s", wideToMultibyte(lines[index]).c_str());
     m_shown = said;
+    m_laidOutFor = Menus::FittedFor::now();
     m_lines.setRows(lines, "chat");
     if (NewListBox* list = m_lines.list(); list && list->itemCount() > 0) {
         list->select(list->itemCount() - 1);

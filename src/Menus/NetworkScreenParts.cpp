@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Menus/ErrorMessage.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
 #include "UI/UIScreenManager.h"
@@ -75,7 +76,10 @@ void RowList::setRows(const std::vector<std::u16string>& texts, std::string_view
         row->setName(std::string(prefix) + std::to_string(index));
         row->text().setText(texts[index], false);
         row->m_customData = std::int64_t(index);
+        ListBoxItem& added = *row;
         m_list->addItem(std::move(row), true);
+        if (m_wrapping)
+            Menus::wrapRowText(added, m_row->height());
     }
     if (chosen >= 0 && chosen < m_list->itemCount())
         m_list->select(chosen);

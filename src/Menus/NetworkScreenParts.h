@@ -54,6 +54,9 @@ public:
     bool exists() const { return m_list != nullptr; }
     /// Rows named by `prefix` and their place, so that played input can click them.
     void setRows(const std::vector<std::u16string>& texts, std::string_view prefix);
+    /// Rows made from then on show a text too long for their width whole, over as many lines as it takes, as a label
+    /// that wraps and sizes itself does. Fonts of another size take other lines: the owner sets the rows again then.
+    void wrapLongTexts() { m_wrapping = true; }
     /// -1 without a selection.
     int selected() const;
     NewListBox* list() const { return m_list; }
@@ -61,6 +64,7 @@ public:
 private:
     NewListBox* m_list = nullptr;
     std::unique_ptr<ListBoxItem> m_row;
+    bool m_wrapping = false;
 };
 
 /// Shows a message to the player on the message screen, or in the log when there is none.

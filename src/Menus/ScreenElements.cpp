@@ -201,6 +201,18 @@ void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16stri
     }
 }
 
+void wrapRowText(UI::TextButton& row, std::int32_t least) {
+    UI::ElementText& text = row.text();
+    // The text keeps as much room at the right as its offset gives it at the left.
+    text.setWrapWidth(row.width() - 2 * row.m_marginWidth - text.m_offset.x);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t lineHeight = 0;
+    text.measure(width, height);
+    text.measureText(u"Ag", width, lineHeight);
+    row.setSize(row.width(), std::max(least, least + height - lineHeight));
+}
+
 void setEnabled(UI::NewUIScreen& screen, std::string_view element, bool enabled) {
     if (UI::InterfaceElement* found = findElement<UI::InterfaceElement>(screen, element))
         found->setEnabled(enabled);

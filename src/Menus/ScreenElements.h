@@ -71,6 +71,9 @@ struct FittedFor {
 /// Lays a long text out over the one-line labels `stem`1, `stem`2 and so on, word by word, as wide as the labels are;
 /// a line break in the text starts a new line. What does not fit goes on the last label.
 void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16string_view text);
+/// A row of a list (a text button) that shows its whole text, as a label that wraps and sizes itself does: the text
+/// wraps at the row's width, and the row grows by the lines that it takes beyond one; never below `least` high.
+void wrapRowText(UI::TextButton& row, std::int32_t least);
 void setEnabled(UI::NewUIScreen& screen, std::string_view element, bool enabled);
 void setVisible(UI::NewUIScreen& screen, std::string_view element, bool visible);
 /// A toggle button's pressed state.

@@ -458,6 +458,51 @@ TEST(PlayedSetupChat, TheScrollBarAndTheSendButtonKeepTheirRightBordersAtEverySi
     }
 }
 
+// A line of the set-up's chat too long for its list's width is shown whole, over two rows of text: the newest line's
+// row, selected, is that much taller than a row of one line (20 canvas units). A window made larger lays the rows out
+// again in the fonts of its size: a line that filled one row takes two there, and the list looks as that of a window
+// opened at that size.
+TEST(PlayedSetupChat, ALongLineTakesTheRowsItNeedsAtEverySize) {
+    const std::string chat = playedFile("setup-chat-long.txt");
+    ASSERT_FALSE(chat.empty());
+    TempFolder resized;
+    TempFolder opened;
+    resized.write("run/play.txt", chat + "22.5 resize 1920 1080\n23.5 screenshot large.ppm\n23.6 quit\n");
+    opened.write("run/play.txt", chat + "23.5 screenshot large.ppm\n23.6 quit\n");
+    const auto play = [](const TempFolder& files, const std::string& size) {
+        return ProgramRun::game(files / "run").arguments("-windowed -noWarnings " + size).played("play.txt").run();
+    };
+    const ProgramResult first = play(resized, "-w 1280 -h 720");
+    ASSERT_TRUE(first.succeeded()) << first;
+    const ProgramResult second = play(opened, "-w 1920 -h 1080");
+    ASSERT_TRUE(second.succeeded()) << second;
+
+    // The selected row's amber down a column of the list (canvas x 700), from the top of the screen to below the list.
+    const auto amber = [](int r, int g, int b) { return r > 120 && g > 70 && g < 120 && b < 50; };
+    const auto rowHeight = [&](const Screenshot& shot, int bar, double scale) {
+        const int column = bar + static_cast<int>(700 * scale);
+        return shot.count(column, 0, column + 1, static_cast<int>(50 * scale), amber) / scale;
+    };
+    const Screenshot longLine = first.screenshot("chat.ppm");
+    const Screenshot filled = first.screenshot("filled.ppm");
+    ASSERT_EQ(longLine.width, 1280);
+    EXPECT_GT(rowHeight(longLine, 160, 1.2), 26) << "two rows of text";
+    EXPECT_LT(rowHeight(filled, 160, 1.2), 21) << "one row of text";
+
+    const Screenshot large = first.screenshot("large.ppm");
+    const Screenshot fresh = second.screenshot("large.ppm");
+    ASSERT_EQ(large.width, 1920);
+    ASSERT_EQ(fresh.width, 1920);
+    EXPECT_GT(rowHeight(fresh, 240, 1.8), 26) << "the filled line takes two rows in the larger fonts";
+    EXPECT_GT(rowHeight(large, 240, 1.8), 26) << "and so it does once the window is made larger";
+    // The list, canvas x 424 to 744 and y 12 to 46, at 1.8 pixels a unit beside a bar of 240.
+    int differing = 0;
+    for (int y = 12 * 18 / 10; y < 46 * 18 / 10; ++y)
+        for (int x = 240 + 424 * 18 / 10; x < 240 + 744 * 18 / 10; ++x)
+            differing += large.rgb(x, y) != fresh.rgb(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // No two fleets of the set-up wear one colour: the player's colour steps past the one that the computer wears, and a
 // computer that takes a place whose colour the player chose meanwhile wears one that nobody wears. The swatches of the
 // three fleets, at canvas x 577 and y 197, 229 and 261.
