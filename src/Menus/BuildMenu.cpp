@@ -59,17 +59,6 @@ std::u16string costText(std::int32_t cost) {
     return Menus::number(cost) + u" RU";
 }
 
-/// "needs Laboratory": the first module that the design asks of its builder and that the builder lacks, by the name of
-/// the design that builds such a module, or the string table's words where no design of the list builds one.
-std::u16string neededModule(const BuildData& item, const Ship& builder, const Player& owner) {
-    for (const std::uint32_t kind : item.subSystemsLackedBy(builder))
-        for (const auto& module : owner.getBuildManager().getBuildData())
-            if (module->isSubSystem() && module->getSubSystemTypeStringId() == kind)
-                return Menus::text("BuildNeedsPrefix", u"needs ") +
-                       shownName(module->getDisplayedName(), module->getThingToBuild());
-    return Menus::text("BuildNeedsModule", u"needs another module");
-}
-
 /// Why a design that the builder may not take now is shut: what the design waits for in research or in the fleet, a
 /// module that the builder carries already, a module that the builder must carry first, or no hardpoint for it.
 std::u16string lockedState(const BuildData& item, const Ship* builder, const Player& owner) {
@@ -78,7 +67,7 @@ std::u16string lockedState(const BuildData& item, const Ship* builder, const Pla
     if (builder && item.isSubSystem() && builder->hasSubSystemOfType(item.getSubSystemTypeStringId()))
         return Menus::text("BuildFitted", u"fitted");
     if (builder && !item.builderCarriesWhatItNeeds(*builder))
-        return neededModule(item, *builder, owner);
+        return Menus::neededModule(item.subSystemsLackedBy(*builder), owner);
     if (!item.isSubSystem())
         return Menus::text("BuildLocked", u"locked");
     return Menus::text("BuildNoHardpoint", u"no hardpoint");

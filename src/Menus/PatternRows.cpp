@@ -3,6 +3,9 @@
 #include "Menus/ScreenElements.h"
 #include "Platform/InputInterface.h"
 #include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Production/BuildData.h"
+#include "Rules/Production/BuildManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "UI/InterfaceElement.h"
 #include "Util/Text.h"
@@ -67,6 +70,15 @@ PatternRows::PatternRows(UI::InterfaceElement& pattern, std::int32_t gap) : m_pa
     m_x = box.x;
     m_y = box.y;
     m_step = box.h + gap;
+}
+
+std::u16string neededModule(std::span<const std::uint32_t> lacked, const Player& owner) {
+    for (const std::uint32_t kind : lacked)
+        for (const auto& module : owner.getBuildManager().getBuildData())
+            if (module->isSubSystem() && module->getSubSystemTypeStringId() == kind)
+                return text("BuildNeedsPrefix", u"needs ") +
+                       shownName(module->getDisplayedName(), module->getThingToBuild());
+    return text("BuildNeedsModule", u"needs another module");
 }
 
 bool clickMovesToTop() {

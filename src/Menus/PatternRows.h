@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+class Player;
+
 namespace UI {
 class InterfaceElement;
 }  // namespace UI
@@ -33,6 +35,11 @@ std::optional<std::string> displayFamilyName(std::string_view family);
 /// selects its family.
 void makeFamilyTabs(UI::InterfaceElement& pattern, std::span<const std::int32_t> families, std::string_view selected,
                     const std::function<void(const std::string&)>& select);
+
+/// "needs Laboratory": the first of the subsystem kinds `lacked` (type-string ids) by the name of the design of
+/// `owner`'s build list that builds such a module, or the string table's words where no design of the list builds one.
+/// What the shipyard and the research menu say of an item that waits only for a module.
+std::u16string neededModule(std::span<const std::uint32_t> lacked, const Player& owner);
 
 /// Whether the click on a queue's row moves its work to the top of the queue, as a click with Shift held does, rather
 /// than cancelling it.

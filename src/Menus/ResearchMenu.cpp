@@ -230,6 +230,10 @@ void ResearchMenu::writeRows() {
                                                                         : Menus::text("ResearchQueued", u"queued");
         if (contains(research.getPendingResearch(), item))
             return Menus::text("ResearchAvailable", u"available");
+        // Waiting only for a module that the fleet must have, such as a laboratory, it says which.
+        if (const std::vector<std::uint32_t> lacked = item->subSystemsLackedByFleet();
+            item->researchRequirementsMet() && !lacked.empty())
+            return Menus::neededModule(lacked, *owner);
         return Menus::text("BuildLocked", u"locked");
     };
     if (UI::InterfaceElement* pattern = getElement("tplItem"))

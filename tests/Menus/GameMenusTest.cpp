@@ -416,6 +416,48 @@ TEST(GameMenus, TheResearchMenuStartsOnlyWhatIsAvailableAndTheTaskBarShowsTheRes
     EXPECT_EQ(labelText(*taskbar, "lblResources"), toWide(std::to_string(game.local().getResourceUnits())));
 }
 
+// An item that waits only for a module in the fleet names the first module it lacks, as the shipyard does; one that
+// waits for research reads locked, whatever modules it needs besides. Both stay shut to clicks. Once the laboratory
+// stands, an item that needs a corvette bay as well names that.
+TEST(GameMenus, TheResearchMenuNamesTheModuleThatAnItemWaitsFor) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIScreenManager::instance()->showScreenByName("NewResearchMenu", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+    const auto state = [](std::string_view row) {
+        auto* label = dynamic_cast<UI::NewTextLabel*>(shownElement(row).findChild("lblState"));
+        return label ? label->text().text() : u"(none)";
+    };
+    const struct {
+        const char* item;
+        std::u16string before;  // no laboratory in the fleet
+        std::u16string after;   // with one
+    } rows[] = {{"PlasmaBombs", u"needs Laboratory", u"available"},
+                {"Mines", u"needs Laboratory", u"needs Corvette Bay"},
+                {"HeavyKeels", u"locked", u"locked"},  // ion beams first, besides a laboratory and a capital yard
+                {"FireControl", u"locked", u"locked"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(state(row.item), row.before) << row.item;
+        EXPECT_FALSE(shownElement(row.item).isEnabled()) << row.item;
+    }
+
+    Ship* mothership = nullptr;
+    for (Sob* sob : game.local().getOwnedShips())
+        if (Ship* ship = sob->asShip(); ship && ship->getBuildQueue() && !mothership)
+            mothership = ship;
+    ASSERT_NE(mothership, nullptr);
+    std::uint32_t laboratory = 0;
+    for (const auto& item : game.local().getBuildManager().getBuildData())
+        if (item->getThingToBuild() == "Sub_Research")
+            laboratory = item->getTypeId();
+    ASSERT_TRUE(mothership->getBuildQueue()->placeSubSystem(laboratory));
+    ASSERT_TRUE(game.app.runFrames(10));
+    for (const auto& row : rows) {
+        EXPECT_EQ(state(row.item), row.after) << row.item;
+        EXPECT_EQ(shownElement(row.item).isEnabled(), row.after == u"available") << row.item;
+    }
+}
+
 // Each display mode shows less of the bar; the last shows nothing, and the bar then takes no clicks, which reach the
 // game view under it. The next mode shows the whole bar again, which takes them again.
 TEST(GameMenus, TheTaskBarInItsEmptyDisplayModeTakesNoClicks) {

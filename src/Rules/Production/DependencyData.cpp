@@ -52,7 +52,18 @@ bool DependencyData::builderCarriesWhatItNeeds(const Ship& builder) const {
 
 std::vector<std::uint32_t> DependencyData::subSystemsLackedBy(const Ship& builder) const {
     std::vector<std::uint32_t> lacked;
-    m_pShipSubSystemDependency.addLackedSubSystems(builder, lacked);
+    m_pShipSubSystemDependency.addLackedSubSystems(*m_pPlayer, &builder, lacked);
+    return lacked;
+}
+
+bool DependencyData::researchRequirementsMet() const {
+    return s_everythingUnlocked || m_pResearchDependency.evaluate(*m_pPlayer, nullptr);
+}
+
+std::vector<std::uint32_t> DependencyData::subSystemsLackedByFleet() const {
+    std::vector<std::uint32_t> lacked;
+    if (!s_everythingUnlocked)
+        m_pFleetSubSystemDependency.addLackedSubSystems(*m_pPlayer, nullptr, lacked);
     return lacked;
 }
 

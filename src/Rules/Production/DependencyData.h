@@ -27,6 +27,11 @@ public:
     bool builderCarriesWhatItNeeds(const Ship& builder) const;
     /// The subsystem kinds (type-string ids) that the item asks of `builder` and that it lacks.
     std::vector<std::uint32_t> subSystemsLackedBy(const Ship& builder) const;
+    /// Whether the research that the item requires is done, whatever it asks of ships and of the fleet.
+    bool researchRequirementsMet() const;
+    /// The subsystem kinds (type-string ids) that the item asks of the player's fleet and that no active subsystem of
+    /// it is, in the order of the text.
+    std::vector<std::uint32_t> subSystemsLackedByFleet() const;
     /// Tells the log of each research that the item requires and that no item of `research` is: that could never
     /// be met. Only for items read from a file; `file` names it.
     void traceUnknownResearch(const ResearchManager& research, std::string_view file) const;

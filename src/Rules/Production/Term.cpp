@@ -89,11 +89,12 @@ bool Term::evaluate(const Player& player, const Ship* ship) const {
     return holds != m_bNegated;
 }
 
-void Term::addLackedSubSystems(const Ship& ship, std::vector<std::uint32_t>& lacked) const {
+void Term::addLackedSubSystems(const Player& player, const Ship* ship, std::vector<std::uint32_t>& lacked) const {
     if (m_bNegated)
         return;
-    if (m_Type == Type::SubSystem && m_ValueID != 0 && !ship.hasSubSystemOfType(m_ValueID))
+    if (m_Type == Type::SubSystem && m_ValueID != 0 &&
+        !(ship ? ship->hasSubSystemOfType(m_ValueID) : player.hasActiveSubSystemOfType(m_ValueID)))
         lacked.push_back(m_ValueID);
     for (const Term& term : m_SubTerms)
-        term.addLackedSubSystems(ship, lacked);
+        term.addLackedSubSystems(player, ship, lacked);
 }

@@ -27,9 +27,9 @@ public:
 
     /// Subsystems are looked for on the ship or, without one, among the player's active ones. An empty term holds.
     bool evaluate(const Player& player, const Ship* ship) const;
-    /// The subsystem kinds that the term asks `ship` to carry and that it lacks, in the order of the text: those named
-    /// outside any "!", so that fitting one of them may meet the term.
-    void addLackedSubSystems(const Ship& ship, std::vector<std::uint32_t>& lacked) const;
+    /// The subsystem kinds that the term asks `ship` (without one, the player's active subsystems) to have and that it
+    /// lacks, in the order of the text: those named outside any "!", so that adding one of them may meet the term.
+    void addLackedSubSystems(const Player& player, const Ship* ship, std::vector<std::uint32_t>& lacked) const;
 
 private:
     enum class Join : std::int32_t { And = 0, Or = 1 };  // saved by value
