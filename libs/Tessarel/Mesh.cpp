@@ -157,7 +157,7 @@ std::unique_ptr<Mesh::Link> Mesh::newLink(void* peer, Role role) {
     auto link = std::make_unique<Link>();
     link->peer = static_cast<ENetPeer*>(peer);
     link->role = role;
-    link->since = nowMs();
+    link->since = now();
     link->serial = ++m_linkSerials;
     return link;
 }
@@ -336,7 +336,11 @@ std::size_t Mesh::departures() {
     return all.list.size();
 }
 
-Mesh::Mesh(Limits limits) : m_limits(limits) {}
+Mesh::Mesh(Limits limits, Clock clock) : m_limits(limits), m_clock(std::move(clock)) {}
+
+std::uint32_t Mesh::now() const {
+    return m_clock ? m_clock() : nowMs();
+}
 
 Mesh::~Mesh() {
     if (m_engine == nullptr) {
@@ -345,12 +349,11 @@ Mesh::~Mesh() {
     // Each member is told once what was sent to it has arrived, as far as a few seconds allow, while what the link
     // loses goes again: a lone datagram lost on the way would leave it waiting for the time-out of a member that
     // stopped answering.
+    for (auto link = m_links.begin(); link != m_links.end();)
+        link = closeLink(link);
     std::map<ENetPeer*, LowestRoundTrip> roundTrips;
-    for (auto& [peer, link] : m_links) {
-        if (!link->closedByOther)
-            enet_peer_disconnect_later(static_cast<ENetPeer*>(peer), 0);
+    for (auto& [peer, link] : m_links)
         roundTrips[static_cast<ENetPeer*>(peer)] = link->roundTrip;
-    }
     auto departure = std::make_unique<Departure>(std::move(m_engine), std::move(roundTrips), m_port);
     if (!departure->service())
         return;
@@ -366,7 +369,7 @@ std::unique_ptr<Mesh> Mesh::host(HostConfig config) {
     }
     if (config.port != 0)
         awaitDepartures(config.port);  // a transport that left may still hold it
-    std::unique_ptr<Mesh> mesh(new Mesh(config.limits));
+    std::unique_ptr<Mesh> mesh(new Mesh(config.limits, std::move(config.clock)));
     mesh->m_simulation = config.simulation;
     mesh->m_engine = std::make_unique<Engine>(config.bindHost, config.port, config.limits.players, config.simulation);
     mesh->m_port = mesh->m_engine->host()->address.port;
@@ -390,7 +393,7 @@ std::unique_ptr<Mesh> Mesh::host(HostConfig config) {
 }
 
 std::unique_ptr<Mesh> Mesh::join(JoinConfig config) {
-    std::unique_ptr<Mesh> mesh(new Mesh(config.limits));
+    std::unique_ptr<Mesh> mesh(new Mesh(config.limits, std::move(config.clock)));
     mesh->m_simulation = config.simulation;
     mesh->m_engine = std::make_unique<Engine>(config.bindHost, 0, config.limits.players, config.simulation);
     ENetAddress bound{};
@@ -488,7 +491,7 @@ void Mesh::service() {
     }
     deliverDue();
     // A newcomer that never says who it is goes, so that nobody can hold the host's places.
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = this->now();
     for (auto& [peer, link] : m_links) {
         if ((link->role == Link::Role::Newcomer || link->role == Link::Role::Unproven) && link->since != 0 &&
             now - link->since > kConnectTimeoutMs) {
@@ -526,7 +529,7 @@ void Mesh::hold(void* peer, std::uint8_t channel, Bytes bytes) {
     const std::uint32_t random = m_engine->draw();
     const std::uint32_t spread = jitter == 0 ? 0 : random % (2 * jitter + 1);
     // delay - jitter .. delay + jitter, never before now, and never before what the link sent earlier
-    std::uint32_t due = nowMs() + m_simulation.delayMs + spread - std::min(jitter, m_simulation.delayMs + spread);
+    std::uint32_t due = now() + m_simulation.delayMs + spread - std::min(jitter, m_simulation.delayMs + spread);
     if (link.lastHeldDue != 0 && isEarlier(due, link.lastHeldDue)) {
         due = link.lastHeldDue;
     }
@@ -551,7 +554,7 @@ void Mesh::deliverHeldFrom(void* peer) {
 }
 
 void Mesh::deliverDue() {
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = this->now();
     while (!m_held.empty() && std::int32_t(now - m_held.front().due) >= 0) {
         Held held = std::move(m_held.front());
         m_held.pop_front();
@@ -792,6 +795,12 @@ void Mesh::onWelcome(Link& link, const WelcomeMessage* welcome) {
             return failJoin(JoinState::OtherGame);
         }
     }
+    // A welcome that the link simulation hands on only as the link to the host closes comes from a host that has
+    // gone, or sent this machine away: nobody is met through it, and the closed connection's place may already be
+    // taken by the first connection that it would open.
+    if (link.peer->state == ENET_PEER_STATE_DISCONNECTED) {
+        return failJoin(JoinState::NoAnswer);
+    }
     m_salt = welcome->salt;
     m_verifier = welcome->verifier;
     const PlayerId id = welcome->id;
@@ -830,7 +839,7 @@ void Mesh::onArrived(const ArrivedMessage& arrived) {
     if (arrived.id == 0 || m_players.count(arrived.id) != 0) {
         return;
     }
-    const std::uint32_t now = nowMs();
+    const std::uint32_t now = this->now();
     forgetExpectedUpTo(now);
     m_highestId = std::max(m_highestId, arrived.id);
     m_expected.erase(arrived.id);
@@ -862,7 +871,7 @@ void Mesh::onHello(Link& link, const HelloMessage* hello) {
 }
 
 void Mesh::verifyPending() {
-    forgetExpectedUpTo(nowMs());
+    forgetExpectedUpTo(now());
     for (auto& [peer, link] : m_links) {
         if (link->role != Link::Role::Unproven || !link->helloSeen) {
             continue;
@@ -901,11 +910,20 @@ void Mesh::failJoin(JoinState state) {
         return;  // the first end of a join is the one told
     }
     m_joinState = state;
-    for (auto& [peer, link] : m_links) {
-        if (!link->closedByOther)
-            enet_peer_disconnect_later(link->peer, 0);
-    }
+    for (auto link = m_links.begin(); link != m_links.end();)
+        link = closeLink(link);
     forgetWelcome();
+}
+
+std::map<void*, std::unique_ptr<Mesh::Link>>::iterator
+Mesh::closeLink(std::map<void*, std::unique_ptr<Link>>::iterator link) {
+    ENetPeer* peer = link->second->peer;
+    if (!link->second->closedByOther)
+        enet_peer_disconnect_later(peer, 0);
+    if (peer->state != ENET_PEER_STATE_DISCONNECTED)
+        return std::next(link);  // its leave comes as an event
+    std::erase_if(m_held, [peer](const Held& held) { return held.peer == peer; });
+    return m_links.erase(link);
 }
 
 void Mesh::forgetWelcome() {

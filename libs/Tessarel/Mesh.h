@@ -70,6 +70,10 @@ struct ArrivedMessage;
 struct HelloMessage;
 struct PlayerDataMessage;
 
+/// The transport's clock in milliseconds, which may wrap. Empty: the system's steady clock; a test hands one that it
+/// sets, to see what the transport does once a time-out has passed.
+using Clock = std::function<std::uint32_t()>;
+
 /// Sizes past which the transport refuses what a peer sends, so that none can make it grow without end.
 struct Limits {
     std::size_t eventQueue = 8192;
@@ -100,6 +104,7 @@ public:
         std::string bindHost = "0.0.0.0";
         LinkSimulation simulation;
         Limits limits;
+        Clock clock;
     };
     struct JoinConfig {
         Address host;
@@ -113,6 +118,7 @@ public:
         std::uint16_t advertisedPort = 0;
         LinkSimulation simulation;
         Limits limits;
+        Clock clock;
     };
     /// Answers a newcomer's connect data: nothing admits it, bytes refuse it with that reply.
     using Admission = std::function<std::optional<Bytes>(std::span<const std::uint8_t> connectData)>;
@@ -198,7 +204,10 @@ private:
     /// Connects to the host to join it; false when no connection can be started.
     bool dial();
 
-    explicit Mesh(Limits limits);
+    Mesh(Limits limits, Clock clock);
+    /// The transport's clock: its time-outs, the joins' and newcomers' ages and the link simulation go by it. A
+    /// departure goes by the system's, as it outlives the transport.
+    std::uint32_t now() const;
 
     void queue(EventKind kind, PlayerId player, Bytes data = {});
     void onConnect(void* peer);
@@ -223,6 +232,10 @@ private:
     void electHost();
     void finishJoinIfComplete();
     void failJoin(JoinState state);
+    /// Closes a link once what it was sent has gone. A connection still being set up is reset at once instead, and no
+    /// event comes of it: its entry goes now, or the next connection in its slot would be taken for it. Gives the
+    /// link after it.
+    std::map<void*, std::unique_ptr<Link>>::iterator closeLink(std::map<void*, std::unique_ptr<Link>>::iterator link);
     void forgetWelcome();
     Link* linkOf(PlayerId id);
     bool sendControl(Link& link, const Bytes& bytes);
@@ -241,6 +254,7 @@ private:
     void boundResendWaits(std::uint32_t shortest);
 
     Limits m_limits;
+    Clock m_clock;
     std::unique_ptr<Engine> m_engine;
     std::map<void*, std::unique_ptr<Link>> m_links;
     std::map<PlayerId, Player> m_players;

@@ -62,6 +62,36 @@ void leaveWhileServiced(std::unique_ptr<Mesh>& leaver, Mesh& other) {
     answering.join();
 }
 
+/// A transport's clock that the test sets. It starts well clear of 0, as a link's age of 0 means that it is not timed.
+struct SetClock {
+    std::shared_ptr<std::uint32_t> ms = std::make_shared<std::uint32_t>(1'000'000);
+    Clock clock() const {
+        return [ms = ms] { return *ms; };
+    }
+    void advance(std::uint32_t by) { *ms += by; }
+};
+
+/// Services the machines for that long, whatever they do meanwhile.
+template <class... Machines>
+void serviceFor(std::chrono::milliseconds time, Machines&... machines) {
+    runUntil([] { return false; }, time, machines...);
+}
+
+/// The newest player of a host: the one it admitted last.
+PlayerId newestOf(const Mesh& host) {
+    return host.players().back();
+}
+
+/// A machine joins the host, which welcomes it and tells its members; the machine has not read its welcome yet.
+std::unique_ptr<Mesh> admitted(Mesh& host, Mesh::JoinConfig config) {
+    auto newcomer = Mesh::join(std::move(config));
+    const std::uint32_t before = host.playerCount();
+    // The host is serviced last, so that the round in which it admits the newcomer ends before the newcomer reads
+    // its welcome.
+    EXPECT_TRUE(runUntil([&] { return host.playerCount() > before; }, 5s, *newcomer, host));
+    return newcomer;
+}
+
 }  // namespace
 
 TEST(Mesh, ThreeMachinesMeetAndKnowEachSenderByItsConnection) {
@@ -656,4 +686,138 @@ TEST(Mesh, NewcomersThatNeverCameLeaveRoomForTheNextToMeetTheMembers) {
     EXPECT_EQ(newcomer->joinState(), JoinState::Joined);
     EXPECT_EQ(newcomer->playerCount(), 3u);
     EXPECT_TRUE(runUntil([&] { return first->hasPlayer(newcomer->localId()); }, 5s, *host, *first, *newcomer));
+}
+
+// A join that fails while the machine still sets up its connection to a member (one that is not serviced) takes that
+// connection with it: the next machine to connect in its place is a stranger like any other, which is sent away once
+// it has not said who it is for the connect time-out, and hears nothing of the join that failed.
+TEST(Mesh, AConnectionThatAFailedJoinClosesAsItIsSetUpLeavesNothingForTheNextInItsPlace) {
+    auto host = Mesh::host(Loopback::hostConfig(39));
+    auto member = Mesh::join(Loopback::joinConfig(*host, 39, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+
+    SetClock time;
+    Mesh::JoinConfig config = Loopback::joinConfig(*host, 39, "Quillon");
+    config.clock = time.clock();
+    auto newcomer = Mesh::join(config);
+    ASSERT_TRUE(runUntil([&] { return newcomer->playerCount() == 3; }, 5s, *host, *newcomer));
+    time.advance(5001);  // the member never answered
+    newcomer->service();
+    ASSERT_EQ(newcomer->joinState(), JoinState::NoAnswer);
+
+    // The stranger comes while the link to the host still takes its leave (the host is not serviced), so that its
+    // connection takes the place of the one to the member. Its own clock stands still: only the machine it dials
+    // can end its join.
+    SetClock strangerTime;
+    Mesh::JoinConfig dial = Loopback::joinConfig(*host, 39, "Wisp");
+    dial.host.port = newcomer->port();
+    dial.clock = strangerTime.clock();
+    auto stranger = Mesh::join(dial);
+    serviceFor(300ms, *newcomer, *stranger);
+    ASSERT_EQ(stranger->joinState(), JoinState::Pending);
+    time.advance(5001);
+    EXPECT_TRUE(runUntil([&] { return stranger->joinState() != JoinState::Pending; }, 3s, *newcomer, *stranger));
+    EXPECT_EQ(stranger->joinState(), JoinState::NoAnswer);
+    EXPECT_EQ(stranger->playerCount(), 0u);
+    EXPECT_EQ(newcomer->playerCount(), 0u);
+    EXPECT_TRUE(Loopback::drain(*newcomer).empty());
+}
+
+// A member keeps the host's word of a newcomer for 15 s of its clock: a newcomer that comes within them meets it, one
+// that comes later is a stranger to it, and its join fails.
+TEST(Mesh, AMemberKeepsTheWordOfANewcomerForTheTimeOfItsJoin) {
+    const struct {
+        std::uint32_t after;
+        JoinState expected;
+    } cases[] = {{14999, JoinState::Joined}, {15000, JoinState::NoAnswer}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        auto host = Mesh::host(Loopback::hostConfig(40));
+        SetClock time;
+        Mesh::JoinConfig config = Loopback::joinConfig(*host, 40, "Brannoc");
+        config.clock = time.clock();
+        auto member = Mesh::join(config);
+        ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
+        ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+
+        auto newcomer = admitted(*host, Loopback::joinConfig(*host, 40, "Quillon"));
+        const PlayerId id = newestOf(*host);
+        serviceFor(200ms, *member);  // it takes the host's word
+        time.advance(c.after);
+        ASSERT_TRUE(
+            runUntil([&] { return newcomer->joinState() != JoinState::Pending; }, 10s, *host, *member, *newcomer));
+        EXPECT_EQ(newcomer->joinState(), c.expected);
+        EXPECT_EQ(member->hasPlayer(id), c.expected == JoinState::Joined);
+    }
+}
+
+// A member that keeps as much word of newcomers as it can lets the oldest go for the newest, by its clock, which
+// may wrap meanwhile: the newcomer whose word went fails to meet it, the others meet it.
+TEST(Mesh, TheOldestWordOfANewcomerGivesWayToTheNewest) {
+    auto host = Mesh::host(Loopback::hostConfig(41, 8));
+    SetClock time;
+    *time.ms = std::uint32_t(-500);  // it wraps between the first word and the second
+    Mesh::JoinConfig config = Loopback::joinConfig(*host, 41, "Brannoc");
+    config.clock = time.clock();
+    config.limits.players = 2;  // the word of two newcomers at most
+    auto member = Mesh::join(config);
+    ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+
+    // Each newcomer is held back before it reads its welcome until all three are announced, a second apart.
+    std::vector<std::unique_ptr<Mesh>> newcomers;
+    std::vector<PlayerId> ids;
+    for (const char* name : {"Quillon", "Orrin", "Sabeth"}) {
+        newcomers.push_back(admitted(*host, Loopback::joinConfig(*host, 41, name)));
+        ids.push_back(newestOf(*host));
+        serviceFor(200ms, *member);
+        time.advance(1000);
+    }
+    ASSERT_TRUE(runUntil(
+        [&] {
+            return std::none_of(newcomers.begin(), newcomers.end(),
+                                [](const auto& newcomer) { return newcomer->joinState() == JoinState::Pending; });
+        },
+        10s, *host, *member, *newcomers[0], *newcomers[1], *newcomers[2]));
+    EXPECT_EQ(newcomers[0]->joinState(), JoinState::NoAnswer);
+    EXPECT_EQ(newcomers[1]->joinState(), JoinState::Joined);
+    EXPECT_EQ(newcomers[2]->joinState(), JoinState::Joined);
+    EXPECT_FALSE(member->hasPlayer(ids[0]));
+    EXPECT_TRUE(member->hasPlayer(ids[1]));
+    EXPECT_TRUE(member->hasPlayer(ids[2]));
+}
+
+// A newcomer whose link holds back what the host tells it, and that the host sends away before it has read its
+// welcome, reads that welcome only as the link to the host closes: the host has gone for it, so it ends its join as
+// one that nobody answered, and meets nobody through the welcome. It keeps no connection, so that its leave is over
+// at once, and the member never hears of it.
+TEST(Mesh, ANewcomerThatReadsItsWelcomeOnlyAsTheHostsLinkClosesMeetsNobody) {
+    auto host = Mesh::host(Loopback::hostConfig(42));
+    auto member = Mesh::join(Loopback::joinConfig(*host, 42, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+    Loopback::drain(*member);
+
+    Mesh::JoinConfig slow = Loopback::joinConfig(*host, 42, "Quillon");
+    slow.simulation = {.delayMs = 1500, .jitterMs = 0, .lossPercent = 0, .seed = 7};
+    auto newcomer = Mesh::join(slow);
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 3; }, 5s, *host, *member, *newcomer));
+    const PlayerId id = newestOf(*host);
+    serviceFor(500ms, *host, *member, *newcomer);
+    ASSERT_EQ(newcomer->playerCount(), 0u) << "it holds its welcome";
+    ASSERT_TRUE(host->remove(id));
+    ASSERT_TRUE(runUntil([&] { return newcomer->joinState() != JoinState::Pending; }, 5s, *host, *member, *newcomer));
+    EXPECT_EQ(newcomer->joinState(), JoinState::NoAnswer);
+    serviceFor(300ms, *host, *member, *newcomer);
+    EXPECT_EQ(newcomer->playerCount(), 0u);
+    EXPECT_EQ(newcomer->localId(), 0u);
+    EXPECT_TRUE(Loopback::drain(*newcomer).empty());
+    EXPECT_FALSE(member->hasPlayer(id));
+    for (const Event& event : Loopback::drain(*member))
+        EXPECT_NE(event.player, id) << int(event.kind);
+
+    const std::size_t departing = Mesh::departures();
+    newcomer.reset();
+    EXPECT_EQ(Mesh::departures(), departing);
 }
