@@ -961,6 +961,9 @@ void Mesh::onRemoved(PlayerId id) {
         }
         return;
     }
+    // A newcomer removed before it met this machine is met no more: its hello may still come, from one that read its
+    // welcome before it heard that it was sent away, or from one that does not go.
+    m_expected.erase(id);
     // What the host sent before its word that the member went has been handed on already: the link simulation keeps
     // the order of one link's messages, its own with the owner's.
     if (Link* link = linkOf(id)) {
