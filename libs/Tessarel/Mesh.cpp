@@ -969,12 +969,18 @@ void Mesh::onRemoved(PlayerId id) {
     if (Link* link = linkOf(id)) {
         ENetPeer* peer = link->peer;
         deliverHeldFrom(peer);
+        // A member that this machine was still to meet as it joins is not waited for: it has gone for everyone.
+        const auto still = m_links.find(peer);
+        if (still != m_links.end() && still->second->role == Link::Role::Meeting && m_awaitedAcks > 0) {
+            --m_awaitedAcks;
+        }
         enet_peer_disconnect_now(peer, 0);
         m_links.erase(peer);
     }
     if (m_players.count(id) != 0) {
         dropPlayer(id);
     }
+    finishJoinIfComplete();
 }
 
 void Mesh::onPlayerData(Link& link, const PlayerDataMessage& message) {

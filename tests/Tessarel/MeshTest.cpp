@@ -850,3 +850,25 @@ TEST(Mesh, ANewcomerTheHostRemovedIsNotMetWhenItSaysHelloLate) {
     for (const Event& event : Loopback::drain(*member))
         EXPECT_NE(event.player, id) << int(event.kind);
 }
+
+// A newcomer that meets the members its welcome names, and hears meanwhile that the host removed one of them that has
+// not answered it yet, meets the others and belongs: it does not wait for the one that went.
+TEST(Mesh, ANewcomerMeetsTheOthersWhenTheHostRemovesAMemberItWasToMeet) {
+    auto host = Mesh::host(Loopback::hostConfig(44));
+    auto gone = Mesh::join(Loopback::joinConfig(*host, 44, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return gone->joinState() == JoinState::Joined; }, 5s, *host, *gone));
+    auto stays = Mesh::join(Loopback::joinConfig(*host, 44, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return stays->joinState() == JoinState::Joined && gone->playerCount() == 3; }, 5s, *host,
+                         *gone, *stays));
+    const PlayerId removed = gone->localId();
+
+    // The member that is to go is not serviced from here on: it never answers the newcomer.
+    auto newcomer = Mesh::join(Loopback::joinConfig(*host, 44, "Orrin"));
+    ASSERT_TRUE(runUntil([&] { return newcomer->playerCount() == 4; }, 5s, *host, *stays, *newcomer));
+    ASSERT_TRUE(host->remove(removed));
+    ASSERT_TRUE(runUntil([&] { return newcomer->joinState() != JoinState::Pending; }, 4s, *host, *stays, *newcomer));
+    EXPECT_EQ(newcomer->joinState(), JoinState::Joined);
+    EXPECT_EQ(newcomer->players(), host->players());
+    EXPECT_FALSE(newcomer->hasPlayer(removed));
+    EXPECT_TRUE(runUntil([&] { return stays->hasPlayer(newcomer->localId()); }, 5s, *host, *stays, *newcomer));
+}
