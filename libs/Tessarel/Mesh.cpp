@@ -945,6 +945,7 @@ void Mesh::onRemoved(PlayerId id) {
         // Sent away: every member is gone for us at once. Before it has met them all, as a host with no place left
         // does to a newcomer, it is a join that failed: the game is full.
         m_removed = true;
+        m_expected.clear();  // nor does it meet anyone that the host announced
         for (auto& [peer, link] : m_links) {
             enet_peer_disconnect_now(static_cast<ENetPeer*>(peer), 0);
         }

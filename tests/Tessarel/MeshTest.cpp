@@ -823,32 +823,36 @@ TEST(Mesh, ANewcomerThatReadsItsWelcomeOnlyAsTheHostsLinkClosesMeetsNobody) {
 }
 
 // A member that hears the host removed a newcomer before that newcomer says hello to it forgets the host's word of
-// it: the newcomer, whose slow link handed on its welcome before the word of its removal, is not admitted when it
-// says hello late.
-TEST(Mesh, ANewcomerTheHostRemovedIsNotMetWhenItSaysHelloLate) {
-    auto host = Mesh::host(Loopback::hostConfig(43));
-    auto member = Mesh::join(Loopback::joinConfig(*host, 43, "Brannoc"));
-    ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
-    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
-    Loopback::drain(*member);
+// it, and so does a member that hears the host removed itself: the newcomer, whose slow link handed on its welcome
+// before the word of the removal, is not admitted by that member when it says hello late.
+TEST(Mesh, ANewcomerIsNotMetByAMemberThatHeardOfARemovalBeforeItsHello) {
+    for (const bool newcomerRemoved : {true, false}) {
+        SCOPED_TRACE(newcomerRemoved ? "the newcomer removed" : "the member removed");
+        auto host = Mesh::host(Loopback::hostConfig(43));
+        auto member = Mesh::join(Loopback::joinConfig(*host, 43, "Brannoc"));
+        ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
+        ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+        Loopback::drain(*member);
 
-    Mesh::JoinConfig slow = Loopback::joinConfig(*host, 43, "Quillon");
-    slow.simulation = {.delayMs = 1000, .jitterMs = 0, .lossPercent = 0, .seed = 7};
-    auto newcomer = admitted(*host, slow);
-    const PlayerId id = newestOf(*host);
-    serviceFor(200ms, *member);                                                          // it takes the host's word
-    ASSERT_TRUE(runUntil([&] { return newcomer->playerCount() != 0; }, 5s, *newcomer));  // it reads its welcome
+        Mesh::JoinConfig slow = Loopback::joinConfig(*host, 43, "Quillon");
+        slow.simulation = {.delayMs = 1000, .jitterMs = 0, .lossPercent = 0, .seed = 7};
+        auto newcomer = admitted(*host, slow);
+        const PlayerId id = newestOf(*host);
+        serviceFor(200ms, *member);                                                          // it takes the host's word
+        ASSERT_TRUE(runUntil([&] { return newcomer->playerCount() != 0; }, 5s, *newcomer));  // it reads its welcome
 
-    // The host removes it as it dials the member; the member hears of that before the newcomer's hello, which the
-    // newcomer sends before it reads the word of its removal.
-    ASSERT_TRUE(host->remove(id));
-    host->service();
-    serviceFor(200ms, *member);
-    serviceFor(500ms, *member, *newcomer);
-    ASSERT_EQ(newcomer->joinState(), JoinState::Pending);
-    EXPECT_FALSE(member->hasPlayer(id));
-    for (const Event& event : Loopback::drain(*member))
-        EXPECT_NE(event.player, id) << int(event.kind);
+        // The host removes one of them as the newcomer dials the member; the member hears of that before the
+        // newcomer's hello, which the newcomer sends before it reads the word of the removal.
+        ASSERT_TRUE(host->remove(newcomerRemoved ? id : member->localId()));
+        host->service();
+        serviceFor(200ms, *member);
+        ASSERT_EQ(member->wasRemoved(), !newcomerRemoved);
+        serviceFor(500ms, *member, *newcomer);
+        ASSERT_EQ(newcomer->joinState(), JoinState::Pending);
+        EXPECT_FALSE(member->hasPlayer(id));
+        for (const Event& event : Loopback::drain(*member))
+            EXPECT_NE(event.player, id) << int(event.kind);
+    }
 }
 
 // A newcomer that meets the members its welcome names, and hears meanwhile that the host removed one of them that has
