@@ -67,6 +67,8 @@ void seatPlayers(GameSettings& settings, const LevelDescription& level) {
         settings.setSlot(slot, 0, PlayerType::Computer, toWide(strFormat("CPU%d", slot)));
         GamePlayerInfo& info = *settings.getPlayerInfo(slot);
         info.team = slot;
+        // A fresh profile's level, whatever the last game's computer players had; the mission's AI may change it.
+        info.cpuLevel = 0;
         if (const int race = level.players[static_cast<std::size_t>(slot)].race; race != 0)
             info.race = race;
     }

@@ -209,6 +209,26 @@ TEST_F(LongWatch, TheSecondMissionCanBePlayedWithoutTheFirst) {
     EXPECT_EQ(count(0, "Kor_Mothership"), 1);
 }
 
+// A skirmish under the campaign's own rules leaves its settings in place, computer levels and all; the missions played
+// after it in the same run still play at a fresh profile's level.
+TEST_F(LongWatch, ItsComputerPlayersDoNotKeepTheLevelOfTheSkirmishBeforeIt) {
+    game.setup.commandLine = {"-GameRules", "SinglePlayer"};
+    game.setup.cpuLevel = 3;
+    game.launch();
+    game.match().prepare("duel");
+    ASSERT_EQ(GameSettings::i()->getPlayerInfo(1)->cpuLevel, 3);
+
+    CampaignMan::selectCampaign("longwatch");
+    for (const char* mission : {"m01_picket", "m02_reprisal"}) {
+        campaign().setMissionByLevel(mission);
+        ASSERT_TRUE(campaign().setUpGame());
+        const GameSettings& settings = *GameSettings::i();
+        ASSERT_GT(settings.getPlayerCount(), 1) << mission;
+        for (int slot = 1; slot < settings.getPlayerCount(); ++slot)
+            EXPECT_EQ(settings.getPlayerInfo(slot)->cpuLevel, 0) << mission << " slot " << slot;
+    }
+}
+
 TEST_F(LongWatch, TheRaidersComeForAFleetThatWaits) {
     ASSERT_NO_FATAL_FAILURE(begin());
     EXPECT_TRUE(game.runUntil([&] { return game.squadron("Raider1").getLeadShip()->getPosition().z < 0.0f; }, 120s));
