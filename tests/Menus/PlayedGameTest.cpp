@@ -925,11 +925,14 @@ TEST(PlayedGame, TheOptionsOpenOverTheGameKeepTheirChangesAndLeadBackToItsMenu) 
 }
 
 // A surrender from the in-game menu is an order of the recording: played again, the fleet is lost at the same step
-// and the other side wins, as it did live. The result holds on the screen until the player goes on.
+// and the other side wins, as it did live. The player is asked first whether to watch on; the result then holds on the
+// screen until the player goes on.
 TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
     TempFolder files;
     files.write("run/play.txt", "1 key F10KEY\n"
                                 "1.5 click btnSurrender\n"
+                                "14 screenshot asked.ppm\n"
+                                "14.5 click btnYes\n"     // watch on
                                 "25 hover btnContinue\n"  // long after the loss was decided, the screen is still up
                                 "26 click btnContinue\n"
                                 "28 screenshot after.ppm\n"
@@ -942,17 +945,31 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
     const std::string replayed = replay(files, "");
     EXPECT_THAT(replayed, HasSubstr("winner=1")) << replayed;
 
-    // The fleet lost, the question whether to watch on goes once the result shows: the result stands alone.
+    // The last fleet against the player's decides the game in the step that the player's fleet is lost; the result
+    // waits all the same until the question is answered, however long that takes.
     files.write("run/asked.txt", "1 key F10KEY\n"
                                  "1.5 click btnSurrender\n"
                                  "25 hover btnNo\n"
+                                 "25.5 hover btnContinue\n"
                                  "26 quit\n");
     const ProgramResult asked = ProgramRun::game(files / "run")
                                     .arguments("-windowed -w 1280 -h 720 -noWarnings -load outpost")
                                     .arguments("-playInput asked.txt -fixedFrame 10")
                                     .run();
     EXPECT_EQ(asked.exitCode, 1) << asked;
-    EXPECT_THAT(asked.errors, HasSubstr("no shown screen has an element named \"btnNo\"")) << asked;
+    EXPECT_THAT(asked.errors, HasSubstr("line 4: no shown screen has an element named \"btnContinue\"")) << asked;
+
+    // Leaving rather than watching on shows the same result.
+    files.write("run/leave.txt", "1 key F10KEY\n"
+                                 "1.5 click btnSurrender\n"
+                                 "14 click btnNo\n"
+                                 "17 click btnContinue\n"
+                                 "19 quit\n");
+    const ProgramResult left = ProgramRun::game(files / "run")
+                                   .arguments("-windowed -w 1280 -h 720 -noWarnings -load outpost")
+                                   .arguments("-playInput leave.txt -fixedFrame 10")
+                                   .run();
+    EXPECT_TRUE(left.succeeded()) << left;
 }
 
 // The in-game menu still saves over the result of a lost game, and loading that save brings the result back: the game

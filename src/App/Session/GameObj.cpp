@@ -100,8 +100,17 @@ int GameObj::execute(float) {
         if (MainUI::exists())  // its key command opens "InGameMenu", and pauses a game of one machine
             MainUI::instance()->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
     }
-    isEnding() ? handleDecision() : play();
+    // A fleet lost in the step that decided the game, as the last fleet against the player's, is asked after first:
+    // the result waits for the answer while the game plays on.
+    if (m_state == State::Decided && !m_abort)
+        noticeLocalDefeat();
+    isEnding() && !isAskingWatchOn() ? handleDecision() : play();
     return kContinue;
+}
+
+bool GameObj::isAskingWatchOn() const {
+    const UI::YesNoDialog* dialog = m_askingWatchOn ? UI::YesNoDialog::instance() : nullptr;
+    return dialog && dialog->isShown();
 }
 
 bool GameObj::isEnding() const {
@@ -174,12 +183,18 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask; and once the game
-    // has its result, the result on the screen is the answer.
-    if (!local || GameSettings::i()->isCampaign() || m_state != State::Playing)
+    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask; nor has a game whose
+    // result is on the screen already. A game of several machines is not held on this one's answer.
+    const bool heldDecision = m_state == State::Decided && !m_won && !hasSession();
+    if (!local || GameSettings::i()->isCampaign() || (m_state != State::Playing && !heldDecision))
         return;
+    m_askingWatchOn = !hasSession();
     UI::YesNoDialog::open(
-        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {}, [this] { decide(false); },
+        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [this] { m_askingWatchOn = false; },
+        [this] {
+            m_askingWatchOn = false;
+            decide(false);
+        },
         Menus::localizedText(kDefeatTitle, u"Defeat"));
 }
 

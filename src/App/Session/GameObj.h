@@ -130,6 +130,8 @@ private:
     /// their tick, so it answers all of them in the first tick that the time stands still.
     void answerWaitingKeys();
     void noticeLocalDefeat();
+    /// While the question whether to watch on after the fleet's loss is open, a result already decided waits.
+    bool isAskingWatchOn() const;
     void runFrame();
     void announceLocalOrders();
     void measureUpdateRate();
@@ -152,6 +154,7 @@ private:
     bool m_dropped = false;
     bool m_networkFailed = false;
     bool m_localDefeatHandled = false;
+    bool m_askingWatchOn = false;
 
     std::vector<std::unique_ptr<CpuPlayer>> m_cpuPlayers;
     StatMonitor m_statMonitor{"GAME", 0.5f, 0.8f, 0.3f, 0.15f};
