@@ -4,6 +4,7 @@
 #include "App/Session/GameObj.h"
 #include "App/Session/StartingFleets.h"
 #include "App/Subtitle/SubtitleManager.h"
+#include "Menus/YesNoDialog.h"
 #include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/GameHost.h"
@@ -176,6 +177,11 @@ TEST(Session, ADecidedGameEndsUnlessWinningIsSwitchedOff) {
     game.player(0).killPlayer();
     GameObj::i()->declareGameOver();
     EXPECT_TRUE(game.run(2.5s));
+
+    // The fleet is gone with the game decided: the player is asked first whether to watch on.
+    UI::YesNoDialog* question = UI::YesNoDialog::instance();
+    ASSERT_TRUE(question && question->isShown());
+    question->accept();
 
     GameObj::i()->setWinLoseEnabled(true);
     EXPECT_FALSE(game.step());
