@@ -30,6 +30,7 @@
 #include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
 #include "Menus/UIShipIcons.h"
+#include "Menus/YesNoDialog.h"
 #include "Platform/WindowInterface.h"
 #include "Rules/GameStats.h"
 #include "Rules/ObjectiveList.h"
@@ -1085,16 +1086,24 @@ TEST(GameMenus, TheGamesOptionsShowTheWindowsSizeAndSayWhenAChosenOneComes) {
 
 namespace {
 
-// Gives up from the in-game menu and plays on until the game is over and its screens are gone.
+// Gives up from the in-game menu, answers that it would rather not watch on once the fleet is gone, and plays on until
+// the game is over and its screens are gone.
 void surrenderToTheFrontEnd(OutpostGame& game) {
     UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
     ASSERT_TRUE(game.app.runFrames(2));
     click(shownElement("btnSurrender"));
+    bool asked = false;
     for (int frame = 0;
          frame < 2000 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
         ASSERT_TRUE(game.app.runFrames(1));
         (void)UIScreenManager::instance()->topScreen();  // applies what waits
+        if (UI::YesNoDialog* question = UI::YesNoDialog::instance(); question && question->isShown() && !asked) {
+            EXPECT_FALSE(GameOverScreen::instance() && GameOverScreen::instance()->isShown()) << "asked first";
+            asked = true;
+            question->cancel();
+        }
     }
+    EXPECT_TRUE(asked);
 }
 
 }  // namespace
