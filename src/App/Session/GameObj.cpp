@@ -100,8 +100,8 @@ int GameObj::execute(float) {
         if (MainUI::exists())  // its key command opens "InGameMenu", and pauses a game of one machine
             MainUI::instance()->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
     }
-    // A fleet lost in the step that decided the game, as the last fleet against the player's, is asked after first:
-    // the result waits for the answer while the game plays on.
+    // A fleet lost in the very step that decided the game, as to the last fleet standing against it, still brings the
+    // question whether to watch on first: the result waits on the answer while the game plays on.
     if (m_state == State::Decided && !m_abort)
         noticeLocalDefeat();
     isEnding() && !isAskingWatchOn() ? handleDecision() : play();
