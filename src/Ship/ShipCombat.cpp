@@ -16,6 +16,7 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/StepRate.h"
 #include "Sim/Tuning/ITweak.h"
@@ -311,7 +312,8 @@ TargetPoint Ship::getTargetPoint(const vector3& attackerPosition, float spread) 
     for (int axis = 0; axis < 3; ++axis) {
         const auto inRange = [&](float share) { return clampRef(share, min[axis], max[axis]); };
         const float nearest = inRange(box.halfExtents[axis] > 0.0f ? attacker[axis] / box.halfExtents[axis] : 0.0f);
-        point[axis] = gameRandom().m_randyGame.getFloat(inRange(nearest - spread), inRange(nearest + spread));
+        point[axis] = SideBySideTurn::drawFrom(gameRandom().m_randyGame)
+                          .getFloat(inRange(nearest - spread), inRange(nearest + spread));
     }
     return {box.centre + box.halfExtents.scaled(point), nearestFaceNormal(point, min, max)};
 }

@@ -1,5 +1,8 @@
 #include "Sim/GameEventSys.h"
 
+#include "Debug/Debug.h"
+#include "Sim/Parallel/SideBySideTurn.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -107,6 +110,7 @@ void GameEventSys::sendEvent(const Event& event) {
 }
 
 void raiseGameEvent(const GameEventSys::Event& event) {
+    dbAssert(!SideBySideTurn::open());  // commands stepping beside others leave their events for their turns
     if (g_events)
         g_events->sendEvent(event);
 }

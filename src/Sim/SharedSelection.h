@@ -17,13 +17,21 @@ class SaveGameData;
 /// each copy, and a change made through one holder is made to its own copy, which the others never see. A list is
 /// saved and loaded as a Selection is, so files do not tell shared lists from copies; a loaded list is shared by no
 /// other. Its flags are always those of a plain copy: tracked and unordered.
+///
+/// A change made while a squadron's commands step beside others (SideBySideTurn) touches no tracking: it is kept in an
+/// untracked draft of this holder's own, which it reads, until settle() in the squadron's turn makes it its list.
 class SharedSelection {
 public:
     SharedSelection() = default;
     /// A copy of the members of `members`.
     explicit SharedSelection(const Selection& members);
+    SharedSelection(const SharedSelection& other);
+    SharedSelection& operator=(const SharedSelection& other);
+    SharedSelection(SharedSelection&&) noexcept = default;
+    SharedSelection& operator=(SharedSelection&& other);
+    ~SharedSelection();
 
-    const Selection& get() const { return m_shared ? *m_shared : none(); }
+    const Selection& get() const { return m_draft ? *m_draft : m_shared ? *m_shared : none(); }
     std::size_t size() const { return get().size(); }
     bool empty() const { return get().empty(); }
     Selection::const_iterator begin() const { return get().begin(); }
@@ -36,6 +44,8 @@ public:
     /// do, and becomes a tracked copy of this holder's own only if the members or their order came out otherwise.
     template <class Change>
     void change(Change&& change);
+    /// Makes the draft of a change made beside other squadrons this holder's list, if one is kept.
+    void settle();
 
     void saveValue(SaveGameData& data) const;
     void loadValue(SaveGameData& data);
@@ -44,12 +54,24 @@ private:
     static const Selection& none();
     static bool sameMembers(const Selection& a, const Selection& b);
     void own(const Selection& members);
+    void letGoInOrder();
+
+    /// Whether changes are drafted aside: while a squadron's commands step beside others.
+    static bool draftsChanges();
 
     std::shared_ptr<Selection> m_shared;  // null while no list has been made
+    std::unique_ptr<Selection> m_draft;   // untracked; only between a change beside others and settle()
 };
 
 template <class Change>
 void SharedSelection::change(Change&& change) {
+    if (draftsChanges()) {
+        if (!m_draft)
+            m_draft = std::make_unique<Selection>(Selection::Untracked, get());
+        change(*m_draft);
+        return;
+    }
+    settle();
     if (!m_shared)
         m_shared = std::make_shared<Selection>();
     if (!isShared()) {

@@ -362,6 +362,9 @@ private:
                                                NearShipsAhead* ahead, std::span<const std::uint32_t>* places) const;
     /// Has the squadrons' searches of their retaliation ranges found ahead, on the worker pool.
     void findRetaliationShipsAhead(const Selection& ships, std::span<Squadron* const> squadrons);
+    /// In a large battle, the formations' commands of the squadrons that can, stepped side by side on the pool before
+    /// the squadrons' ordered loop; whether they were.
+    bool stepFormationCommandsAside(const Selection& ships, std::span<Squadron* const> squadrons);
     void loadUnitCaps();
     void deleteSquadrons();
     /// Enters the squadron at its number in the look-up table, or empties that entry for null. A number that the table

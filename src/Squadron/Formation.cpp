@@ -200,7 +200,8 @@ bool Formation::update(float dt) {
             stepCircleStrafe();
         updateSwayFactor();
         processGoals(dt);
-        updateCommand(dt);
+        if (m_commandAsideStep != Universe::instance().getFrameCount())
+            updateCommand(dt);
         updateShipGoals();
     }
     return m_disbanded || SobRigidBody::update(dt);

@@ -53,6 +53,16 @@ public:
     void postLoad() override;
 
     bool update(float dt) override;
+    /// Whether stepCommandAside() may step this formation's command beside other squadrons' (SideBySideTurn): a
+    /// formation that update() steps, whose command, if any, is of a kind that keeps to its own formation and ships.
+    bool canStepCommandAside() const;
+    /// Whether update() would step the formation's command.
+    bool stepsCommand() const;
+    /// Steps the command of the formation's update ahead of it, beside other squadrons' commands; the update that
+    /// follows steps no command.
+    void stepCommandAside(float dt);
+    /// In the squadron's turn, before its update: makes what the command left aside the formation's own.
+    void settleCommandAside();
     /// Asks memory early for what update() reads: the formation, then, once it has come, its parts. Changes nothing.
     enum class UpdateFetch { Formation, Parts };
     void fetchUpdateEarly(UpdateFetch stage) const;
@@ -281,6 +291,10 @@ private:
     // The plan of the open PathPlanBatch whose path the goals wait for; only while the batch is open, so not saved.
     static constexpr std::uint32_t kNoWaitingPlan = ~0u;
     std::uint32_t m_waitingPlan = kNoWaitingPlan;
+    // Only within a step, so not saved: the step whose command stepCommandAside() stepped, and a goal with a path set
+    // aside, whose plan waits for settleCommandAside().
+    std::int32_t m_commandAsideStep = -1;
+    bool m_planLeftForTurn = false;
 
     std::string m_patternName;
     const FormationPattern* m_pattern = nullptr;

@@ -6,6 +6,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/FormationController.h"
@@ -54,6 +55,7 @@ void relocate(DynamicPoint& point, const vector3& position, const FollowedPose& 
 
 void Formation::setGoal(const FormationTargetInfo& goal) {
     settlePlan();
+    m_planLeftForTurn = false;
     if (&goal != &m_originalGoal)
         m_originalGoal = goal;
     dropGoals();
@@ -76,6 +78,11 @@ void Formation::dropGoals() {
 }
 
 void Formation::queuePathToGoal() {
+    // A plan's search keeps lists in the ship index that one thread at a time may use.
+    if (SideBySideTurn::open()) {
+        m_planLeftForTurn = true;
+        return;
+    }
     const ITweak::Avoidance& tuning = ITweak::i()->avoidance;
     const auto widen = [&](float extent) {
         return extent * tuning.formationPathfindRadiusMultiplier + tuning.formationPathfindRadiusAddition;
@@ -295,7 +302,8 @@ void Formation::turnAround(float side) {
 void Formation::pickFlightManeuver(const ManeuverList& choices) {
     if (choices.empty())
         return;
-    const FlightManeuverID maneuver = choices[gameRandom().m_randyGame.next() % choices.size()];
+    const FlightManeuverID maneuver =
+        choices[SideBySideTurn::drawFrom(gameRandom().m_randyGame).next() % choices.size()];
     if (maneuver != kNoFlightManeuver)
         startFlightManeuver(maneuver);
 }

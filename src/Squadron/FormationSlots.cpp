@@ -8,6 +8,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Physics/RigidBody.h"
@@ -35,7 +36,7 @@ float swayPeriodOf(const ShipStatic& type) {
 }
 
 float randomSway(float range) {
-    return range * (gameRandom().m_randyGame.randFloat() - 0.5f);
+    return range * (SideBySideTurn::drawFrom(gameRandom().m_randyGame).randFloat() - 0.5f);
 }
 
 matrix3 orientationOf(const Formation::SlotTransform& slot) {

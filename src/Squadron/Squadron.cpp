@@ -11,6 +11,8 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
+#include "Sim/Parallel/SideBySideTurn.h"
+#include "Sim/RandomStream.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
@@ -157,6 +159,30 @@ void Squadron::update(float dt) {
         updateCommand(dt);
     m_updating = false;
     std::exchange(m_discarded, {});
+}
+
+bool Squadron::canStepCommandsAside() const {
+    return hasShips() &&
+           std::ranges::all_of(m_Formations, [](const auto& formation) { return formation->canStepCommandAside(); });
+}
+
+void Squadron::stepCommandsAside(float dt, std::uint32_t seed) {
+    // Spreads the numbers of neighbouring squadrons over the seeds; the stream's seeding mixes them further.
+    constexpr std::uint32_t kSeedSpread = 0x9E3779B9u;
+    RandomStream stream;
+    stream.seed(static_cast<int>(seed + static_cast<std::uint32_t>(m_id) * kSeedSpread));
+    const SideBySideTurn turn(stream, m_leftAside);
+    m_updating = true;
+    for (std::size_t i = 0; i < m_Formations.size(); ++i)
+        m_Formations[i]->stepCommandAside(dt);
+    m_updating = false;
+}
+
+void Squadron::settleCommandsAside() {
+    for (const auto& formation : m_Formations)
+        formation->settleCommandAside();
+    for (const std::function<void()>& work : std::exchange(m_leftAside, {}))
+        work();
 }
 
 void Squadron::fetchUpdateEarly(UpdateFetch stage) const {

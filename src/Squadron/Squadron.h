@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -72,6 +73,15 @@ public:
 
     /// One step: spotting, world bounds, the hyperspace test, the formations with their ships, then the command.
     void update(float dt);
+    /// Whether the formations' commands that update() would step may step ahead of it, beside other squadrons' (see
+    /// SideBySideTurn): whether each keeps to its formation, its ships and its own objects.
+    bool canStepCommandsAside() const;
+    /// Steps them, on any thread, with a stream of the squadron's own, seeded by `seed` and the squadron's number: the
+    /// update that follows steps the rest. What they drop stays until that update ends.
+    void stepCommandsAside(float dt, std::uint32_t seed);
+    /// In the squadron's turn of the ordered loop, before update(): makes what the commands set aside the formations'
+    /// own, then runs what they left for the turn, in the order they left it.
+    void settleCommandsAside();
     /// A squadron's update reads along chains of pointers: from the squadron to its lists, from them to its formation,
     /// command and ships, and from those to their parts. A caller that knows which squadrons come next asks for one
     /// link of each chain at a time, the stages in order a squadron apart, so that each stage reads what the one before
@@ -361,6 +371,7 @@ private:
     std::unique_ptr<Command> m_pFrustratedCommand;
     std::vector<std::unique_ptr<SaveObject>> m_discarded;
     bool m_updating = false;
+    std::vector<std::function<void()>> m_leftAside;  // by the commands stepped aside, for the squadron's turn
 
     TacticsType m_tactics = TacticsType::Defensive;
     Squadron* m_squadNotToAvoid = nullptr;

@@ -41,8 +41,10 @@ TEST(ThreadedStep, BattleIsTheSameOnOneTwoAndEightThreads) {
         bool everyLoopShared;  // as in a battle of several thousand ships, whatever the level's own size
     };
     // The large battle takes the paths that its own count of awake ships opens, as a real one does: a stage that is
-    // stepped otherwise from some count of ships on must come out alike on every number of threads there too.
-    for (const Case& test : {Case{"battle1000", 60, true}, Case{"battle4000", 8, false}}) {
+    // stepped otherwise from some count of ships on must come out alike on every number of threads there too. Its
+    // formations' commands step side by side from the first step, and its fleets meet, so that the attack styles
+    // draw and aim there too, from about the fiftieth.
+    for (const Case& test : {Case{"battle1000", 60, true}, Case{"battle4000", 60, false}}) {
         SCOPED_TRACE(test.level);
         std::optional<EveryLoopShared> shared;
         if (test.everyLoopShared)

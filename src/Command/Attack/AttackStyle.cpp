@@ -15,6 +15,7 @@
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
@@ -121,7 +122,7 @@ std::unique_ptr<AttackStyleStatic> AttackStyle::createStatic(AttackStyleType typ
 }
 
 RandomStream& AttackStyle::random() {
-    return gameRandom().m_randyAttackStyle;
+    return SideBySideTurn::drawFrom(gameRandom().m_randyAttackStyle);
 }
 
 bool AttackStyle::randomBit() {

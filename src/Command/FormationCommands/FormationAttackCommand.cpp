@@ -41,6 +41,16 @@ bool FormationAttackCommand::update(float dt) {
     return false;
 }
 
+bool FormationAttackCommand::canStepAside() const {
+    return m_pAttackStyle && m_pAttackStyle->canStepAside();
+}
+
+void FormationAttackCommand::settleAside() {
+    m_targetList.settle();
+    if (m_pAttackStyle)
+        m_pAttackStyle->settleAside();
+}
+
 void FormationAttackCommand::fetchUpdateEarly() const {
     m_targetList.get().fetchListEarly();
     // The style's update reads its formation, target and targets before anything of its own kind: members that every

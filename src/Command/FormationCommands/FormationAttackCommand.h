@@ -23,6 +23,9 @@ public:
 
     FormationCommandKind getKind() const override { return FormationCommandKind::Attack; }
     bool update(float dt) override;
+    /// A new style is made in order: the styles of some kinds come from a pool.
+    bool canStepAside() const override;
+    void settleAside() override;
     /// The target list and the attack style, which lie apart from the command: a shared list is where the attack
     /// that gave it made it.
     void fetchUpdateEarly() const override;

@@ -29,6 +29,11 @@ public:
     virtual void abort() {}
     /// The formation is letting go of this command, finished or not, and still has its ships.
     virtual void onRemoved() {}
+    /// Whether update() keeps to its formation, its ships and its own objects, so that it may step beside other
+    /// squadrons' commands (SideBySideTurn).
+    virtual bool canStepAside() const { return false; }
+    /// In the squadron's turn: makes what update() left aside, stepping beside others, the command's own.
+    virtual void settleAside() {}
 
     /// What the formation's ships do not steer round.
     virtual Sob* getAvoidanceExemptSob() const { return nullptr; }

@@ -6,12 +6,35 @@
 #include "Command/FormationCommands/FormationLatchCommand.h"
 #include "Command/FormationCommands/FormationLaunchCommand.h"
 #include "Command/FormationCommands/FormationMoveCommand.h"
+#include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 
 void Formation::updateCommand(float dt) {
     const FormationCommand* running = getCommand();
     if (running && m_pCommand->update(dt) && getCommand() == running)
         dropCommand();
+}
+
+bool Formation::stepsCommand() const {
+    return m_formationController && !m_disbanded && !m_Ships.empty() && !isSleeping();
+}
+
+bool Formation::canStepCommandAside() const {
+    return !stepsCommand() || !m_pCommand || m_pCommand->canStepAside();
+}
+
+void Formation::stepCommandAside(float dt) {
+    if (!stepsCommand())
+        return;
+    updateCommand(dt);
+    m_commandAsideStep = Universe::instance().getFrameCount();
+}
+
+void Formation::settleCommandAside() {
+    if (std::exchange(m_planLeftForTurn, false) && getLeadShip())
+        queuePathToGoal();
+    if (m_pCommand)
+        m_pCommand->settleAside();
 }
 
 bool Formation::isDoing(FormationCommandKind kind) const {

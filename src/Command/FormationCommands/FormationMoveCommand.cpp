@@ -6,6 +6,7 @@
 #include "Ship/ShipStatic.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/GameEvents.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
@@ -62,9 +63,12 @@ bool FormationMoveCommand::update(float dt) {
     if (isScanDue(*lead, ITweak::i()->timingInfo.moveScanningForRetaliationTargetsTiming)) {
         Selection found(Selection::Untracked);
         squadron.getRetaliationTargets(found);
-        m_Targets.replaceWith(found);
+        if (SideBySideTurn::open())
+            m_foundAside = std::make_unique<Selection>(Selection::Untracked, found);
+        else
+            m_Targets.replaceWith(found);
     }
-    if (!m_Targets.empty()) {
+    if (!targets().empty()) {
         if (shouldLeaveGroupToFight(*lead)) {
             squadron.idle(CommandOrigin::Game);
             return true;
@@ -92,8 +96,21 @@ void FormationMoveCommand::fireInPassing(const Ship& leadShip) {
     Squadron& squadron = *getSquadron();
     if (!squadron.getCommandOfType(CommandType::Attack) &&
         isScanDue(leadShip, ITweak::i()->timingInfo.idleScanningForRetaliationTargetsTiming))
-        raiseGameEvent(GameEvent_Combat{squadron.getPlayer(), &squadron, m_Targets, GameEvent_Combat::UnderFire});
-    m_pFormation->checkShipTargets(WeaponTargetInfo(), m_Targets);
+        // A copy of a selection would be tracked: the targets as they stand are shared with the work instead.
+        SideBySideTurn::runInOrder(
+            [&squadron, shown = std::make_shared<const Selection>(Selection::Untracked, targets())] {
+                raiseGameEvent(GameEvent_Combat{squadron.getPlayer(), &squadron, *shown, GameEvent_Combat::UnderFire});
+            });
+    m_pFormation->checkShipTargets(WeaponTargetInfo(), targets());
+}
+
+bool FormationMoveCommand::canStepAside() const {
+    return m_flyingNormally || !getSquadron()->getStrikeGroup();
+}
+
+void FormationMoveCommand::settleAside() {
+    if (const std::unique_ptr<Selection> found = std::move(m_foundAside))
+        m_Targets.replaceWith(*found);
 }
 
 bool FormationMoveCommand::keepStation(StrikeGroup& group) {

@@ -5,6 +5,8 @@
 #include "Sim/Selection.h"
 #include "Squadron/DynamicPoint.h"
 
+#include <memory>
+
 class FormationTargetInfo;
 class Ship;
 class StrikeGroup;
@@ -22,6 +24,9 @@ public:
 
     FormationCommandKind getKind() const override { return FormationCommandKind::Move; }
     bool update(float dt) override;
+    /// Keeping station reads the group's lead squadron, which may be stepping beside it.
+    bool canStepAside() const override;
+    void settleAside() override;
     void onRemoved() override { openShips(); }
     vector3 getPosition() const override;
     ShownGoal getShownPosition() const override { return {nullptr, getPosition()}; }
@@ -34,11 +39,14 @@ private:
     bool flyAlone();
     void breakStation();
     void openShips();
+    const Selection& targets() const { return m_foundAside ? *m_foundAside : m_Targets; }
 
     // Beside the formation's pointer, in the line of the command that its formation asks memory for ahead: every
     // step reads them, and the destination only now and then.
     bool m_flyingNormally = true;  // rather than keeping station
     bool m_useHeading = false;
     Selection m_Targets;  // of retaliation
+    /// A scan's targets found beside other squadrons, untracked until settleAside(); read in place of m_Targets.
+    std::unique_ptr<Selection> m_foundAside;
     DynamicPoint m_destination;
 };

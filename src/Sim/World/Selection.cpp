@@ -1,5 +1,7 @@
 #include "Sim/Selection.h"
 
+#include "Debug/Debug.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Sob.h"
 #include "Sob/Volume.h"
@@ -291,12 +293,15 @@ const Selection::Index* Selection::index() const {
     return m_index.get();
 }
 
+// Beside other squadrons' commands a list may be searched from several threads at once: it is neither indexed nor
+// counted towards its table then, which changes only how soon the table is built.
 Selection::const_iterator Selection::find(const Sob* sob) const {
-    const Index* lookup = index();
+    const bool shared = SideBySideTurn::open() != nullptr;
+    const Index* lookup = shared ? m_index.get() : index();
     if (lookup && lookup->built())
         return begin() + static_cast<std::ptrdiff_t>(lookup->find(m_list, sob));
     const auto found = begin() + static_cast<std::ptrdiff_t>(placeOf(m_list, sob));
-    if (lookup)
+    if (lookup && !shared)
         m_index->searched(m_list, static_cast<std::size_t>(found - begin()) + (found != end() ? 1 : 0));
     return found;
 }
@@ -344,7 +349,7 @@ void Selection::fetchRemovalEarly(const Sob* sob, RemovalFetch stage) const {
 }
 
 bool Selection::contains(const Sob* sob) const {
-    const Index* lookup = index();
+    const Index* lookup = m_index.get();  // find() makes it
     return lookup && lookup->built() ? lookup->contains(sob) : find(sob) != end();
 }
 
@@ -603,7 +608,9 @@ bool Selection::keepEntriesOfStaying(const Selection& other) {
 
 // Tracking and observers
 
+// Every change of tracking comes here first: the members' lists are no one's to change beside other squadrons.
 TrackingList::Holder* Selection::holder() {
+    dbAssert(!SideBySideTurn::open());
     if (!m_holder)
         m_holder = new TrackingList::Holder(this);
     return m_holder;

@@ -464,7 +464,9 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner)
         if (searchesOwner(owners, owner))
             m_trees[owner].makeReady();
-    findNearReady(centre, radius, owners, m_foundPlaces, out, search);
+    // Each thread's own: the squadrons' commands of a large battle search from several at once, once it is ready.
+    thread_local std::vector<std::uint64_t> marks;
+    findNearReady(centre, radius, owners, marks, out, search);
 }
 
 void ShipIndex::makeReady() {

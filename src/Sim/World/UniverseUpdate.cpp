@@ -8,6 +8,7 @@
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/WeaponFire/WeaponFire.h"
+#include "Sim/GameRandomStreams.h"
 #include "Sim/Parallel/WorkerPool.h"
 #include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
@@ -64,6 +65,9 @@ static_assert(kLeastRemovalsToFetchAhead > kRetireFetches[0].first);
 /// How many squadrons' updates before the end the pool's helpers are told that loops come: a sleeping helper takes
 /// some hundred microseconds to wake, and then looks for a loop for a while.
 constexpr std::size_t kSquadronsAfterHint = 32;
+/// From this many awake ships on, the formations' commands step side by side before the squadrons' ordered loop. The
+/// game then goes otherwise than one that steps them in the loop, alike on every number of threads; below it, as ever.
+constexpr std::size_t kLeastAwakeShipsForCommandsAside = 2048;
 
 /// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it. Before each visit,
 /// `fetchAhead` is given the index, to ask memory early for what later visits read.
@@ -282,16 +286,23 @@ void collideAll(const std::vector<Sob*>& sobs, Span& space) {
         }
 }
 
-/// Works out on the pool what the weapons' update will track with. Each object's orientation matrix is made when first
-/// read after it turned, and kept: those of the ships and of the subsystems, which carry weapons and are aimed at, are
-/// made first, each by one piece, so that the aim, in a second pass, can read those of most targets without writing.
-void prepareWeaponAim(const Selection& ships, const Selection& subSystems) {
-    constexpr std::size_t kShipsPerPiece = 64;
+constexpr std::size_t kShipsPerPiece = 64;
+
+/// Each object's orientation matrix is made when first read after it turned, and kept: those of the ships and of the
+/// subsystems, which carry weapons and are aimed at, are made on the pool, each by one piece, so that a later pass on
+/// the pool can read them without writing.
+void makeOrientationsCurrent(const Selection& ships, const Selection& subSystems) {
     WorkerPool::forRanges(ships.size() + subSystems.size(), kShipsPerPiece,
                           [&](std::size_t, std::size_t begin, std::size_t end) {
                               for (std::size_t i = begin; i < end; ++i)
                                   (i < ships.size() ? ships[i] : subSystems[i - ships.size()])->getOrientation();
                           });
+}
+
+/// Works out on the pool what the weapons' update will track with, the orientations first, so that the aim, in a
+/// second pass, can read those of most targets without writing.
+void prepareWeaponAim(const Selection& ships, const Selection& subSystems) {
+    makeOrientationsCurrent(ships, subSystems);
     // As in the update, what the weapons and their targets read is asked for some ships ahead, in stages.
     static constexpr std::tuple Stages{ShipFetch{12, Ship::WeaponFetch::Lists}, ShipFetch{6, Ship::WeaponFetch::Parts},
                                        ShipFetch{4, Ship::WeaponFetch::Weapons},
@@ -483,6 +494,27 @@ void Universe::findRetaliationShipsAhead(const Selection& ships, std::span<Squad
                           });
 }
 
+// The formations' commands of a large battle, a fifth of the squadrons' update, step squadron beside squadron. They
+// read the game as the physics and the stages before them left it, which none of them writes: each changes only its own
+// formation, ships and objects. The squadron's own stream, seeded by a draw of the step made here in order, stands in
+// for the shared ones; changes of shared target lists, plans round obstacles and whatever reaches the game beyond the
+// squadron wait for the squadron's turn in the ordered loop (SideBySideTurn). Squadrons whose commands reach further,
+// or would make new objects from a pool, step them in the loop.
+bool Universe::stepFormationCommandsAside(const Selection& ships, std::span<Squadron* const> squadrons) {
+    if (ships.size() < kLeastAwakeShipsForCommandsAside)
+        return false;
+    prepareNearShipsAhead();  // the searches of several threads at once ask an index that is ready
+    makeOrientationsCurrent(ships, getAwakeTypeList(SobType::SubSystem));  // which the commands read of their targets
+    const std::uint32_t seed = gameRandom().m_randyAttackStyle.next();
+    WorkerPool::forRanges(squadrons.size(), kSquadronsPerPiece,
+                          [squadrons, seed, dt = m_timeStep](std::size_t, std::size_t begin, std::size_t end) {
+                              for (std::size_t place = begin; place < end; ++place)
+                                  if (squadrons[place]->canStepCommandsAside())
+                                      squadrons[place]->stepCommandsAside(dt, seed);
+                          });
+    return true;
+}
+
 void Universe::updateSquadrons() {
     const Stage stage("CommandLayer:Squadrons");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
@@ -500,6 +532,7 @@ void Universe::updateSquadrons() {
     constexpr std::size_t Spacing = 2;
     const std::vector<Squadron*>& squadrons = m_squadronsInOrder;
     findRetaliationShipsAhead(ships, squadrons);
+    const bool commandsAside = stepFormationCommandsAside(ships, squadrons);
     // The helpers wake during the last squadrons' updates, to look for the collisions' loops.
     const std::size_t collisionsHint = squadrons.size() - std::min(squadrons.size(), kSquadronsAfterHint);
     for (std::size_t place = 0; place < squadrons.size(); ++place) {
@@ -509,6 +542,8 @@ void Universe::updateSquadrons() {
             if (const std::size_t next = place + (Stages - stage) * Spacing; next < squadrons.size())
                 squadrons[next]->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(stage));
         Squadron* squadron = squadrons[place];
+        if (commandsAside)
+            squadron->settleCommandsAside();
         squadron->update(m_timeStep);
         if (!squadron->hasShips())
             emptied.push_back(squadron);

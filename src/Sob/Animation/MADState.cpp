@@ -1,6 +1,7 @@
 #include "Sob/Animation/MADState.h"
 
 #include "Ship/Weapon/Weapon.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/ViewEvents.h"
 #include "Sob/Animation/AnimationModules.h"
@@ -74,10 +75,13 @@ bool MADState::setState(std::string_view name) {
 void MADState::announce(MadStateID state, MadMoment moment) {
     if (!m_owner->getMeshStatic().madStateData)
         return;  // a type with no reactions has neither effects nor a script to tell
-    // The event lasts for the dispatch alone, and the owner's own handle outlasts it: an order step announces a
-    // moment for each ship of each formation that sets off or stops.
-    raiseGameEvent(GameEvent_MadStateMoment{nullptr, SobID::borrowed(m_owner), state, moment});
-    callScript(state, moment);
+    // Its listeners and its script run in order: a command stepping beside others leaves them for its turn.
+    SideBySideTurn::runInOrder([this, state, moment] {
+        // The event lasts for the dispatch alone, and the owner's own handle outlasts it: an order step announces a
+        // moment for each ship of each formation that sets off or stops.
+        raiseGameEvent(GameEvent_MadStateMoment{nullptr, SobID::borrowed(m_owner), state, moment});
+        callScript(state, moment);
+    });
 }
 
 void MADState::callScript(MadStateID state, MadMoment moment) {

@@ -32,6 +32,8 @@ public:
     Sob* getTargetShip() const override { return nullptr; }
     bool canHandleMoveRequest() const override;
     bool handleMoveRequest(const vector3& point) override;
+    /// A requested move may hand its squadron a move command.
+    bool canStepAside() const override { return !isMovingOnRequest(); }
 
 protected:
     /// What the states go by in one step.

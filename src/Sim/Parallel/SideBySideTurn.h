@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Sim/RandomStream.h"
+
+#include <functional>
+#include <vector>
+
+/// What one squadron's formations' commands may do while they step beside other squadrons' on the pool.
+///
+/// In a large battle those commands step in a first pass on the pool, before the squadrons' ordered loop (see
+/// Universe::stepFormationCommandsAside()). A command may change its own formation, its ships and its own objects, and
+/// read the rest of the game, which stands still through the pass; it may not draw from the game's shared streams,
+/// whose sequence would follow the threads, nor reach the game beyond its squadron, whose listeners and scripts run on
+/// one thread in order. A turn, open on the thread that steps the squadron's commands, gives them a stream of the
+/// squadron's own and keeps what they leave for the squadron's turn in the ordered loop, which runs it in the order it
+/// was left.
+class SideBySideTurn {
+public:
+    using Work = std::function<void()>;
+
+    /// Opens the turn on this thread until it goes: draws come from `stream`, and what is left goes to `left`.
+    SideBySideTurn(RandomStream& stream, std::vector<Work>& left);
+    ~SideBySideTurn();
+    SideBySideTurn(const SideBySideTurn&) = delete;
+    SideBySideTurn& operator=(const SideBySideTurn&) = delete;
+
+    /// The turn open on this thread; null on a thread that steps in order.
+    static SideBySideTurn* open() { return s_open; }
+
+    /// Runs `work` now on a thread that steps in order; within a turn, keeps it for the squadron's turn.
+    static void runInOrder(Work work);
+    /// The stream that a draw meant for `shared` comes from: the squadron's own within a turn.
+    static RandomStream& drawFrom(RandomStream& shared);
+
+private:
+    static inline thread_local SideBySideTurn* s_open = nullptr;
+
+    RandomStream& m_stream;
+    std::vector<Work>& m_left;
+    SideBySideTurn* m_outer = nullptr;
+};
