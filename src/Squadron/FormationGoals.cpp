@@ -151,6 +151,7 @@ void Formation::processGoals(float dt) {
 
 void Formation::stopAtCurrentPosition() {
     settlePlan();
+    m_planLeftForTurn = false;  // the goals it was for are dropped
     m_circleStrafing = false;
     m_formationController->holdHere();
     m_pointShips = false;
