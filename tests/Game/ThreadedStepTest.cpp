@@ -1,18 +1,23 @@
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestGame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace {
 
 struct Played {
-    std::vector<std::uint32_t> syncValues;  // of every step
-    std::uint32_t state = 0;                // the whole deterministic state at the end
+    std::vector<std::uint32_t> syncValues;                                   // of every step
+    std::uint32_t state = 0;                                                 // the whole deterministic state at the end
+    std::size_t fewestAwakeShips = std::numeric_limits<std::size_t>::max();  // before any step
 };
 
 /// A battle level as the match tool plays it, by computer players under the rules' own script.
@@ -25,8 +30,13 @@ Played playBattle(const char* level, int threads, int steps) {
     game.startLevel(level);
     EXPECT_EQ(WorkerPool::threads(), static_cast<unsigned>(threads));
     Played played;
-    for (int step = 0; step < steps && game.step(); ++step)
+    for (int step = 0; step < steps; ++step) {
+        played.fewestAwakeShips =
+            std::min(played.fewestAwakeShips, Universe::instance().getAwakeTypeList(SobType::Ship).size());
+        if (!game.step())
+            break;
         played.syncValues.push_back(game.match().getSyncValue());
+    }
     played.state = TestGame::checksum();
     game.stop();
     return played;
@@ -51,6 +61,8 @@ TEST(ThreadedStep, BattleIsTheSameOnOneTwoAndEightThreads) {
             shared.emplace();
         const Played alone = playBattle(test.level, 1, test.steps);
         ASSERT_EQ(alone.syncValues.size(), static_cast<std::size_t>(test.steps));
+        if (!test.everyLoopShared)
+            EXPECT_GE(alone.fewestAwakeShips, kLeastAwakeShipsForCommandsAside) << "the commands stepped in order";
         for (const int threads : {2, 8}) {
             const Played several = playBattle(test.level, threads, test.steps);
             EXPECT_EQ(several.syncValues, alone.syncValues) << threads << " threads";

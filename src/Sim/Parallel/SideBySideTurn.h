@@ -2,8 +2,13 @@
 
 #include "Sim/RandomStream.h"
 
+#include <cstddef>
 #include <functional>
 #include <vector>
+
+/// From this many awake ships on, the formations' commands step side by side before the squadrons' ordered loop. The
+/// game then goes otherwise than one that steps them in the loop, alike on every number of threads; below it, as ever.
+inline constexpr std::size_t kLeastAwakeShipsForCommandsAside = 2048;
 
 /// What one squadron's formations' commands may do while they step beside other squadrons' on the pool.
 ///

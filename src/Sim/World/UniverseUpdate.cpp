@@ -9,6 +9,7 @@
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Parallel/WorkerPool.h"
 #include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
@@ -65,9 +66,6 @@ static_assert(kLeastRemovalsToFetchAhead > kRetireFetches[0].first);
 /// How many squadrons' updates before the end the pool's helpers are told that loops come: a sleeping helper takes
 /// some hundred microseconds to wake, and then looks for a loop for a while.
 constexpr std::size_t kSquadronsAfterHint = 32;
-/// From this many awake ships on, the formations' commands step side by side before the squadrons' ordered loop. The
-/// game then goes otherwise than one that steps them in the loop, alike on every number of threads; below it, as ever.
-constexpr std::size_t kLeastAwakeShipsForCommandsAside = 2048;
 
 /// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it. Before each visit,
 /// `fetchAhead` is given the index, to ask memory early for what later visits read.
