@@ -4,6 +4,7 @@
 #include "App/Session/GameObj.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
+#include "Menus/YesNoDialog.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "ScriptAPI/Vorn.h"
@@ -492,8 +493,11 @@ TEST(BattleSound, TheEndOfASkirmishIsAnnounced) {
             Universe::instance().getLocalPlayer()->killPlayer();
         GameObj::i()->declareGameOver();
         std::string said;
-        for (int frame = 0; frame < 5 && said.empty() && GameObj::exists(); ++frame) {
+        for (int frame = 0; frame < 20 && said.empty() && GameObj::exists(); ++frame) {
             ASSERT_TRUE(game.runFrames(1));
+            // A lost fleet is first asked whether to watch on; the player leaves, and the result is spoken.
+            if (UI::YesNoDialog* question = UI::YesNoDialog::instance(); question && question->isShown())
+                question->cancel();
             said = sound.getSubtitle();
         }
         const char* line =
