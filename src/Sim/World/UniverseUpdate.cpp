@@ -503,6 +503,10 @@ bool Universe::stepFormationCommandsAside(const Selection& ships, std::span<Squa
         return false;
     prepareNearShipsAhead();  // the searches of several threads at once ask an index that is ready
     makeOrientationsCurrent(ships, getAwakeTypeList(SobType::SubSystem));  // which the commands read of their targets
+    // Of the other kinds that a command may aim at, far fewer, here.
+    for (const SobType kind : {SobType::Missile, SobType::Asteroid, SobType::Salvage})
+        for (const Sob* sob : getAwakeTypeList(kind))
+            sob->getOrientation();
     const std::uint32_t seed = gameRandom().m_randyAttackStyle.next();
     WorkerPool::forRanges(squadrons.size(), kSquadronsPerPiece,
                           [squadrons, seed, dt = m_timeStep](std::size_t, std::size_t begin, std::size_t end) {
