@@ -374,6 +374,19 @@ TEST(GameMenus, TheSensorsViewsFiltersShowWhileTheViewIsSwitchedIn) {
     }
 }
 
+
+// Places a laboratory on the first ship of the local fleet that builds.
+bool placeLaboratory(OutpostGame& game) {
+    Ship* mothership = nullptr;
+    for (Sob* sob : game.local().getOwnedShips())
+        if (Ship* ship = sob->asShip(); ship && ship->getBuildQueue() && !mothership)
+            mothership = ship;
+    std::uint32_t laboratory = 0;
+    for (const auto& item : game.local().getBuildManager().getBuildData())
+        if (item->getThingToBuild() == "Sub_Research")
+            laboratory = item->getTypeId();
+    return mothership && mothership->getBuildQueue()->placeSubSystem(laboratory);
+}
 TEST(GameMenus, TheResearchMenuStartsOnlyWhatIsAvailableAndTheTaskBarShowsTheResources) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();
@@ -393,16 +406,7 @@ TEST(GameMenus, TheResearchMenuStartsOnlyWhatIsAvailableAndTheTaskBarShowsTheRes
     EXPECT_TRUE(research.getRequestList().empty());
 
     // A laboratory on the mothership opens it; a click starts it, a second click on its queue row cancels it.
-    Ship* mothership = nullptr;
-    for (Sob* sob : game.local().getOwnedShips())
-        if (Ship* ship = sob->asShip(); ship && ship->getBuildQueue() && !mothership)
-            mothership = ship;
-    ASSERT_NE(mothership, nullptr);
-    std::uint32_t laboratory = 0;
-    for (const auto& item : game.local().getBuildManager().getBuildData())
-        if (item->getThingToBuild() == "Sub_Research")
-            laboratory = item->getTypeId();
-    ASSERT_TRUE(mothership->getBuildQueue()->placeSubSystem(laboratory));
+    ASSERT_TRUE(placeLaboratory(game));
     ASSERT_TRUE(game.app.runFrames(10));
     ASSERT_TRUE(shownElement("PlasmaBombs").isEnabled());
     click(shownElement("PlasmaBombs"));
@@ -442,16 +446,7 @@ TEST(GameMenus, TheResearchMenuNamesTheModuleThatAnItemWaitsFor) {
         EXPECT_FALSE(shownElement(row.item).isEnabled()) << row.item;
     }
 
-    Ship* mothership = nullptr;
-    for (Sob* sob : game.local().getOwnedShips())
-        if (Ship* ship = sob->asShip(); ship && ship->getBuildQueue() && !mothership)
-            mothership = ship;
-    ASSERT_NE(mothership, nullptr);
-    std::uint32_t laboratory = 0;
-    for (const auto& item : game.local().getBuildManager().getBuildData())
-        if (item->getThingToBuild() == "Sub_Research")
-            laboratory = item->getTypeId();
-    ASSERT_TRUE(mothership->getBuildQueue()->placeSubSystem(laboratory));
+    ASSERT_TRUE(placeLaboratory(game));
     ASSERT_TRUE(game.app.runFrames(10));
     for (const auto& row : rows) {
         EXPECT_EQ(state(row.item), row.after) << row.item;
