@@ -193,6 +193,22 @@ TEST(Session, ADecidedGameEndsUnlessWinningIsSwitchedOff) {
     EXPECT_EQ(console.GetOr("ended", 0), 2);
 }
 
+// While the question whether to watch on is open, leaving the game does not wait on its answer: it ends at once.
+TEST(Session, LeavingTheGameDoesNotWaitOnTheQuestionWhetherToWatchOn) {
+    TestGame game;
+    game.setup.commandLine = {"-noWinLose", "0"};
+    game.start();
+    game.player(0).killPlayer();
+    GameObj::i()->declareGameOver();
+    EXPECT_TRUE(game.run(2.5s));
+    UI::YesNoDialog* question = UI::YesNoDialog::instance();
+    ASSERT_TRUE(question && question->isShown());
+
+    GameObj::i()->quit();
+    game.match().headless().runFrames(3);
+    EXPECT_FALSE(GameObj::exists() || GameHost::i());
+}
+
 TEST(Session, ALevelThatFailsLeavesTheApplicationReadyForTheNext) {
     TestGame game;
     game.expectReport("addNothing");

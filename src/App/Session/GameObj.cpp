@@ -101,10 +101,11 @@ int GameObj::execute(float) {
             MainUI::instance()->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
     }
     // A fleet lost in the very step that decided the game, as to the last fleet standing against it, still brings the
-    // question whether to watch on first: the result waits on the answer while the game plays on.
+    // question whether to watch on first: the result waits on the answer while the game plays on. Leaving the game
+    // does not wait on it.
     if (m_state == State::Decided && !m_abort)
         noticeLocalDefeat();
-    isEnding() && !isAskingWatchOn() ? handleDecision() : play();
+    m_abort || (isEnding() && !isAskingWatchOn()) ? handleDecision() : play();
     return kContinue;
 }
 
