@@ -188,17 +188,23 @@ TEST(PlayedMenusMatch, TheGamesChatShowsALongLineWholeAtAnyWindowSizeAndSendsATe
     EXPECT_GT(written.back() - written.front(), 15) << "from " << written.front() << " to " << written.back();
 
     // The text of the chat window's rows in the 800 by 600 window, above the field; the game view shows through the
-    // window's frame, so only the light text is compared.
+    // window's frame, so only the light text is compared. The game goes on between the two pictures, and what it shows
+    // behind the frame moves the edges of the letters, where they blend into it, by a few levels: a point differs
+    // where it is light in one picture and plainly dark in the other, as a row laid out elsewhere leaves it.
     const Screenshot resized(guest.read("run/resized.ppm")), reopened(guest.read("run/reopened.ppm"));
     ASSERT_EQ(resized.width, 800);
     ASSERT_EQ(reopened.width, 800);
-    const auto lightAt = [&](const Screenshot& picture, int x, int y) {
-        return light(picture.channel(x, y, 0), picture.channel(x, y, 1), picture.channel(x, y, 2));
+    const auto lightness = [](const Screenshot& picture, int x, int y) {
+        return std::min({picture.channel(x, y, 0), picture.channel(x, y, 1), picture.channel(x, y, 2)});
     };
+    constexpr int kLight = 150;
+    constexpr int kDark = 120;  // farther below the light than the view behind the frame moves a letter's edge
     int differing = 0;
     for (int y = 282; y < 430; ++y)
-        for (int x = 14; x < 450; ++x)
-            differing += lightAt(resized, x, y) != lightAt(reopened, x, y);
+        for (int x = 14; x < 450; ++x) {
+            const int before = lightness(resized, x, y), after = lightness(reopened, x, y);
+            differing += (before > kLight && after < kDark) || (after > kLight && before < kDark);
+        }
     EXPECT_EQ(differing, 0);
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("player 0 to the team: Hold fire"));
