@@ -374,7 +374,6 @@ TEST(GameMenus, TheSensorsViewsFiltersShowWhileTheViewIsSwitchedIn) {
     }
 }
 
-
 // Places a laboratory on the first ship of the local fleet that builds.
 bool placeLaboratory(OutpostGame& game) {
     Ship* mothership = nullptr;
