@@ -8,6 +8,7 @@
 #include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
+#include "Support/TextEdits.h"
 
 #include <gmock/gmock.h>
 
@@ -496,14 +497,10 @@ TEST(PlayedOrders, TheRightClickMenuGivesTheAbilitiesThatHaveNoKey) {
     // The drill's fleet with other ships in the same places: an infiltrator (able to cloak) for the first assault
     // frigate, a scout for the fighters, a field frigate for the collector and a minelayer for the boarding frigate.
     std::string level = kDrillLevel;
-    for (const auto& [was, is] : {std::pair{"\"FrigateA\", \"Kor_AssaultFrigate\"", "\"Sneak\", \"Drk_Infiltrator\""},
-                                  std::pair{"\"Fighters\", \"Kor_Fighter\"", "\"Scout\", \"Kor_Scout\""},
-                                  std::pair{"\"Collector\", \"Kor_Collector\"", "\"Field\", \"Kor_FieldFrigate\""},
-                                  std::pair{"\"Boarder\", \"Kor_BoardingFrigate\"", "\"Miner\", \"Kor_Minelayer\""}}) {
-        const std::size_t at = level.find(was);
-        ASSERT_NE(at, std::string::npos) << was;
-        level.replace(at, std::string_view(was).size(), is);
-    }
+    ASSERT_TRUE(replaceFirst(level, {{"\"FrigateA\", \"Kor_AssaultFrigate\"", "\"Sneak\", \"Drk_Infiltrator\""},
+                                     {"\"Fighters\", \"Kor_Fighter\"", "\"Scout\", \"Kor_Scout\""},
+                                     {"\"Collector\", \"Kor_Collector\"", "\"Field\", \"Kor_FieldFrigate\""},
+                                     {"\"Boarder\", \"Kor_BoardingFrigate\"", "\"Miner\", \"Kor_Minelayer\""}}));
     TempFolder files;
     const std::string overlay = layDrillLevel(files, level);
     PlayedEvents played(wheelCloser());
@@ -729,12 +726,8 @@ TEST(PlayedOrders, APressOnTheTaskBarBesideTheRightClickMenuOnlyClosesIt) {
 // jammer, a scout of the overlay's whose special attack is another pulse, both at the rival frigate on the left.
 TEST(PlayedOrders, TheRightClickMenusSpecialAttackSendsEachShipWithItsOwn) {
     std::string level = kDrillLevel;
-    for (const auto& [was, is] : {std::pair{"\"Fighters\", \"Kor_Fighter\"", "\"Scout\", \"Kor_Scout\""},
-                                  std::pair{"\"Collector\", \"Kor_Collector\"", "\"Jammer\", \"Kor_Jammer\""}}) {
-        const std::size_t at = level.find(was);
-        ASSERT_NE(at, std::string::npos) << was;
-        level.replace(at, std::string_view(was).size(), is);
-    }
+    ASSERT_TRUE(replaceFirst(level, {{"\"Fighters\", \"Kor_Fighter\"", "\"Scout\", \"Kor_Scout\""},
+                                     {"\"Collector\", \"Kor_Collector\"", "\"Jammer\", \"Kor_Jammer\""}}));
     TempFolder files;
     const std::string overlay = layDrillLevel(files, level);
     files.write("run/overlay/scripts/specialattacks.lua", kTwoSpecialAttacks);

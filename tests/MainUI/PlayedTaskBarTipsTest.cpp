@@ -2,6 +2,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
+#include "Support/TextEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +72,8 @@ TEST(PlayedTaskBarTips, TheBarsTipsShowTheKeysBoundNowAndTheOthersAsTheyAre) {
 
     // The same bar with the keys written into its tips.
     std::string bar = files.read((builtDataFolder() / "ui/newui/ingame/taskbar.lua").string());
-    for (const auto& [tip, written] : {std::pair{"\"Ships and modules (%s)\"", "\"Ships and modules (V)\""},
-                                       std::pair{"\"Save, load and quit (%s)\"", "\"Save, load and quit (F11)\""}}) {
-        const std::size_t at = bar.find(tip);
-        ASSERT_NE(at, std::string::npos) << tip;
-        bar.replace(at, std::string_view(tip).size(), written);
-    }
+    ASSERT_TRUE(replaceFirst(bar, {{"\"Ships and modules (%s)\"", "\"Ships and modules (V)\""},
+                                   {"\"Save, load and quit (%s)\"", "\"Save, load and quit (F11)\""}}));
     TempFolder literal;
     literal.write("run/overlay/keeper.txt", "");
     literal.write("run/overlay/ui/newui/ingame/taskbar.lua", bar);

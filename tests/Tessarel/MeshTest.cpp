@@ -82,6 +82,12 @@ PlayerId newestOf(const Mesh& host) {
     return host.players().back();
 }
 
+/// The first machine to join a host has joined it, and the host holds both.
+bool joinedAsFirstMember(Mesh& host, Mesh& member) {
+    return runUntil([&] { return member.joinState() == JoinState::Joined; }, 5s, host, member) &&
+           runUntil([&] { return host.playerCount() == 2; }, 5s, host, member);
+}
+
 /// A machine joins the host, which welcomes it and tells its members; the machine has not read its welcome yet.
 std::unique_ptr<Mesh> admitted(Mesh& host, Mesh::JoinConfig config) {
     auto newcomer = Mesh::join(std::move(config));
@@ -694,8 +700,7 @@ TEST(Mesh, NewcomersThatNeverCameLeaveRoomForTheNextToMeetTheMembers) {
 TEST(Mesh, AConnectionThatAFailedJoinClosesAsItIsSetUpLeavesNothingForTheNextInItsPlace) {
     auto host = Mesh::host(Loopback::hostConfig(39));
     auto member = Mesh::join(Loopback::joinConfig(*host, 39, "Brannoc"));
-    ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
-    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+    ASSERT_TRUE(joinedAsFirstMember(*host, *member));
 
     SetClock time;
     Mesh::JoinConfig config = Loopback::joinConfig(*host, 39, "Quillon");
@@ -738,8 +743,7 @@ TEST(Mesh, AMemberKeepsTheWordOfANewcomerForTheTimeOfItsJoin) {
         Mesh::JoinConfig config = Loopback::joinConfig(*host, 40, "Brannoc");
         config.clock = time.clock();
         auto member = Mesh::join(config);
-        ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
-        ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+        ASSERT_TRUE(joinedAsFirstMember(*host, *member));
 
         auto newcomer = admitted(*host, Loopback::joinConfig(*host, 40, "Quillon"));
         const PlayerId id = newestOf(*host);
@@ -762,8 +766,7 @@ TEST(Mesh, TheOldestWordOfANewcomerGivesWayToTheNewest) {
     config.clock = time.clock();
     config.limits.players = 2;  // the word of two newcomers at most
     auto member = Mesh::join(config);
-    ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
-    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+    ASSERT_TRUE(joinedAsFirstMember(*host, *member));
 
     // Each newcomer is held back before it reads its welcome until all three are announced, a second apart.
     std::vector<std::unique_ptr<Mesh>> newcomers;
@@ -795,8 +798,7 @@ TEST(Mesh, TheOldestWordOfANewcomerGivesWayToTheNewest) {
 TEST(Mesh, ANewcomerThatReadsItsWelcomeOnlyAsTheHostsLinkClosesMeetsNobody) {
     auto host = Mesh::host(Loopback::hostConfig(42));
     auto member = Mesh::join(Loopback::joinConfig(*host, 42, "Brannoc"));
-    ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
-    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+    ASSERT_TRUE(joinedAsFirstMember(*host, *member));
     Loopback::drain(*member);
 
     Mesh::JoinConfig slow = Loopback::joinConfig(*host, 42, "Quillon");
@@ -830,8 +832,7 @@ TEST(Mesh, ANewcomerIsNotMetByAMemberThatHeardOfARemovalBeforeItsHello) {
         SCOPED_TRACE(newcomerRemoved ? "the newcomer removed" : "the member removed");
         auto host = Mesh::host(Loopback::hostConfig(43));
         auto member = Mesh::join(Loopback::joinConfig(*host, 43, "Brannoc"));
-        ASSERT_TRUE(runUntil([&] { return member->joinState() == JoinState::Joined; }, 5s, *host, *member));
-        ASSERT_TRUE(runUntil([&] { return host->playerCount() == 2; }, 5s, *host, *member));
+        ASSERT_TRUE(joinedAsFirstMember(*host, *member));
         Loopback::drain(*member);
 
         Mesh::JoinConfig slow = Loopback::joinConfig(*host, 43, "Quillon");
