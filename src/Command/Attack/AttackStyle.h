@@ -37,9 +37,6 @@ public:
 
     virtual AttackStyleType getStyleType() const = 0;
     Result update(float dt);
-    /// Whether update() keeps to its formation, its ships and itself, so that it may step beside other squadrons'
-    /// commands (SideBySideTurn).
-    virtual bool canStepAside() const { return true; }
     /// In the squadron's turn: takes up what update() left aside.
     void settleAside() { m_Targets.settle(); }
     virtual bool handleMoveRequest(const vector3& point) { return false; }

@@ -42,7 +42,7 @@ bool FormationAttackCommand::update(float dt) {
 }
 
 bool FormationAttackCommand::canStepAside() const {
-    return m_pAttackStyle && m_pAttackStyle->canStepAside();
+    return m_pAttackStyle != nullptr;
 }
 
 void FormationAttackCommand::settleAside() {

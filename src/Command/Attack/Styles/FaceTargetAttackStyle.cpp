@@ -171,12 +171,9 @@ void FaceTargetAttackStyle::startRequestedMove(const Sob&, const Ship& lead) {
 
 // The move waits as the squadron's frustrated command, and takes over in the next step.
 AttackStyle::Result FaceTargetAttackStyle::giveUpForMove() {
-    auto* attack = dynamic_cast<AttackCommand*>(m_pAttackers->getSquadron()->getActiveCommand());
-    if (!attack)
+    if (!dynamic_cast<AttackCommand*>(m_pAttackers->getSquadron()->getActiveCommand()))
         return Result::ManeuverOver;
-    attack->setRefusesReplacement(true);
-    handOnMove();
-    attack->setRefusesReplacement(false);
+    handOnMove(true);
     return Result::EndAttack;
 }
 

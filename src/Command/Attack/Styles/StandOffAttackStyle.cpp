@@ -1,7 +1,9 @@
 #include "Command/Attack/Styles/StandOffAttackStyle.h"
 
+#include "Command/Attack/AttackCommand.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/Parallel/SideBySideTurn.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -114,7 +116,15 @@ bool StandOffAttackStyle::hasLeftTheFight(const Situation& now) const {
     return now.distance > now.lead.getMaxWeaponRange() * getStatic()->moveAttackMaxDistanceMultiplier;
 }
 
-void StandOffAttackStyle::handOnMove() {
+// The squadron's commands are its own to change in its turn, when the styles step beside other squadrons'.
+void StandOffAttackStyle::handOnMove(bool attackWaits) {
     m_canHandleMoveRequests = false;
-    m_pAttackers->getSquadron()->move(m_moveDestination, false, CommandOrigin::Game);
+    SideBySideTurn::runInOrder([squadron = m_pAttackers->getSquadron(), destination = m_moveDestination, attackWaits] {
+        auto* attack = attackWaits ? dynamic_cast<AttackCommand*>(squadron->getActiveCommand()) : nullptr;
+        if (attack)
+            attack->setRefusesReplacement(true);
+        squadron->move(destination, false, CommandOrigin::Game);
+        if (attack)
+            attack->setRefusesReplacement(false);
+    });
 }

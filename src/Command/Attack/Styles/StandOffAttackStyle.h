@@ -32,8 +32,6 @@ public:
     Sob* getTargetShip() const override { return nullptr; }
     bool canHandleMoveRequest() const override;
     bool handleMoveRequest(const vector3& point) override;
-    /// A requested move may hand its squadron a move command.
-    bool canStepAside() const override { return !isMovingOnRequest(); }
 
 protected:
     /// What the states go by in one step.
@@ -69,7 +67,9 @@ protected:
     bool isRepositioningOver(const Situation& now) const;
     bool hasLeftTheFight(const Situation& now) const;
     /// Makes the requested move the squadron's command.
-    void handOnMove();
+    /// Gives the squadron a move to the requested destination. With `attackWaits`, its attack refuses to be replaced by
+    /// the move, which waits as its frustrated command.
+    void handOnMove(bool attackWaits = false);
 
     std::int32_t m_State = kDecide;
     vector3 m_moveDestination{};
