@@ -101,6 +101,14 @@ public:
     /// little.
     void replaceWith(const Selection& other);
 
+    /// What replaceWith() works out before it touches any tracking: which members of the new list stay, and where.
+    class Refill;
+    /// Works out ahead what replaceWith(other) would hand on. It only reads, so several threads may plan at once.
+    Refill planReplacement(const Selection& other) const;
+    /// As replaceWith(other), taking the plan made for it. `other` must hold what it held then; a plan made while this
+    /// selection held other members, or that found nothing to hand on, is worked out again.
+    void replaceWith(const Selection& other, const Refill& plan);
+
     /// For the observers, becoming untracked is the removal of every member, and becoming tracked its addition.
     void setFlag(Flag flag);
     void clearFlag(Flag flag);
@@ -170,6 +178,10 @@ private:
     void trackFrom(std::size_t first);
     void indexFrom(std::size_t first);
     bool keepEntriesOfStaying(const Selection& other);
+    bool mayKeepEntriesFor(const Selection& other) const;
+    bool planStaying(const Selection& other, Refill& plan) const;
+    void refill(const Selection& other, const Refill& plan);
+    void trackJoining(std::span<const std::size_t> joins, std::vector<TrackingList::Ticket>& tickets);
     void untrack(std::size_t place);
     void untrackAll();
     void saveMembers(SaveGameData& data) const;
@@ -184,4 +196,16 @@ private:
     bool m_mayRepeat = false;  // a member may be here more than once; until emptied, its tickets are not used
     std::vector<Observer*> m_observers;
     mutable std::unique_ptr<Index> m_index;  // made by the first search of a long selection
+};
+
+class Selection::Refill {
+public:
+    Refill() = default;
+
+private:
+    friend class Selection;
+
+    std::vector<Sob*> m_from;          // the members that it was planned for
+    std::vector<std::size_t> m_was;    // for each member of the new list, its place among them, or none
+    std::vector<std::size_t> m_joins;  // the places in the new list of the members that were not among them
 };

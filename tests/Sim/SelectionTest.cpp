@@ -788,9 +788,18 @@ TEST(Selection, ARefillEndsAsClearingAndAppendingWouldAndKeepsTheEntriesOfThoseT
         {"from empty", {}, span(0, 20)},
         {"one found twice", span(0, 20), {3, 30, 3, 4}},
     };
+    // A refill planned ahead is made as one made at once; a plan made before the list changed is not used.
+    enum class Refill { AtOnce, PlannedAhead, PlannedBeforeAChange };
+    const auto withEachRefill = [](const auto& cases) {
+        std::vector<std::pair<const Case&, Refill>> each;
+        for (const Case& test : cases)
+            for (const Refill refill : {Refill::AtOnce, Refill::PlannedAhead, Refill::PlannedBeforeAChange})
+                each.emplace_back(test, refill);
+        return each;
+    };
     for (const std::uint32_t flags : {0u, std::uint32_t{Selection::Ordered}, std::uint32_t{Selection::Untracked}}) {
-        for (const Case& test : cases) {
-            SCOPED_TRACE(testing::Message() << test.what << ", flags " << flags);
+        for (const auto& [test, refill] : withEachRefill(cases)) {
+            SCOPED_TRACE(testing::Message() << test.what << ", flags " << flags << ", refill " << int(refill));
             std::vector<Sob*> sobs;
             for (int i = 0; i < 50; ++i)
                 sobs.push_back(SobFactory::add(std::make_unique<Point>("member", vector3(1, 2, 3))));
@@ -805,7 +814,14 @@ TEST(Selection, ARefillEndsAsClearingAndAppendingWouldAndKeepsTheEntriesOfThoseT
             for (const std::size_t number : test.found)
                 found.append(sobs[number]);
 
-            refilled.replaceWith(found);
+            if (refill == Refill::AtOnce) {
+                refilled.replaceWith(found);
+            } else {
+                const Selection::Refill plan = refilled.planReplacement(found);
+                if (refill == Refill::PlannedBeforeAChange)  // every member moves up a place
+                    refilled.insertNewAt(refilled.begin(), sobs[49]);
+                refilled.replaceWith(found, plan);
+            }
             plain.clear();
             plain.appendSelection(found);
             EXPECT_EQ(refilled.snapshot(), plain.snapshot());

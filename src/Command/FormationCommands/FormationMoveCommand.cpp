@@ -60,14 +60,8 @@ bool FormationMoveCommand::update(float dt) {
     if (!lead)
         return true;
     Squadron& squadron = *getSquadron();
-    if (isScanDue(*lead, ITweak::i()->timingInfo.moveScanningForRetaliationTargetsTiming)) {
-        Selection found(Selection::Untracked);
-        squadron.getRetaliationTargets(found);
-        if (SideBySideTurn::open())
-            m_foundAside = std::make_unique<Selection>(Selection::Untracked, found);
-        else
-            m_Targets.replaceWith(found);
-    }
+    if (isScanDue(*lead, ITweak::i()->timingInfo.moveScanningForRetaliationTargetsTiming))
+        scanForRetaliationTargets(squadron);
     if (!targets().empty()) {
         if (shouldLeaveGroupToFight(*lead)) {
             squadron.idle(CommandOrigin::Game);
@@ -77,6 +71,20 @@ bool FormationMoveCommand::update(float dt) {
     }
     StrikeGroup* group = squadron.getStrikeGroup();
     return group && !m_flyingNormally ? keepStation(*group) : flyAlone();
+}
+
+// Beside other squadrons, which entries of the targets stay is worked out here, on the pool, and only their tracking
+// is left for the squadron's turn.
+void FormationMoveCommand::scanForRetaliationTargets(const Squadron& squadron) {
+    if (!SideBySideTurn::open()) {
+        Selection found(Selection::Untracked);
+        squadron.getRetaliationTargets(found);
+        m_Targets.replaceWith(found);
+        return;
+    }
+    m_foundAside = std::make_unique<FoundAside>();
+    squadron.getRetaliationTargets(m_foundAside->targets);
+    m_foundAside->refill = m_Targets.planReplacement(m_foundAside->targets);
 }
 
 bool FormationMoveCommand::shouldLeaveGroupToFight(const Ship& leadShip) const {
@@ -109,8 +117,8 @@ bool FormationMoveCommand::canStepAside() const {
 }
 
 void FormationMoveCommand::settleAside() {
-    if (const std::unique_ptr<Selection> found = std::move(m_foundAside))
-        m_Targets.replaceWith(*found);
+    if (const std::unique_ptr<FoundAside> found = std::move(m_foundAside))
+        m_Targets.replaceWith(found->targets, found->refill);
 }
 
 bool FormationMoveCommand::keepStation(StrikeGroup& group) {

@@ -32,6 +32,7 @@ public:
     ShownGoal getShownPosition() const override { return {nullptr, getPosition()}; }
 
 private:
+    void scanForRetaliationTargets(const Squadron& squadron);
     bool shouldLeaveGroupToFight(const Ship& leadShip) const;
     void fireInPassing(const Ship& leadShip);
     // Each returns whether the move has finished.
@@ -39,14 +40,20 @@ private:
     bool flyAlone();
     void breakStation();
     void openShips();
-    const Selection& targets() const { return m_foundAside ? *m_foundAside : m_Targets; }
+    const Selection& targets() const { return m_foundAside ? m_foundAside->targets : m_Targets; }
+
+    /// A scan's targets found beside other squadrons, untracked, with what taking them on will hand on of m_Targets.
+    struct FoundAside {
+        Selection targets{Selection::Untracked};
+        Selection::Refill refill;
+    };
 
     // Beside the formation's pointer, in the line of the command that its formation asks memory for ahead: every
     // step reads them, and the destination only now and then.
     bool m_flyingNormally = true;  // rather than keeping station
     bool m_useHeading = false;
     Selection m_Targets;  // of retaliation
-    /// A scan's targets found beside other squadrons, untracked until settleAside(); read in place of m_Targets.
-    std::unique_ptr<Selection> m_foundAside;
+    /// Kept until settleAside(); its targets are read in place of m_Targets.
+    std::unique_ptr<FoundAside> m_foundAside;
     DynamicPoint m_destination;
 };

@@ -573,37 +573,89 @@ void Selection::replaceWith(const Selection& other) {
     appendSelection(other);
 }
 
+Selection::Refill Selection::planReplacement(const Selection& other) const {
+    Refill plan;
+    if (&other != this && mayKeepEntriesFor(other) && m_list != other.m_list && planStaying(other, plan))
+        plan.m_from = m_list;
+    return plan;
+}
+
+// The plan holds for the members that it was made for, which a comparison in order tells cheaply; the rest of what
+// keepEntriesOfStaying() would ask is asked again, as it may have changed since.
+void Selection::replaceWith(const Selection& other, const Refill& plan) {
+    if (&other == this)
+        return;
+    const bool planned = !plan.m_from.empty() && plan.m_was.size() == other.size();
+    if (!planned || !mayKeepEntriesFor(other) || m_list != plan.m_from)
+        return replaceWith(other);
+    m_index.reset();
+    refill(other, plan);
+}
+
 // Only where clearing and appending would tell nobody and leave each member here once. Those that leave drop their
 // entries and those that join take new ones at the ends of their lists, as they would have; those that stay keep their
 // entries where they are, in place of new ones at the ends. The index goes, as clearing would have it.
 bool Selection::keepEntriesOfStaying(const Selection& other) {
-    if (!m_observers.empty() || hasFlag(Untracked) || m_mayRepeat || other.m_mayRepeat || empty() || other.empty())
+    if (!mayKeepEntriesFor(other))
         return false;
     m_index.reset();
     if (m_list == other.m_list)
         return true;
+    Refill plan;
+    if (!planStaying(other, plan))
+        return false;
+    refill(other, plan);
+    return true;
+}
+
+bool Selection::mayKeepEntriesFor(const Selection& other) const {
+    return m_observers.empty() && !hasFlag(Untracked) && !m_mayRepeat && !other.m_mayRepeat && !empty() &&
+           !other.empty();
+}
+
+// Reads the two lists alone, neither index nor tracking. False where a member is here more than once.
+bool Selection::planStaying(const Selection& other, Refill& plan) const {
     Places places(m_list);
     if (!places.distinct())
         return false;
-    std::vector<TrackingList::Ticket> tickets(other.size());
-    std::vector<std::size_t> joining;
+    plan.m_was.resize(other.size());
     for (std::size_t place = 0; place < other.size(); ++place) {
-        const std::size_t was = places.take(other[place]);
-        if (was == Places::kNone) {
-            joining.push_back(place);
-        } else {
+        plan.m_was[place] = places.take(other[place]);
+        if (plan.m_was[place] == Places::kNone)
+            plan.m_joins.push_back(place);
+    }
+    return true;
+}
+
+// The leaving members' entries go first and the joining ones' come after, each in the order of their places.
+void Selection::refill(const Selection& other, const Refill& plan) {
+    std::vector<TrackingList::Ticket> tickets(other.size());
+    for (std::size_t place = 0; place < other.size(); ++place)
+        if (const std::size_t was = plan.m_was[place]; was != Places::kNone) {
             tickets[place] = m_tickets[was];
             m_list[was] = nullptr;  // stays
         }
-    }
     for (std::size_t place = 0; place < size(); ++place)
         if (m_list[place])
             untrack(place);
     m_list.assign(other.begin(), other.end());
-    for (const std::size_t place : joining)
-        tickets[place] = track(m_list[place]);
+    trackJoining(plan.m_joins, tickets);
     m_tickets = std::move(tickets);
-    return true;
+}
+
+// As trackFrom() does, with the joining members asked for ahead, as they lie all over memory.
+void Selection::trackJoining(std::span<const std::size_t> joins, std::vector<TrackingList::Ticket>& tickets) {
+    if (joins.empty())
+        return;
+    TrackingList::Holder* const ours = holder();
+    const std::size_t count = joins.size();
+    for (std::size_t join = 0; join < count; ++join) {
+        if (join + 2 * kAppendedFetchAhead < count)
+            prefetchTrackingOf(m_list[joins[join + 2 * kAppendedFetchAhead]]);
+        if (join + kAppendedFetchAhead < count)
+            m_list[joins[join + kAppendedFetchAhead]]->getTrackingSelections().prefetchForAdd();
+        tickets[joins[join]] = m_list[joins[join]]->getTrackingSelections().add(ours);
+    }
 }
 
 // Tracking and observers
