@@ -27,7 +27,8 @@ constexpr std::size_t kShortestLetGo = 16;
 constexpr std::size_t kFetchAhead = 4;
 /// The same for members appended together, as by a copy or a scan of space, whose walk does little for each member:
 /// hundreds of them, each list far from the last, are asked for further ahead so that the walk does not wait for them.
-constexpr std::size_t kAppendedFetchAhead = 8;
+/// In a large battle, whose members lie beyond the nearer caches, eight ahead still left the walk waiting.
+constexpr std::size_t kAppendedFetchAhead = 16;
 
 void prefetchTrackingOf(Sob* sob) {
     __builtin_prefetch(&sob->getTrackingSelections(), 1);
