@@ -58,8 +58,9 @@ public:
     bool canStepCommandAside() const;
     /// Whether update() would step the formation's command.
     bool stepsCommand() const;
-    /// Steps the command of the formation's update ahead of it, beside other squadrons' commands; the update that
-    /// follows steps no command.
+    /// Steps the command of the formation's update ahead of it, beside other squadrons' commands, and the time to plan
+    /// its path again, which the goals' processing would step after it: the update that follows steps neither. The
+    /// plans that either asks for are made here, as all that a plan reads beyond the formation stands still meanwhile.
     void stepCommandAside(float dt);
     /// In the squadron's turn, before its update: makes what the command left aside the formation's own.
     void settleCommandAside();
@@ -208,6 +209,8 @@ private:
     void stepCircleStrafe();
     void updateSwayFactor();
     void processGoals(float dt);
+    /// Plans the path to the original goal again once it has been followed for recalcPathTime.
+    void stepPathRecalculation(float dt);
     void updateCommand(float dt);
     void updateShipGoals();
 
@@ -291,10 +294,8 @@ private:
     // The plan of the open PathPlanBatch whose path the goals wait for; only while the batch is open, so not saved.
     static constexpr std::uint32_t kNoWaitingPlan = ~0u;
     std::uint32_t m_waitingPlan = kNoWaitingPlan;
-    // Only within a step, so not saved: the step whose command stepCommandAside() stepped, and a goal with a path set
-    // aside, whose plan waits for settleCommandAside().
+    // Only within a step, so not saved: the step whose command stepCommandAside() stepped.
     std::int32_t m_commandAsideStep = -1;
-    bool m_planLeftForTurn = false;
 
     std::string m_patternName;
     const FormationPattern* m_pattern = nullptr;

@@ -1,5 +1,7 @@
 #include "Squadron/FormationGoalQueue.h"
 
+#include "Sim/Parallel/SideBySideTurn.h"
+
 #include <utility>
 
 namespace {
@@ -27,7 +29,11 @@ FormationGoalQueue::~FormationGoalQueue() {
     rooms.push_back(std::move(m_goals));
 }
 
+// The blocks kept are the stepping thread's: a queue that first takes a goal within a side-by-side turn, beside
+// others that may, makes room of its own.
 void FormationGoalQueue::takeSpareRoom() {
+    if (SideBySideTurn::open())
+        return;
     std::vector<std::vector<FormationTargetInfo>>& rooms = spareRooms();
     if (rooms.empty())
         return;

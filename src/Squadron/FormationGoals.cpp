@@ -55,7 +55,6 @@ void relocate(DynamicPoint& point, const vector3& position, const FollowedPose& 
 
 void Formation::setGoal(const FormationTargetInfo& goal) {
     settlePlan();
-    m_planLeftForTurn = false;
     if (&goal != &m_originalGoal)
         m_originalGoal = goal;
     dropGoals();
@@ -77,12 +76,10 @@ void Formation::dropGoals() {
     m_formationGoals.clear();
 }
 
+// Within a side-by-side turn too: what a plan reads beyond its formation, the ships, the rocks and the commands of the
+// squadrons, stands still through the pass, and what it keeps from plan to plan, the lists and obstacles made, is its
+// thread's own or the ship index's, which answers several threads then.
 void Formation::queuePathToGoal() {
-    // A plan's search keeps lists in the ship index that one thread at a time may use.
-    if (SideBySideTurn::open()) {
-        m_planLeftForTurn = true;
-        return;
-    }
     const ITweak::Avoidance& tuning = ITweak::i()->avoidance;
     const auto widen = [&](float extent) {
         return extent * tuning.formationPathfindRadiusMultiplier + tuning.formationPathfindRadiusAddition;
@@ -131,11 +128,8 @@ void Formation::queuePath(const std::vector<vector3>& path, const vector3& end, 
 void Formation::processGoals(float dt) {
     settlePlan();
     const ITweak::Formation& tuning = ITweak::i()->formation;
-    if (m_originalGoal.m_doPathFinding) {
-        m_pathRecalculateTime += dt;
-        if (m_pathRecalculateTime > tuning.recalcPathTime)
-            setGoal(m_originalGoal);
-    }
+    if (m_commandAsideStep != Universe::instance().getFrameCount())
+        stepPathRecalculation(dt);
     if (std::exchange(m_newGoal, false) && !m_formationGoals.empty()) {
         const FormationTargetInfo& goal = m_formationGoals.front();
         if (!goal.m_disableFlightManeuvers)
@@ -149,9 +143,16 @@ void Formation::processGoals(float dt) {
     }
 }
 
+void Formation::stepPathRecalculation(float dt) {
+    if (!m_originalGoal.m_doPathFinding)
+        return;
+    m_pathRecalculateTime += dt;
+    if (m_pathRecalculateTime > ITweak::i()->formation.recalcPathTime)
+        setGoal(m_originalGoal);
+}
+
 void Formation::stopAtCurrentPosition() {
     settlePlan();
-    m_planLeftForTurn = false;  // the goals it was for are dropped
     m_circleStrafing = false;
     m_formationController->holdHere();
     m_pointShips = false;

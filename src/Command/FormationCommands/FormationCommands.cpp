@@ -27,12 +27,11 @@ void Formation::stepCommandAside(float dt) {
     if (!stepsCommand())
         return;
     updateCommand(dt);
+    stepPathRecalculation(dt);
     m_commandAsideStep = Universe::instance().getFrameCount();
 }
 
 void Formation::settleCommandAside() {
-    if (std::exchange(m_planLeftForTurn, false) && getLeadShip())
-        queuePathToGoal();
     if (m_pCommand)
         m_pCommand->settleAside();
 }

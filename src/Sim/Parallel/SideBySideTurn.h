@@ -16,9 +16,10 @@ inline constexpr std::size_t kLeastAwakeShipsForCommandsAside = 2048;
 /// Universe::stepFormationCommandsAside()). A command may change its own formation, its ships and its own objects, and
 /// read the rest of the game, which stands still through the pass; it may not draw from the game's shared streams,
 /// whose sequence would follow the threads, nor reach the game beyond its squadron, whose listeners and scripts run on
-/// one thread in order. A turn, open on the thread that steps the squadron's commands, gives them a stream of the
-/// squadron's own and keeps what they leave for the squadron's turn in the ordered loop, which runs it in the order it
-/// was left.
+/// one thread in order. It may plan its formation's path: a plan reads only what stands still, and keeps its lists and
+/// obstacles on its own thread or in the ship index, which answers the plans of several threads while the pass lasts. A
+/// turn, open on the thread that steps the squadron's commands, gives them a stream of the squadron's own and keeps
+/// what they leave for the squadron's turn in the ordered loop, which runs it in the order it was left.
 class SideBySideTurn {
 public:
     using Work = std::function<void()>;

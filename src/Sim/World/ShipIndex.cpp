@@ -1,5 +1,6 @@
 #include "Sim/World/ShipIndex.h"
 
+#include "Debug/Debug.h"
 #include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Sim/Parallel/WorkerPool.h"
@@ -243,6 +244,7 @@ ShipIndex::Entry* ShipIndex::entryOf(const Sob& ship) {
 }
 
 void ShipIndex::sobAdded(Sob* sob) {
+    dbAssert(!m_plansAside);  // the plans aside read the ships as they stand
     const auto place = static_cast<std::uint32_t>(m_entryAt.size());
     sob->setShipIndexPlace(place);
     m_entryAt.push_back(insert(*sob, place));
@@ -255,6 +257,7 @@ void ShipIndex::sobAdded(Sob* sob) {
 
 // As in the list itself, the last one fills the gap.
 void ShipIndex::sobRemoved(Sob* sob) {
+    dbAssert(!m_plansAside);  // the plans aside read the ships as they stand
     const std::uint32_t place = sob->getShipIndexPlace();
     const auto last = static_cast<std::uint32_t>(m_entryAt.size() - 1);
     keepAvoidable(place, last);
@@ -275,6 +278,7 @@ void ShipIndex::sobRemoved(Sob* sob) {
 }
 
 void ShipIndex::onShipMoved(const Sob& ship) {
+    dbAssert(!m_plansAside);  // the plans aside read the ships as they stand
     if (m_stale && m_freshAvoidable == 0)
         return;
     if (Entry* entry = entryOf(ship)) {
@@ -305,6 +309,7 @@ void ShipIndex::moveInTree(Entry& entry, const AABB& bounds) {
 }
 
 void ShipIndex::onShipSpeedChanged(const Sob& ship) {
+    dbAssert(!m_plansAside);  // the plans aside read the ships as they stand
     if (m_freshAvoidable != 0 && entryOf(ship))
         noteAvoidableChange(ship, ship.getShipIndexPlace(), false);
 }
@@ -530,12 +535,16 @@ void ShipIndex::forgetAvoidable() {
     m_freshAvoidable = 0;
 }
 
+void ShipIndex::readLevels() {
+    if (!std::exchange(m_avoidanceStale, false))
+        return;
+    for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
+        m_avoidanceAt[place] = avoidanceLevelOf(*m_ships[place]);
+    forgetAvoidable();
+}
+
 ShipIndex::Avoidable& ShipIndex::avoidable(int lowestLevel) {
-    if (std::exchange(m_avoidanceStale, false)) {
-        for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
-            m_avoidanceAt[place] = avoidanceLevelOf(*m_ships[place]);
-        forgetAvoidable();
-    }
+    readLevels();
     if (const auto known = std::ranges::find(m_avoidable, lowestLevel, &Avoidable::lowestLevel);
         known != m_avoidable.end())
         return *known;
@@ -631,38 +640,102 @@ bool ShipIndex::isWorthKeeping(Avoidable& list) {
     return ++list.walks > kWalksInAStep;
 }
 
-// A ship passes a plan's test when distance(box centre, centre) - |half extents| - |velocity| < reach, so its box
-// centre lies within reach + farthest of the centre, give or take the rounding of the test. The tree finds the ships
-// in any order; a bit for each rank puts them back in the list's. A list that keeps what the test reads of each ship
-// tests that, which holds the very values that the ship would give.
+namespace {
+
+/// Room for `count` ships at the start of `room`.
+Ship** roomFor(std::vector<Ship*>& room, std::size_t count) {
+    if (room.size() < count)
+        room.resize(count);
+    return room.data();
+}
+
+}  // namespace
+
 std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vector3& centre, float reach,
                                                     const AABB* asked, float spread) {
+    if (m_plansAside)
+        return findAvoidableNearAside(lowestLevel, centre, reach, asked, spread);
     Avoidable& list = avoidable(lowestLevel);
-    const std::size_t count = list.ships.size();
-    Ship* const* const ships = list.ships.data();
-    if (m_near.size() < count)
-        m_near.resize(count);
-    Ship** const first = m_near.data();
-    Ship** next = first;
-    if (count < kFewestToSearch || !isWorthKeeping(list)) {
-        for (std::size_t rank = 0; rank < count; ++rank) {
-            if (rank + kShipsAhead < count)
-                fetchBoxEarly(*ships[rank + kShipsAhead]);
-            if (rank + kBodiesAhead < count)
-                __builtin_prefetch(&ships[rank + kBodiesAhead]->getVelocity());
-            const Ship& ship = *ships[rank];
-            const OBB& box = ship.getWorldOBB();
-            if (reaches(box.centre, box.halfExtents.length(), ship.getVelocity().length(), centre, reach))
-                *next++ = ships[rank];
-        }
-        return {first, next};
+    Ship** const first = roomFor(m_near, list.ships.size());
+    if (list.ships.size() < kFewestToSearch || !isWorthKeeping(list))
+        return {first, walkAvoidable(list, centre, reach, first)};
+    keepSearchable(list);
+    if (list.hasTree)
+        list.centres.makeReady();
+    return {first, searchAvoidable(list, centre, reach, asked, spread, m_foundPlaces, first)};
+}
+
+// Each thread answers into room of its own.
+std::span<Ship* const> ShipIndex::findAvoidableNearAside(int lowestLevel, const vector3& centre, float reach,
+                                                         const AABB* asked, float spread) {
+    thread_local std::vector<Ship*> near;
+    thread_local std::vector<std::uint64_t> marks;
+    const Avoidable& list = avoidableAside(lowestLevel);
+    Ship** const first = roomFor(near, list.ships.size());
+    if (list.ships.size() < kFewestToSearch)
+        return {first, walkAvoidable(list, centre, reach, first)};
+    return {first, searchAvoidable(list, centre, reach, asked, spread, marks, first)};
+}
+
+// No list goes while plans are aside: the levels of ships come now, if they have come, which forgets the lists.
+void ShipIndex::beginPlansAside() {
+    readLevels();
+    ++m_plansAsideRound;
+    m_plansAside = true;
+}
+
+void ShipIndex::endPlansAside() {
+    m_plansAside = false;
+}
+
+// What is made ready depends only on the list and the ships, which stand still until the plans aside end, and not
+// on which plan comes first.
+const ShipIndex::Avoidable& ShipIndex::avoidableAside(int lowestLevel) {
+    const std::lock_guard lock(m_plansAsideLock);
+    Avoidable& list = avoidable(lowestLevel);
+    if (list.ships.size() >= kFewestToSearch && list.readyAside != m_plansAsideRound) {
+        keepSearchable(list);
+        if (list.hasTree)
+            list.centres.makeReady();
+        list.readyAside = m_plansAsideRound;
     }
+    return list;
+}
+
+void ShipIndex::keepSearchable(Avoidable& list) {
     if (!list.searchable)
         makeSearchable(list);
     if (!list.hasTree && list.asked >= kAsksBeforeSearch)
         plantTree(list);
     else if (list.motion != m_motion)
         readAgain(list);
+}
+
+Ship** ShipIndex::walkAvoidable(const Avoidable& list, const vector3& centre, float reach, Ship** out) {
+    const std::size_t count = list.ships.size();
+    Ship* const* const ships = list.ships.data();
+    for (std::size_t rank = 0; rank < count; ++rank) {
+        if (rank + kShipsAhead < count)
+            fetchBoxEarly(*ships[rank + kShipsAhead]);
+        if (rank + kBodiesAhead < count)
+            __builtin_prefetch(&ships[rank + kBodiesAhead]->getVelocity());
+        const Ship& ship = *ships[rank];
+        const OBB& box = ship.getWorldOBB();
+        if (reaches(box.centre, box.halfExtents.length(), ship.getVelocity().length(), centre, reach))
+            *out++ = ships[rank];
+    }
+    return out;
+}
+
+// A ship passes a plan's test when distance(box centre, centre) - |half extents| - |velocity| < reach, so its box
+// centre lies within reach + farthest of the centre, give or take the rounding of the test. The tree finds the ships
+// in any order; a bit for each rank puts them back in the list's. A list that keeps what the test reads of each ship
+// tests that, which holds the very values that the ship would give.
+Ship** ShipIndex::searchAvoidable(const Avoidable& list, const vector3& centre, float reach, const AABB* asked,
+                                  float spread, std::vector<std::uint64_t>& marks, Ship** out) {
+    const std::size_t count = list.ships.size();
+    Ship* const* const ships = list.ships.data();
+    Ship** next = out;
     const ReachBlock* const known = list.reaches.data();
     const float radius = reach + list.farthest;
     const float farthestCoordinate = std::max({std::abs(centre.x), std::abs(centre.y), std::abs(centre.z)});
@@ -679,7 +752,7 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
         searched.min.maxComponents(asked->min - vector3::all(askedRadius));
         searched.max.minComponents(asked->max + vector3::all(askedRadius));
         if (!holdsItsPoints(searched))
-            return {first, next};
+            return next;
     }
     if (!list.hasTree || !std::isfinite(radius + slack) ||
         shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch) {
@@ -692,8 +765,8 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
                 *next++ = ships[block * kLanes + static_cast<std::size_t>(std::countr_zero(lanes))];
         }
     } else {
-        std::uint64_t* const foundRanks = clearMarks(m_foundPlaces, count);
-        list.centres.visitOverlapping(searched, [foundRanks](BoxTree::Handle rank) {
+        std::uint64_t* const foundRanks = clearMarks(marks, count);
+        list.centres.visitReady(searched, BoxTree::kEveryNode, [foundRanks](BoxTree::Handle rank) {
             foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
         });
         takeMarked(foundRanks, count, [&next, ships, known, &centre, reach, narrowed, &within](std::size_t rank) {
@@ -705,5 +778,5 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
                 *next++ = ships[rank];
         });
     }
-    return {first, next};
+    return next;
 }

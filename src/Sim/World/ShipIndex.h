@@ -4,7 +4,9 @@
 #include "Sob/Collision/BoxTree.h"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <span>
 #include <utility>
 #include <vector>
@@ -75,9 +77,17 @@ public:
     Owners occupiedOwners() const { return m_occupied; }
     /// See Universe::findShipsToAvoid().
     std::span<Ship* const> findAvoidable(int lowestLevel);
-    /// See Universe::findShipsToAvoidNear(). Good until the next call.
+    /// See Universe::findShipsToAvoidNear(). Good until the next call on the same thread.
     std::span<Ship* const> findAvoidableNear(int lowestLevel, const vector3& centre, float reach,
                                              const AABB* asked = nullptr, float spread = 0.0f);
+    /// From beginPlansAside() to endPlansAside(), findAvoidableNear() may be asked from several threads at once: the
+    /// formations of a large battle plan their paths beside each other while no ship moves, changes speed, joins or
+    /// leaves the list. A list is made ready for those plans once, under a lock, by the first plan that asks for it, to
+    /// the same state whichever plan that is; and as the order of the asks follows the threads, they are not counted
+    /// towards a list's upkeep and each takes the list's kept values, never a walk chosen by a count.
+    /// Between loops, from the stepping thread.
+    void beginPlansAside();
+    void endPlansAside();
     /// Any speed may have changed since the last physics step.
     void onShipSpeedChanged(const Sob& ship);
 
@@ -148,9 +158,25 @@ private:
         AABB centreBounds = AABB::empty();  // holds every centre; only a guide to the search's worth
         std::vector<ReachBlock> reaches;    // by rank / kLanes, in lane rank % kLanes
         std::uint64_t motion = 0;           // the physics step whose poses and speeds the list holds, plus one
+        std::uint64_t readyAside = 0;       // the round of plans aside for which it was last made ready
     };
     static constexpr std::uint32_t kNoRank = ~0u;
+    /// findAvoidableNear() with plans aside: touches nothing shared but under the lock, in avoidableAside().
+    std::span<Ship* const> findAvoidableNearAside(int lowestLevel, const vector3& centre, float reach,
+                                                  const AABB* asked, float spread);
+    /// The list of the level, made ready for searches from several threads at once.
+    const Avoidable& avoidableAside(int lowestLevel);
+    /// What the test reads of each ship kept for the searches, the tree planted once the list is asked often.
+    void keepSearchable(Avoidable& list);
+    /// The two ways of finding what findAvoidableNear() gives, into `out`, which has room for the list; each returns
+    /// the end of what it wrote and changes nothing. A walk reads every ship; a search, which narrows to `asked`, reads
+    /// what the list keeps, in a tree made ready.
+    static Ship** walkAvoidable(const Avoidable& list, const vector3& centre, float reach, Ship** out);
+    static Ship** searchAvoidable(const Avoidable& list, const vector3& centre, float reach, const AABB* asked,
+                                  float spread, std::vector<std::uint64_t>& marks, Ship** out);
     void forgetAvoidable();
+    /// Reads the avoidance levels of the ships again, once a ship has come.
+    void readLevels();
     /// Takes the ship at `place` out of the lists, as the ship at `last` fills its place.
     void keepAvoidable(std::uint32_t place, std::uint32_t last);
     Avoidable& avoidable(int lowestLevel);
@@ -164,11 +190,15 @@ private:
     /// Keeps the lists read since the last physics step right when a ship's pose or speed is set.
     void noteAvoidableChange(const Sob& ship, std::uint32_t place, bool moved);
     static constexpr int kNoneSearched = std::numeric_limits<int>::max();
-    std::vector<Avoidable> m_avoidable;    // moving one leaves its ships where they are, for the answers given
+    // A list made leaves the others where they are, as plans aside read them meanwhile.
+    std::deque<Avoidable> m_avoidable;
     int m_lowestSearched = kNoneSearched;  // the lowest level of the searchable lists
     std::vector<Ship*> m_near;             // room for the answer of findAvoidableNear(), which it holds at its start
-    std::uint64_t m_motion = 1;            // physics steps so far, plus one: a new list holds none
-    std::uint32_t m_freshAvoidable = 0;    // lists read since the last physics step
+    bool m_plansAside = false;
+    std::uint64_t m_plansAsideRound = 0;  // counts beginPlansAside()
+    std::mutex m_plansAsideLock;          // over the lists while plans are aside
+    std::uint64_t m_motion = 1;           // physics steps so far, plus one: a new list holds none
+    std::uint32_t m_freshAvoidable = 0;   // lists read since the last physics step
     bool m_stale = true;
     std::uint64_t m_state = 1;
 

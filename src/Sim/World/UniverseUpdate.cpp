@@ -314,6 +314,25 @@ void prepareWeaponAim(const Selection& ships, const Selection& subSystems) {
     });
 }
 
+/// While it lives, the ship index answers the plans of several threads at once, which the ships, standing still, let
+/// it do.
+class PlansAside {
+public:
+    explicit PlansAside(ShipIndex* index) : m_index(index) {
+        if (m_index)
+            m_index->beginPlansAside();
+    }
+    ~PlansAside() {
+        if (m_index)
+            m_index->endPlansAside();
+    }
+    PlansAside(const PlansAside&) = delete;
+    PlansAside& operator=(const PlansAside&) = delete;
+
+private:
+    ShipIndex* m_index;
+};
+
 }  // namespace
 
 void Universe::update() {
@@ -495,9 +514,10 @@ void Universe::findRetaliationShipsAhead(const Selection& ships, std::span<Squad
 // The formations' commands of a large battle, a fifth of the squadrons' update, step squadron beside squadron. They
 // read the game as the physics and the stages before them left it, which none of them writes: each changes only its own
 // formation, ships and objects. The squadron's own stream, seeded by a draw of the step made here in order, stands in
-// for the shared ones; changes of shared target lists, plans round obstacles and whatever reaches the game beyond the
-// squadron wait for the squadron's turn in the ordered loop (SideBySideTurn). Squadrons whose commands reach further,
-// or would make new objects from a pool, step them in the loop.
+// for the shared ones; changes of shared target lists and whatever reaches the game beyond the squadron wait for the
+// squadron's turn in the ordered loop (SideBySideTurn). The plans of the formations' paths are made in the pass, as
+// what they go round is the ships, which stand still through it. Squadrons whose commands reach further, or would make
+// new objects from a pool, step them in the loop.
 bool Universe::stepFormationCommandsAside(const Selection& ships, std::span<Squadron* const> squadrons) {
     if (ships.size() < kLeastAwakeShipsForCommandsAside)
         return false;
@@ -508,6 +528,7 @@ bool Universe::stepFormationCommandsAside(const Selection& ships, std::span<Squa
         for (const Sob* sob : getAwakeTypeList(kind))
             sob->getOrientation();
     const std::uint32_t seed = gameRandom().m_randyAttackStyle.next();
+    const PlansAside plans(m_shipIndex.get());
     WorkerPool::forRanges(squadrons.size(), kSquadronsPerPiece,
                           [squadrons, seed, dt = m_timeStep](std::size_t, std::size_t begin, std::size_t end) {
                               for (std::size_t place = begin; place < end; ++place)
