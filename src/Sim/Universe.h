@@ -201,7 +201,8 @@ public:
     /// what a path may have to go round. Good until a ship joins or leaves the awake list.
     std::span<Ship* const> findShipsToAvoid(int lowestLevel) const;
     /// Those of findShipsToAvoid() that pass distance(world box centre, `centre`) - |half extents| - |velocity| <
-    /// `reach`, worked out in that order, as they are now, in the same order. Good until the next call.
+    /// `reach`, worked out in that order, as they are now, in the same order. Good until the next call on the same
+    /// thread.
     std::span<Ship* const> findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach) const;
     /// The same, leaving out what may be left out of ships that lie far from `asked`: a ship stays whose box centre
     /// lies, along each axis, within 1.25 * (|half extents| + |velocity|) + `spread` of those bounds.

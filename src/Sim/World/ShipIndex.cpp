@@ -660,8 +660,6 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
     if (list.ships.size() < kFewestToSearch || !isWorthKeeping(list))
         return {first, walkAvoidable(list, centre, reach, first)};
     keepSearchable(list);
-    if (list.hasTree)
-        list.centres.makeReady();
     return {first, searchAvoidable(list, centre, reach, asked, spread, m_foundPlaces, first)};
 }
 
@@ -695,8 +693,6 @@ const ShipIndex::Avoidable& ShipIndex::avoidableAside(int lowestLevel) {
     Avoidable& list = avoidable(lowestLevel);
     if (list.ships.size() >= kFewestToSearch && list.readyAside != m_plansAsideRound) {
         keepSearchable(list);
-        if (list.hasTree)
-            list.centres.makeReady();
         list.readyAside = m_plansAsideRound;
     }
     return list;
@@ -709,6 +705,8 @@ void ShipIndex::keepSearchable(Avoidable& list) {
         plantTree(list);
     else if (list.motion != m_motion)
         readAgain(list);
+    if (list.hasTree)
+        list.centres.makeReady();
 }
 
 Ship** ShipIndex::walkAvoidable(const Avoidable& list, const vector3& centre, float reach, Ship** out) {

@@ -166,7 +166,8 @@ private:
                                                   const AABB* asked, float spread);
     /// The list of the level, made ready for searches from several threads at once.
     const Avoidable& avoidableAside(int lowestLevel);
-    /// What the test reads of each ship kept for the searches, the tree planted once the list is asked often.
+    /// What the test reads of each ship kept for the searches, the tree planted once the list is asked often, and made
+    /// ready for searches that only read it.
     void keepSearchable(Avoidable& list);
     /// The two ways of finding what findAvoidableNear() gives, into `out`, which has room for the list; each returns
     /// the end of what it wrote and changes nothing. A walk reads every ship; a search, which narrows to `asked`, reads
