@@ -105,8 +105,9 @@ public:
     class Refill;
     /// Works out ahead what replaceWith(other) would hand on. It only reads, so several threads may plan at once.
     Refill planReplacement(const Selection& other) const;
-    /// As replaceWith(other), taking the plan made for it. `other` must hold what it held then; a plan made while this
-    /// selection held other members, or that found nothing to hand on, is worked out again.
+    /// As replaceWith(other), taking the plan made for it. `other` must hold what it held then; where this selection
+    /// holds other members than it did then, or no plan was made (nothing to hand on, or the lists were the same),
+    /// replaceWith(other) works it out again.
     void replaceWith(const Selection& other, const Refill& plan);
 
     /// For the observers, becoming untracked is the removal of every member, and becoming tracked its addition.

@@ -113,6 +113,22 @@ private:
     bool m_distinct = true;
 };
 
+/// Gives `count` members a new entry each at the end of its tracking list, in order, the i-th member being the one at
+/// `placeOf(i)`, whose ticket goes to the same place. Members taken up together lie all over memory, so the walk asks
+/// for them and the ends of their lists ahead.
+template <typename PlaceOf>
+void takeEntries(Sob* const* members, TrackingList::Ticket* tickets, std::size_t count, PlaceOf placeOf,
+                 TrackingList::Holder* ours) {
+    for (std::size_t taken = 0; taken < count; ++taken) {
+        if (taken + 2 * kAppendedFetchAhead < count)
+            prefetchTrackingOf(members[placeOf(taken + 2 * kAppendedFetchAhead)]);
+        if (taken + kAppendedFetchAhead < count)
+            members[placeOf(taken + kAppendedFetchAhead)]->getTrackingSelections().prefetchForAdd();
+        const std::size_t place = placeOf(taken);
+        tickets[place] = members[place]->getTrackingSelections().add(ours);
+    }
+}
+
 }  // namespace
 
 /// Says whether a long selection holds a sob, and where. It is only ever asked, never walked, so its own order cannot
@@ -644,19 +660,12 @@ void Selection::refill(const Selection& other, const Refill& plan) {
     m_tickets = std::move(tickets);
 }
 
-// As trackFrom() does, with the joining members asked for ahead, as they lie all over memory.
+// As trackFrom() does, for the members at the places `joins` tells, in its order.
 void Selection::trackJoining(std::span<const std::size_t> joins, std::vector<TrackingList::Ticket>& tickets) {
     if (joins.empty())
         return;
-    TrackingList::Holder* const ours = holder();
-    const std::size_t count = joins.size();
-    for (std::size_t join = 0; join < count; ++join) {
-        if (join + 2 * kAppendedFetchAhead < count)
-            prefetchTrackingOf(m_list[joins[join + 2 * kAppendedFetchAhead]]);
-        if (join + kAppendedFetchAhead < count)
-            m_list[joins[join + kAppendedFetchAhead]]->getTrackingSelections().prefetchForAdd();
-        tickets[joins[join]] = m_list[joins[join]]->getTrackingSelections().add(ours);
-    }
+    const auto placeOfJoin = [joins](std::size_t join) { return joins[join]; };
+    takeEntries(m_list.data(), tickets.data(), joins.size(), placeOfJoin, holder());
 }
 
 // Tracking and observers
@@ -689,15 +698,8 @@ void Selection::trackFrom(std::size_t first) {
         return;  // nothing taken: no holder is made for an empty copy
     TrackingList::Holder* const ours = holder();
     m_tickets.resize(count);
-    Sob* const* const members = m_list.data();
-    TrackingList::Ticket* const tickets = m_tickets.data();
-    for (std::size_t place = first; place < count; ++place) {
-        if (place + 2 * kAppendedFetchAhead < count)
-            prefetchTrackingOf(members[place + 2 * kAppendedFetchAhead]);
-        if (place + kAppendedFetchAhead < count)
-            members[place + kAppendedFetchAhead]->getTrackingSelections().prefetchForAdd();
-        tickets[place] = members[place]->getTrackingSelections().add(ours);
-    }
+    const auto placeOfTaken = [first](std::size_t taken) { return first + taken; };
+    takeEntries(m_list.data(), m_tickets.data(), count - first, placeOfTaken, ours);
 }
 
 void Selection::indexFrom(std::size_t first) {
